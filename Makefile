@@ -1,0 +1,32 @@
+# The front door.
+#   make test        set up the machine, build everything, run every test in the device
+#   make translate   translate a document with the suite's file translator, as a user would
+#   make pictures    screenshots of the dialogs (under Xvfb) into build/pictures
+
+BUILD := build
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup configure build test translate pictures clean
+
+all: build
+
+setup:
+	@tools/bootstrap
+
+configure: setup
+	@cmake --preset device >/dev/null
+
+build: configure
+	@cmake --build --preset device -j $(JOBS)
+
+test: build
+	@ctest --preset device -j $(JOBS)
+
+translate: build
+	@tools/translate $(if $(FILE),--file "$(FILE)") $(if $(DIRECTION),--direction "$(DIRECTION)")
+
+pictures: build
+	@tools/pictures
+
+clean:
+	@rm -rf $(BUILD)

@@ -1,0 +1,101 @@
+# Build conventions shared by every module of the suite.
+include_guard(GLOBAL)
+
+add_compile_definitions(UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601 NOMINMAX)
+add_compile_options(-Wall -Wextra $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+# Every .exe and .dll carries its runtime, so it stands alone in the device's install folder.
+add_link_options(-static -static-libgcc -static-libstdc++)
+# Resource scripts are UTF-8 (they hold the Russian texts as they stand).
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+# Programs and tests run inside the test device.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR} run)
+set(SUITE_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/tests)
+
+# The device is made once per build tree, before anything runs in it.
+add_custom_command(OUTPUT ${SUITE_DEVICE_DIR}/.suite-device
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR} init
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/device
+    COMMENT "Making the test device"
+    USES_TERMINAL)
+add_custom_target(device_init ALL DEPENDS ${SUITE_DEVICE_DIR}/.suite-device)
+
+# A deliverable of the suite: it goes to bin/ and from there into the device's install folder.
+function(suite_deliverable target)
+    set_target_properties(${target} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${SUITE_BIN_DIR}
+        PREFIX "")
+    set_property(GLOBAL APPEND PROPERTY SUITE_DELIVERABLES ${target})
+endfunction()
+
+# Data files for the install folder (engine data, catalogues): each is copied into bin/data/.
+function(suite_device_data target)
+    set_property(GLOBAL APPEND PROPERTY SUITE_DELIVERABLES ${target})
+endfunction()
+
+# Registry data an installation writes (REGEDIT4, 8-bit): imported when the device is installed.
+function(suite_device_registry file)
+    get_filename_component(name ${file} NAME)
+    configure_file(${file} ${SUITE_DEVICE_REG_DIR}/${name} COPYONLY)
+endfunction()
+
+# A program that tests start in the device (a fixture, not a deliverable).
+function(suite_test_program target)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_BIN_DIR})
+    set_property(GLOBAL APPEND PROPERTY SUITE_TEST_PROGRAMS ${target})
+endfunction()
+
+# A GoogleTest program, run in the device by ctest.
+#   suite_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LOCKS lock ...] [DEPENDS target ...])
+# LOCKS names what the tests change that other tests read (for example "registry.suite",
+# "device.install"), so ctest -j never runs two such tests at once.
+function(suite_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LOCKS;DEPENDS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE suite_testsupport_main ${T_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_BIN_DIR})
+    add_dependencies(${name} device_init)
+    if(T_DEPENDS)
+        add_dependencies(${name} ${T_DEPENDS})
+    endif()
+    set(props FIXTURES_REQUIRED device)
+    if(T_LOCKS)
+        list(JOIN T_LOCKS "\;" locks)
+        list(APPEND props RESOURCE_LOCK "${locks}")
+    endif()
+    gtest_discover_tests(${name}
+        TEST_PREFIX "${name}."
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES ${props} TIMEOUT 300)
+    set_property(GLOBAL APPEND PROPERTY SUITE_TESTS ${name})
+endfunction()
+
+include(GoogleTest)
+
+# Called once at the end of the top-level list: installs the deliverables into the device and
+# keeps the Wine server up for the whole test run.
+function(suite_finish)
+    get_property(deliverables GLOBAL PROPERTY SUITE_DELIVERABLES)
+    get_property(tests GLOBAL PROPERTY SUITE_TESTS)
+    get_property(programs GLOBAL PROPERTY SUITE_TEST_PROGRAMS)
+    add_custom_target(device_install ALL
+        COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR}
+                install ${SUITE_BIN_DIR} ${SUITE_DEVICE_REG_DIR}
+        COMMENT "Installing the suite into the test device"
+        USES_TERMINAL)
+    add_dependencies(device_install device_init)
+    if(deliverables)
+        add_dependencies(device_install ${deliverables})
+    endif()
+    foreach(t IN LISTS tests)
+        add_dependencies(${t} device_install)
+        if(programs)
+            add_dependencies(${t} ${programs})
+        endif()
+    endforeach()
+
+    add_test(NAME device.start COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR} start)
+    add_test(NAME device.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR} stop)
+    set_tests_properties(device.start PROPERTIES FIXTURES_SETUP device)
+    set_tests_properties(device.stop PROPERTIES FIXTURES_CLEANUP device)
+endfunction()

@@ -1,0 +1,17 @@
+// The main of every test program: plain line ends on the console (ctest reads the test list),
+// and the modal-window watcher running before the first test.
+#include <fcntl.h>
+#include <io.h>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/modal_responder.h"
+
+int main(int argc, char** argv) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    testing::InitGoogleTest(&argc, argv);
+    testsupport::StartModalWatcher();
+    return RUN_ALL_TESTS();
+}

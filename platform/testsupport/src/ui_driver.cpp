@@ -1,0 +1,127 @@
+#include "testsupport/ui_driver.h"
+
+namespace testsupport {
+
+namespace {
+
+struct Search {
+    const WindowQuery* query;
+    HWND found;
+};
+
+bool Matches(HWND hwnd, const WindowQuery& q) {
+    if (q.processId) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (pid != q.processId) return false;
+    }
+    if (!q.className.empty() && _wcsicmp(WindowClass(hwnd).c_str(), q.className.c_str()) != 0) return false;
+    if (!q.title.empty() && WindowText(hwnd) != q.title) return false;
+    if (q.controlId && !GetDlgItem(hwnd, q.controlId)) return false;
+    return true;
+}
+
+template <typename F>
+auto PollFor(DWORD timeoutMs, F probe) -> decltype(probe()) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (auto result = probe()) return result;
+        if (GetTickCount() - start > timeoutMs) return {};
+        Sleep(20);
+    }
+}
+
+}  // namespace
+
+HWND FindTopWindow(const WindowQuery& query) {
+    Search s{&query, nullptr};
+    EnumWindows([](HWND hwnd, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (IsWindowVisible(hwnd) && Matches(hwnd, *s->query)) {
+            s->found = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+HWND WaitForWindow(const WindowQuery& query, DWORD timeoutMs) {
+    return PollFor(timeoutMs, [&] { return FindTopWindow(query); });
+}
+
+HWND WaitForControl(HWND parent, int id, DWORD timeoutMs) {
+    return PollFor(timeoutMs, [&] { return GetDlgItem(parent, id); });
+}
+
+void Click(HWND dialog, int id) {
+    HWND button = GetDlgItem(dialog, id);
+    if (button) PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+void Type(HWND dialog, int id, const std::wstring& text) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return;
+    SendMessageW(control, EM_SETSEL, 0, -1);
+    SendMessageW(control, WM_CLEAR, 0, 0);
+    for (wchar_t ch : text) SendMessageW(control, WM_CHAR, ch, 1);
+}
+
+std::wstring ReadControl(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    return control ? WindowText(control) : std::wstring();
+}
+
+std::wstring TestProgramFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.find_last_of(L"\\/"));
+}
+
+DeviceProcess::DeviceProcess(const std::wstring& program, const std::wstring& arguments) {
+    std::wstring path = program;
+    if (path.find_first_of(L"\\/") == std::wstring::npos) path = TestProgramFolder() + L"\\" + program;
+    std::wstring commandLine = L"\"" + path + L"\"";
+    if (!arguments.empty()) commandLine += L" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        process_ = pi.hProcess;
+        id_ = pi.dwProcessId;
+    }
+}
+
+DeviceProcess::~DeviceProcess() {
+    Kill();
+    if (process_) CloseHandle(process_);
+}
+
+HWND DeviceProcess::WaitForWindow(WindowQuery query, DWORD timeoutMs) const {
+    query.processId = id_;
+    return testsupport::WaitForWindow(query, timeoutMs);
+}
+
+DialogSnapshot DeviceProcess::WaitForDialog(DWORD timeoutMs) const {
+    HWND hwnd = WaitForWindow({.className = L"#32770"}, timeoutMs);
+    return hwnd ? ReadDialog(hwnd) : DialogSnapshot{};
+}
+
+DWORD DeviceProcess::WaitForExit(DWORD timeoutMs) const {
+    if (!process_) return STILL_ACTIVE;
+    if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+void DeviceProcess::Kill() {
+    if (process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, 5000);
+    }
+}
+
+}  // namespace testsupport
