@@ -1,0 +1,20 @@
+// What a program asks the device about itself: its system version and screen, its own file
+// name, and exports by wide name. The version and density come from the device profile
+// (HKEY_LOCAL_MACHINE "Software\SuiteDevice\Profile", values "Version" such as "4.20" and
+// "Density" "normal" or "high"), so that one device can be a 4.20 handheld and another a 5.0 one.
+#pragma once
+#include <windows.h>
+
+// GetVersionExW with the device's version (platform Windows CE); the desktop's own answer only
+// when the profile names none.
+BOOL DevGetVersionExW(OSVERSIONINFOW* info);
+
+// TRUE on a high-resolution (192 dpi) screen.
+BOOL DevIsHighResolution();
+
+// GetModuleFileNameW as the device reports it: the device's object store is drive C: here, and
+// its paths carry no drive letter ("\Program Files\X\p.exe").
+DWORD DevGetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
+
+// The device looks exports up by a wide name.
+FARPROC GetProcAddressW(HMODULE module, LPCWSTR name);

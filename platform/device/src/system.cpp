@@ -1,0 +1,57 @@
+#include "device/system.h"
+
+#include <cwchar>
+
+namespace {
+
+const wchar_t kProfileKey[] = L"Software\\SuiteDevice\\Profile";
+
+bool ReadProfile(const wchar_t* name, wchar_t* value, DWORD chars) {
+    DWORD size = chars * sizeof(wchar_t);
+    return RegGetValueW(HKEY_LOCAL_MACHINE, kProfileKey, name, RRF_RT_REG_SZ, nullptr, value, &size) ==
+           ERROR_SUCCESS;
+}
+
+}  // namespace
+
+BOOL DevGetVersionExW(OSVERSIONINFOW* info) {
+    if (!info || info->dwOSVersionInfoSize < sizeof(OSVERSIONINFOW)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    wchar_t version[32] = {};
+    unsigned major = 0, minor = 0;
+    if (!ReadProfile(L"Version", version, 32) || swscanf(version, L"%u.%u", &major, &minor) < 1)
+        return GetVersionExW(info);
+    DWORD size = info->dwOSVersionInfoSize;
+    ZeroMemory(info, size);
+    info->dwOSVersionInfoSize = size;
+    info->dwMajorVersion = major;
+    info->dwMinorVersion = minor;
+    info->dwBuildNumber = 0;
+    info->dwPlatformId = 3;  // VER_PLATFORM_WIN32_CE
+    return TRUE;
+}
+
+BOOL DevIsHighResolution() {
+    wchar_t density[32] = {};
+    return ReadProfile(L"Density", density, 32) && _wcsicmp(density, L"high") == 0;
+}
+
+DWORD DevGetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+    DWORD length = GetModuleFileNameW(module, buffer, size);
+    if (length >= 3 && length < size && (buffer[0] == L'C' || buffer[0] == L'c') && buffer[1] == L':' &&
+        buffer[2] == L'\\') {
+        wmemmove(buffer, buffer + 2, length - 1);  // keeps the NUL
+        length -= 2;
+    }
+    return length;
+}
+
+FARPROC GetProcAddressW(HMODULE module, LPCWSTR name) {
+    if (!module || !name) return nullptr;
+    if (IS_INTRESOURCE(name)) return GetProcAddress(module, reinterpret_cast<LPCSTR>(name));
+    char narrow[256];
+    if (!WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr)) return nullptr;
+    return GetProcAddress(module, narrow);
+}
