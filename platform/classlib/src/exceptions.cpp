@@ -1,0 +1,22 @@
+#include "classlib/exceptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void AfxThrowMemoryException() {
+    static CMemoryException exception;
+    throw &exception;
+}
+
+void AfxThrowInvalidArgException() {
+    static CInvalidArgException exception;
+    throw &exception;
+}
+
+#ifndef NDEBUG
+void AfxAssertFailed(const char* expression, const char* file, int line) {
+    fprintf(stderr, "ASSERT failed: %s (%s:%d)\n", expression, file, line);
+    if (IsDebuggerPresent()) DebugBreak();
+    abort();
+}
+#endif
