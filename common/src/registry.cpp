@@ -1,8 +1,14 @@
 #include "common/registry.h"
 
+#include <cwchar>
 #include <vector>
 
+#include "classlib/collections.h"
+
+#if __has_include("classlib/app.h")
 #include "classlib/app.h"
+#define REGISTRY_HAS_APP 1
+#endif
 #include "common/paths.h"
 #include "device/registry.h"
 
@@ -17,8 +23,10 @@ BOOL CRegistry::DoOpen(HKEY root, LPCWSTR path, REGSAM access, BOOL create) {
         // The application's own key: "Software\" + its registry key + its name.
         root = HKEY_CURRENT_USER;
         m_strKeyPath = L"Software\\";
+#ifdef REGISTRY_HAS_APP
         if (CWinApp* app = AfxGetApp(); app && app->m_pszRegistryKey) m_strKeyPath += app->m_pszRegistryKey;
         AppendToPath(m_strKeyPath, AfxGetAppName());
+#endif
     }
     AppendToPath(m_strKeyPath, path ? path : L"");
     m_hRootKey = root;

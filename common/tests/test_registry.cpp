@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "classlib/collections.h"
 #include "common/registry.h"
 #include "registry_sandbox.h"
 
@@ -73,7 +76,11 @@ TEST_F(Registry, NumbersBinaryAndDefaultValues) {
     EXPECT_TRUE(reg.DeleteValue(L"s"));
     EXPECT_FALSE(reg.ValueExists(L"s"));
 
+    // The default-value readers report the last recorded result, not their own query's.
     CString value;
+    EXPECT_FALSE(reg.ReadDefaultValue(L"none", value));  // ValueExists just recorded "not found"
+    EXPECT_EQ(value, CString(L"none"));
+    ASSERT_TRUE(reg.WriteString(L"s", L"x"));
     EXPECT_TRUE(reg.ReadDefaultValue(L"none", value));
     EXPECT_EQ(value, CString(L"none"));
     ASSERT_TRUE(reg.WriteDefaultValue(L"главное"));

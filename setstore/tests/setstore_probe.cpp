@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "common/paths.h"
+#include "device/system.h"
 #include "setstore/setstore.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
@@ -13,8 +14,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     if (argc != 5) return 4;
     HMODULE store = LoadLibraryW(CombinePath(GetInstallPath(), L"setstore.dll"));
     if (!store) return 3;
-    auto read = reinterpret_cast<PFNSETTINGSREAD>(GetProcAddress(store, "Read"));
-    auto write = reinterpret_cast<PFNSETTINGSWRITE>(GetProcAddress(store, "Write"));
+    auto read = ExportAs<PFNSETTINGSREAD>(GetProcAddress(store, "Read"));
+    auto write = ExportAs<PFNSETTINGSWRITE>(GetProcAddress(store, "Write"));
     if (!read || !write) return 3;
     CString file(L"ignored"), section(argv[2]), key(argv[3]), value(argv[4]);
     int result;

@@ -2,6 +2,7 @@
 
 #include "common/paths.h"
 #include "common/registry.h"
+#include "device/system.h"
 #include "setstore/setstore.h"
 #include "testsupport/ui_driver.h"
 
@@ -72,8 +73,8 @@ TEST_F(Settings, TheLibraryInTheInstallFolderExportsByNameAndOrdinal) {
 
     // The library assigns a long text into our string; it stays ours after the library is gone.
     CString key = L"long", value(std::wstring(5000, L'ж').c_str()), got;
-    ASSERT_TRUE(reinterpret_cast<PFNSETTINGSWRITE>(write)(&file, &section, &key, &value));
-    ASSERT_TRUE(reinterpret_cast<PFNSETTINGSREAD>(read)(&file, &section, &key, &got));
+    ASSERT_TRUE(ExportAs<PFNSETTINGSWRITE>(write)(&file, &section, &key, &value));
+    ASSERT_TRUE(ExportAs<PFNSETTINGSREAD>(read)(&file, &section, &key, &got));
     FreeLibrary(store);
     EXPECT_EQ(got, value);
     got += L"!";

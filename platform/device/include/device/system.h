@@ -18,3 +18,9 @@ DWORD DevGetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 
 // The device looks exports up by a wide name.
 FARPROC GetProcAddressW(HMODULE module, LPCWSTR name);
+
+// An export found by GetProcAddress, as the function type the caller knows it by.
+template <typename Function>
+Function ExportAs(FARPROC proc) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(proc));
+}
