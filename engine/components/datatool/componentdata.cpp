@@ -1,0 +1,123 @@
+// componentdata: writes, at build time, the data files of the catalogue components and the
+// device's direction registry data from the repository's lists and the language engine's data.
+//
+//   componentdata DATA_DIR DIRECTIONS.txt PRODUCTS.txt OUT_DIR OUT.reg
+//
+// DATA_DIR holds one folder per direction (<Prefix>\subjects.txt, <Prefix>\about.txt); a
+// direction without its folder is left out. OUT_DIR receives "vrdopro.dat" and "tovrin.dat".
+// The registry file is REGEDIT4 in code page 1251, as an installation writes it.
+#include "sources.h"
+
+#include <componentkit/com.h>
+#include <componentkit/records.h>
+#include <glotta/code.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+int Fail(const std::wstring& what) {
+    fwprintf(stderr, L"componentdata: %ls\n", what.c_str());
+    return 1;
+}
+
+bool WriteFile(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+std::string To1251(const std::wstring& text) {
+    if (text.empty()) return {};
+    int n = WideCharToMultiByte(1251, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n), '\0');
+    WideCharToMultiByte(1251, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// A REGEDIT4 string: backslashes and quotes escaped.
+std::wstring RegString(const std::wstring& s) {
+    std::wstring out = L"\"";
+    for (wchar_t c : s) {
+        if (c == L'\\' || c == L'"') out += L'\\';
+        out += c;
+    }
+    return out + L"\"";
+}
+
+class Registry {
+public:
+    void Key(const std::wstring& path) { text_ += L"\r\n[HKEY_CURRENT_USER\\" + path + L"]\r\n"; }
+    void String(const std::wstring& name, const std::wstring& value) {
+        text_ += (name.empty() ? L"@" : RegString(name)) + L"=" + RegString(value) + L"\r\n";
+    }
+    void Dword(const std::wstring& name, DWORD value) {
+        wchar_t hex[16];
+        swprintf(hex, 16, L"%08x", unsigned(value));
+        text_ += RegString(name) + L"=dword:" + hex + L"\r\n";
+    }
+    std::string Bytes() const { return To1251(L"REGEDIT4\r\n" + text_); }
+
+private:
+    std::wstring text_;
+};
+
+const wchar_t kDirectionsKey[] = L"Software\\Korvalen\\Pocket VERDO\\Directions";
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 6) return Fail(L"usage: componentdata DATA_DIR DIRECTIONS.txt PRODUCTS.txt OUT_DIR OUT.reg");
+    const std::wstring dataDir = argv[1], outDir = argv[4];
+    std::vector<sources::Direction> directions;
+    std::vector<sources::Product> products;
+    if (!sources::ReadDirections(argv[2], &directions)) return Fail(L"cannot read the direction list");
+    if (!sources::ReadProducts(argv[3], &products)) return Fail(L"cannot read the product list");
+
+    std::vector<componentkit::Record> infos;
+    Registry reg;
+    for (const auto& d : directions) {
+        const std::wstring folder = dataDir + L"\\" + d.prefix + L"\\";
+        if (!std::filesystem::is_directory(std::filesystem::path(folder))) continue;
+        std::wstring about;
+        std::vector<sources::Subject> subjects;
+        if (!sources::ReadText(folder + L"about.txt", &about)) return Fail(L"no about.txt for " + d.prefix);
+        if (!sources::ReadSubjects(folder + L"subjects.txt", &subjects)) return Fail(L"no subjects.txt for " + d.prefix);
+        infos.push_back({d.dirId, {glotta::WideToBytes(sources::InfoText(d, about))}});
+
+        const std::wstring key = std::wstring(kDirectionsKey) + L"\\" + d.prefix;
+        reg.Key(key);
+        reg.Dword(L"DirID", d.dirId);
+        reg.String(L"Prefix", d.prefix);
+        reg.String(L"Path", L"");  // the install folder + Prefix
+        reg.String(L"Name", d.name);
+        reg.Dword(L"Trans3", 0);
+        reg.Key(key + L"\\Templates\\" + sources::kGeneralSubjectKey);
+        reg.String(L"", sources::kGeneralSubjectName);
+        for (const auto& s : subjects) {
+            reg.Key(key + L"\\Templates\\" + s.templateName);
+            reg.String(L"", s.name);
+            reg.String(L"0", s.templateName);
+        }
+    }
+
+    std::vector<componentkit::Record> catalogue;
+    for (const auto& p : products) {
+        std::vector<uint32_t> ids;
+        for (const auto& prefix : p.prefixes) {
+            if (!sources::DirIdOfPrefix(prefix)) return Fail(L"unknown direction " + prefix + L" in the product list");
+            ids.push_back(sources::DirIdOfPrefix(prefix));
+        }
+        catalogue.push_back({uint32_t(catalogue.size()),
+                             {componentkit::WideToUtf8(p.name), componentkit::WideToUtf8(p.publisher),
+                              glotta::WideToBytes(p.publisherText), componentkit::PackNumbers(ids)}});
+    }
+
+    if (!WriteFile(outDir + L"\\tovrin.dat", componentkit::WriteRecords(componentkit::kDirInfoMagic, infos)) ||
+        !WriteFile(outDir + L"\\vrdopro.dat", componentkit::WriteRecords(componentkit::kProductsMagic, catalogue)) ||
+        !WriteFile(argv[5], reg.Bytes()))
+        return Fail(L"cannot write the output");
+    return 0;
+}
