@@ -9,3 +9,6 @@ using FillTextFn = void (*)(CString* text);
 using FillListFn = void (*)(CStringArray* list, int count);
 // Loads string `id` with the library's code (its own module state).
 using LoadOwnStringFn = BOOL (*)(UINT id, CString* text);
+// What the library's application object saw: TRUE when its InitInstance ran; its title and
+// the string it loaded in InitInstance.
+using LibraryAppStateFn = BOOL (*)(CString* title, CString* loaded);

@@ -64,3 +64,16 @@ TEST_F(TestLibrary, ItsExportsLoadFromItsOwnStringTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TestLibrary, ItsApplicationObjectStartedWhenItLoaded) {
+    CString title, loaded;
+    EXPECT_TRUE(Export<LibraryAppStateFn>("LibraryAppState")(&title, &loaded));
+    EXPECT_EQ(title, L"Библиотека-проба");
+    EXPECT_EQ(loaded, L"Привет от библиотеки");
+    EXPECT_EQ(AfxGetApp(), nullptr);  // the program's module has no application object
+    EXPECT_STREQ(AfxGetAppName(), L"Проба библиотеки классов");
+}
+
+}  // namespace

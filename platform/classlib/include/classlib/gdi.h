@@ -1,0 +1,53 @@
+// Drawing objects: CDC (a device context the library hands to drawing handlers) and CFont.
+#pragma once
+#include <windows.h>
+
+class CFont {
+public:
+    CFont() = default;
+    ~CFont() { DeleteObject(); }
+    CFont(const CFont&) = delete;
+    CFont& operator=(const CFont&) = delete;
+
+    BOOL CreateFontIndirect(const LOGFONTW* logFont);
+    BOOL DeleteObject();
+    BOOL GetLogFont(LOGFONTW* logFont) const {
+        return ::GetObjectW(m_hObject, sizeof(LOGFONTW), logFont) == sizeof(LOGFONTW);
+    }
+    HFONT GetSafeHandle() const { return m_hObject; }
+    operator HFONT() const { return m_hObject; }
+    // A temporary object for a font the caller does not own (until the thread is next idle).
+    static CFont* FromHandle(HFONT font);
+
+    HFONT m_hObject = nullptr;
+
+private:
+    bool m_temporary = false;
+    friend void DeleteTemporaryGdiObjects();
+};
+
+class CDC {
+public:
+    CDC() = default;
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // A temporary object for a device context the caller got from the platform.
+    static CDC* FromHandle(HDC dc);
+    HDC GetSafeHdc() const { return m_hDC; }
+    operator HDC() const { return m_hDC; }
+
+    COLORREF SetTextColor(COLORREF color) { return ::SetTextColor(m_hDC, color); }
+    COLORREF SetBkColor(COLORREF color) { return ::SetBkColor(m_hDC, color); }
+    int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
+    // Returns the font that was selected before.
+    CFont* SelectObject(CFont* font) {
+        return CFont::FromHandle(static_cast<HFONT>(::SelectObject(m_hDC, font->GetSafeHandle())));
+    }
+    HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
+
+    HDC m_hDC = nullptr;
+};
+
+// Ends the temporary CDC and CFont objects of this thread (the message loops call it when idle).
+void DeleteTemporaryGdiObjects();

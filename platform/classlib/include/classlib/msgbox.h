@@ -1,0 +1,15 @@
+// Message boxes. Every message box of the suite is shown through SuiteMessageBox, the one place
+// that also marks the box window with its final type (the window property "MessageBoxType",
+// the MB_ value cast to a handle), so that a test in another process can tell its icon.
+#pragma once
+#include <windows.h>
+
+// The library's message box: caption = the program's title, owner = the active top-level
+// window; with no icon asked for, an OK box gets the exclamation icon and a Yes/No box the
+// question icon. Returns the button pressed (IDOK, IDYES ...).
+int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
+// The same with the text of string `textId` of the current module.
+int AfxMessageBox(UINT textId, UINT type = MB_OK, UINT helpId = UINT(-1));
+
+// A message box exactly as asked (the platform's MessageBox), marked with its type.
+int SuiteMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);

@@ -1,0 +1,127 @@
+#include "classlib/app.h"
+
+#include "classlib/window.h"
+
+namespace {
+
+// The module's title when its application object has no name (or it has no such object).
+CString ModuleTitle(HINSTANCE module) {
+    CString title;
+    if (title.LoadString(module, AFX_IDS_APP_TITLE)) return title;
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(module, path, MAX_PATH);
+    title = CString(path, static_cast<int>(n));
+    title = title.Mid(title.ReverseFind(L'\\') + 1);
+    int dot = title.ReverseFind(L'.');
+    return dot > 0 ? title.Left(dot) : title;
+}
+
+// The command line after the program name.
+LPTSTR ArgumentsOf(LPTSTR commandLine) {
+    bool quoted = false;
+    for (; *commandLine && (quoted || (*commandLine != L' ' && *commandLine != L'\t')); ++commandLine)
+        if (*commandLine == L'"') quoted = !quoted;
+    while (*commandLine == L' ' || *commandLine == L'\t') ++commandLine;
+    return commandLine;
+}
+
+}  // namespace
+
+void CCommandLineInfo::ParseParam(const TCHAR* param, BOOL isSwitch, BOOL) {
+    if (!isSwitch && m_strFileName.IsEmpty()) m_strFileName = param;
+}
+
+CWinApp::~CWinApp() {
+    if (AfxGetStaticModuleState()->app == this) AfxGetStaticModuleState()->app = nullptr;
+}
+
+void CWinApp::Attach(HINSTANCE instance, LPTSTR commandLine, int showCommand) {
+    m_hInstance = instance;
+    m_commandLine = ArgumentsOf(commandLine);
+    m_lpCmdLine = const_cast<LPTSTR>(m_commandLine.GetString());
+    m_nCmdShow = showCommand;
+    if (!m_pszAppName) {
+        m_appName = ModuleTitle(instance);
+        m_pszAppName = m_appName;
+    }
+}
+
+int CWinApp::Run() {
+    MSG msg;
+    for (;;) {
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;
+        if (!PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    if (msg.message == WM_QUIT) m_exitCode = static_cast<int>(msg.wParam);
+    return ExitInstance();
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) { return CWnd::WalkPreTranslateTree(msg); }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    CStringArray arguments;
+    AfxSplitCommandLine(m_lpCmdLine, arguments);
+    for (INT_PTR i = 0; i < arguments.GetSize(); ++i) {
+        const CString& argument = arguments[i];
+        BOOL isSwitch = !argument.IsEmpty() && (argument[0] == L'-' || argument[0] == L'/');
+        info.ParseParam(argument.GetString() + (isSwitch ? 1 : 0), isSwitch, i == arguments.GetSize() - 1);
+    }
+}
+
+void AfxSplitCommandLine(LPCTSTR commandLine, CStringArray& arguments) {
+    arguments.RemoveAll();
+    const TCHAR* p = commandLine ? commandLine : L"";
+    for (;;) {
+        while (*p == L' ' || *p == L'\t') ++p;
+        if (!*p) return;
+        CString argument;
+        bool quoted = false;
+        for (; *p && (quoted || (*p != L' ' && *p != L'\t')); ++p) {
+            if (*p == L'"')
+                quoted = !quoted;
+            else
+                argument += *p;
+        }
+        arguments.Add(argument);
+    }
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR key) {
+    m_registryKey = key;
+    m_pszRegistryKey = m_registryKey;
+}
+
+void CWinApp::SetRegistryKey(UINT id) {
+    CString key;
+    key.LoadString(id);
+    SetRegistryKey(key);
+}
+
+CWinApp* AfxGetApp() { return AfxGetStaticModuleState()->app; }
+
+CWnd* AfxGetMainWnd() {
+    CWinApp* app = AfxGetApp();
+    return app ? app->m_pMainWnd : nullptr;
+}
+
+LPCTSTR AfxGetAppName() {
+    if (CWinApp* app = AfxGetApp(); app && app->m_pszAppName) return app->m_pszAppName;
+    static const CString title = ModuleTitle(AfxGetInstanceHandle());
+    return title;
+}
+
+int AfxWinMain(HINSTANCE instance, LPTSTR commandLine, int showCommand) {
+    CWinApp* app = AfxGetApp();
+    if (!app) return -1;
+    app->Attach(instance, commandLine, showCommand);
+    if (app->InitInstance()) return app->Run();
+    if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
+    // A quit message that InitInstance posted carries the exit code.
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) app->m_exitCode = static_cast<int>(msg.wParam);
+    return app->ExitInstance();
+}

@@ -1,0 +1,20 @@
+// The program entry of a program with an application object.
+//
+// It sits beside the application object's constructor, so the linker takes it from the library
+// exactly for the modules that have an application object (in a library it is never called),
+// and a program with its own WinMain and no application object keeps its own.
+#include "classlib/app.h"
+
+CWinApp::CWinApp(LPCTSTR appName) {
+    if (appName) m_appName = appName;
+    m_pszAppName = appName ? m_appName.GetString() : nullptr;
+    AfxGetStaticModuleState()->app = this;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    return AfxWinMain(instance, GetCommandLineW(), showCommand);
+}
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
+    return AfxWinMain(instance, GetCommandLineW(), showCommand);
+}

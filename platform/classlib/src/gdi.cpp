@@ -1,0 +1,39 @@
+#include "classlib/gdi.h"
+
+#include "temporary.h"
+
+namespace {
+using TempFonts = classlib::TemporaryObjects<CFont, HFONT>;
+using TempDCs = classlib::TemporaryObjects<CDC, HDC>;
+}  // namespace
+
+BOOL CFont::CreateFontIndirect(const LOGFONTW* logFont) {
+    DeleteObject();
+    m_hObject = ::CreateFontIndirectW(logFont);
+    return m_hObject != nullptr;
+}
+
+BOOL CFont::DeleteObject() {
+    if (!m_hObject || m_temporary) return FALSE;
+    BOOL deleted = ::DeleteObject(m_hObject);
+    m_hObject = nullptr;
+    return deleted;
+}
+
+CFont* CFont::FromHandle(HFONT font) {
+    if (!font) return nullptr;
+    return TempFonts::For(font, [font](CFont& f) {
+        f.m_hObject = font;
+        f.m_temporary = true;
+    });
+}
+
+CDC* CDC::FromHandle(HDC dc) {
+    if (!dc) return nullptr;
+    return TempDCs::For(dc, [dc](CDC& d) { d.m_hDC = dc; });
+}
+
+void DeleteTemporaryGdiObjects() {
+    TempFonts::Clear([](CFont& f) { f.m_hObject = nullptr; });
+    TempDCs::Clear([](CDC& d) { d.m_hDC = nullptr; });
+}

@@ -1,0 +1,56 @@
+#include "classlib/msgbox.h"
+
+#include "classlib/app.h"
+#include "testsupport/window_reader.h"  // the property name the readers of boxes look for
+
+namespace {
+
+thread_local UINT t_boxType = 0;
+thread_local HWND t_box = nullptr;
+
+// Marks the first dialog-class window that the box call creates: that is the box.
+LRESULT CALLBACK MarkBox(int code, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_CREATEWND && !t_box) {
+        wchar_t name[16] = {};
+        GetClassNameW(hwnd, name, 16);
+        if (lstrcmpW(name, L"#32770") == 0 && !(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
+            t_box = hwnd;
+            SetPropW(hwnd, testsupport::kMessageBoxTypeProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(t_boxType)));
+        }
+    } else if (code == HCBT_DESTROYWND && hwnd == t_box) {
+        RemovePropW(hwnd, testsupport::kMessageBoxTypeProperty);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+int SuiteMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
+    UINT savedType = t_boxType;
+    HWND savedBox = t_box;
+    t_boxType = type;
+    t_box = nullptr;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, MarkBox, nullptr, GetCurrentThreadId());
+    int result = MessageBoxW(owner, text, caption, type);
+    if (hook) UnhookWindowsHookEx(hook);
+    t_boxType = savedType;
+    t_box = savedBox;
+    return result;
+}
+
+int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
+    if ((type & MB_ICONMASK) == 0) {
+        if ((type & MB_TYPEMASK) == MB_OK) type |= MB_ICONEXCLAMATION;
+        if ((type & MB_TYPEMASK) == MB_YESNO) type |= MB_ICONQUESTION;
+    }
+    HWND owner = GetActiveWindow();
+    if (owner) owner = GetAncestor(owner, GA_ROOT);
+    return SuiteMessageBox(owner, text, AfxGetAppName(), type);
+}
+
+int AfxMessageBox(UINT textId, UINT type, UINT helpId) {
+    CString text;
+    text.LoadString(textId);
+    return AfxMessageBox(text, type, helpId == UINT(-1) ? textId : helpId);
+}

@@ -1,0 +1,89 @@
+// The library's message box as the user sees it: icon rule, caption, owner, and the type the
+// box carries for readers in other processes.
+#include <gtest/gtest.h>
+
+#include "classlib/msgbox.h"
+#include "fixture_ids.h"
+#include "testsupport/modal_responder.h"
+
+namespace {
+
+using testsupport::BoxIcon;
+
+struct BoxCase {
+    const char* name;
+    UINT type;             // as asked
+    UINT shownType;        // as shown
+    BoxIcon icon;
+    int press;
+};
+
+class LibraryMessageBox : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(LibraryMessageBox, AddsTheIconOnlyWhenNoneWasAsked) {
+    const BoxCase& c = GetParam();
+    testsupport::ModalResponder responder;
+    UINT_PTR carried = 0;
+    responder.Then([&](const testsupport::DialogSnapshot& box) {
+        carried = reinterpret_cast<UINT_PTR>(GetPropW(box.hwnd, testsupport::kMessageBoxTypeProperty));
+        testsupport::PressButton(box.hwnd, c.press);
+    });
+    EXPECT_EQ(AfxMessageBox(L"Текст сообщения", c.type), c.press);
+    const auto seen = responder.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    const auto& box = seen[0];
+    EXPECT_EQ(box.text, L"Текст сообщения");
+    EXPECT_EQ(box.caption, L"Проба библиотеки классов");  // the program's string 57344
+    EXPECT_EQ(box.icon, c.icon);
+    EXPECT_EQ(carried, c.shownType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LibraryMessageBox, testing::Values(
+    BoxCase{"OkGetsExclamation", MB_OK, MB_OK | MB_ICONEXCLAMATION, BoxIcon::Exclamation, IDOK},
+    BoxCase{"YesNoGetsQuestion", MB_YESNO, MB_YESNO | MB_ICONQUESTION, BoxIcon::Question, IDNO},
+    BoxCase{"OkCancelGetsNone", MB_OKCANCEL, MB_OKCANCEL, BoxIcon::None, IDCANCEL},
+    BoxCase{"AskedIconKept", MB_OK | MB_ICONINFORMATION, MB_OK | MB_ICONINFORMATION, BoxIcon::Information, IDOK},
+    BoxCase{"StopIconKept", MB_YESNO | MB_ICONSTOP, MB_YESNO | MB_ICONSTOP, BoxIcon::Error, IDYES}),
+    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+TEST(LibraryMessageBoxText, ComesFromTheStringTable) {
+    testsupport::ModalResponder responder;
+    responder.Press(IDYES);
+    EXPECT_EQ(AfxMessageBox(IDS_QUESTION, MB_YESNO), IDYES);
+    ASSERT_EQ(responder.Seen().size(), 1u);
+    EXPECT_EQ(responder.Seen()[0].text, L"Перевести документ?");
+    EXPECT_EQ(responder.Seen()[0].icon, BoxIcon::Question);
+}
+
+TEST(LibraryMessageBoxOwner, IsTheActiveTopLevelWindow) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"владелец", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SetActiveWindow(window);
+    ASSERT_EQ(GetActiveWindow(), window);
+    testsupport::ModalResponder responder;
+    HWND owner = nullptr;
+    responder.Then([&](const testsupport::DialogSnapshot& box) {
+        owner = GetWindow(box.hwnd, GW_OWNER);
+        testsupport::PressButton(box.hwnd, IDOK);
+    });
+    AfxMessageBox(L"С владельцем");
+    EXPECT_EQ(owner, window);
+    DestroyWindow(window);
+}
+
+TEST(SuiteMessageBoxSeam, ShowsTheTypeAsAskedAndMarksIt) {
+    testsupport::ModalResponder responder;
+    UINT_PTR carried = 0;
+    responder.Then([&](const testsupport::DialogSnapshot& box) {
+        carried = reinterpret_cast<UINT_PTR>(GetPropW(box.hwnd, testsupport::kMessageBoxTypeProperty));
+        testsupport::PressButton(box.hwnd, IDOK);
+    });
+    EXPECT_EQ(SuiteMessageBox(nullptr, L"Справка не установлена!", L"VERDO Mobile", MB_OKCANCEL), IDOK);
+    ASSERT_EQ(responder.Seen().size(), 1u);
+    EXPECT_EQ(responder.Seen()[0].caption, L"VERDO Mobile");
+    EXPECT_EQ(responder.Seen()[0].icon, BoxIcon::None);  // no icon added here
+    EXPECT_EQ(carried, static_cast<UINT_PTR>(MB_OKCANCEL));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// Whole programs built on the library, started in the device and read from outside.
+#include <gtest/gtest.h>
+
+#include "testsupport/ui_driver.h"
+
+namespace {
+
+using testsupport::BoxIcon;
+
+TEST(ApplicationProgram, RunsInitInstanceAndEndsWhenItReturnsFalse) {
+    testsupport::DeviceProcess program(L"classlib_app_program.exe", L"\"\\My Documents\\a b.TXT\" /s x");
+    ASSERT_TRUE(program.Started());
+    auto box = program.WaitForDialog();
+    EXPECT_EQ(box.caption, L"Проба приложения");  // no name given: the program's string 57344
+    EXPECT_EQ(box.text, L"[\\My Documents\\a b.TXT|0|0][s|1|0][x|0|1] file=\\My Documents\\a b.TXT"
+                        L" key=Local AppWizard-Generated Applications");
+    EXPECT_EQ(box.icon, BoxIcon::Exclamation);  // read from the box's type property
+    testsupport::PressButton(box.hwnd, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 7u);  // the code of the quit message InitInstance posted
+}
+
+TEST(PlainProgram, UsesTheLibraryWithoutAnApplicationObject) {
+    testsupport::DeviceProcess program(L"classlib_plain_program.exe", L"аргумент");
+    ASSERT_TRUE(program.Started());
+    auto box = program.WaitForDialog();
+    EXPECT_EQ(box.caption, L"classlib_plain_program");  // no title string: the file name
+    EXPECT_EQ(box.text, L"Без объекта приложения: аргумент");
+    EXPECT_EQ(box.icon, BoxIcon::Question);
+    testsupport::PressButton(box.hwnd, IDYES);
+    EXPECT_EQ(program.WaitForExit(), 3u);
+}
+
+}  // namespace
