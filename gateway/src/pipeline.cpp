@@ -1,0 +1,287 @@
+// The translation pipeline: runs, their 8-bit text, the worker thread, the segmented mode and
+// the output sink.
+#include "pipeline.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr SIZE_T kWorkerStack = 1048576;
+constexpr DWORD kBreakPollMs = 1000;
+
+bool IsBetween(wchar_t c, wchar_t low, wchar_t high) { return c >= low && c <= high; }
+
+// A text of the system code page as UTF-16.
+CString FromSystemCodePage(const char* bytes, int count) {
+    CString text;
+    if (count <= 0) return text;
+    int n = MultiByteToWideChar(CP_ACP, 0, bytes, count, nullptr, 0);
+    wchar_t* p = text.GetBufferSetLength(n);
+    MultiByteToWideChar(CP_ACP, 0, bytes, count, p, n);
+    text.ReleaseBuffer(n);
+    return text;
+}
+
+// The run as the engine reads it: the 8-bit code, with the few characters the engine knows by
+// a fixed byte, and every other byte in the engine code of its character's language.
+CAsciiString EngineText(const CString& run, DWORD dirId) {
+    CAsciiString text(run);
+    char* bytes = text.GetBuffer();
+    for (int i = 0; i < run.GetLength(); ++i) {
+        wchar_t c = run[i];
+        if (c == 0x2026)
+            bytes[i] = static_cast<char>(0xC1);
+        else if (c == 0x2116)
+            bytes[i] = static_cast<char>(0xFC);
+        else if (c == 0x00A3 && engine::DirSource(dirId) == engine::TLANG_ENGLISH)
+            bytes[i] = 0x18;
+        else
+            glotta::ByteToEngine(IsBetween(c, 0x0400, 0x04FF) ? engine::TLANG_RUSSIAN : engine::TLANG_ENGLISH,
+                                 bytes + i, bytes + i, 1);
+    }
+    return text;
+}
+
+HRESULT TranslateSegmented(TranslateThreadParams& p) {
+    const CByteString text(p.text, p.length);
+    int total = 0;
+    for (int i = 0; i < text.GetLength(); ++i) total += text.GetAt(i) == '$';
+    int done = 0;
+    HRESULT result = p.result;
+    for (int position = 0;;) {
+        int b = text.Find('$', position);
+        int c = b + 1;
+        while (c < text.GetLength() && text.GetAt(c) == '$') ++c;
+        int a = text.Find('$', c);
+        CStringA piece = text.Mid(b + 1, a - b - 1);
+
+        p.sink->m_strText += L'$';
+        CString before = p.sink->m_strText;
+        CString readable = FromSystemCodePage(piece.GetString(), piece.GetLength());
+        if (!CString(readable).Trim().IsEmpty()) {
+            result = p.engine->TranslateA(piece.GetString(), p.sink);
+            p.result = result;
+        } else {
+            p.sink->m_strText += readable;
+        }
+        if (PFNTRANSLATEPROGRESS progress = p.direction->m_pfnProgress) progress(++done, total);
+        if (p.sink->m_strText == before) p.sink->m_strText += L"\r\n";
+
+        if (a < 0) break;
+        position = a;
+    }
+    return result;
+}
+
+}  // namespace
+
+// ---- 8-bit texts ----
+
+CAsciiString::CAsciiString(const wchar_t* text, int count) {
+    char* p = m_bytes.GetBufferSetLength(count);
+    if (count > 0) glotta::WideToByte(text, p, count);
+}
+
+CAsciiString::CAsciiString(const char* bytes, int count) : m_bytes(bytes, count) {}
+
+int CAsciiString::GetLength() const { return static_cast<int>(strlen(m_bytes.GetString())); }
+
+int CAsciiString::FindNoCase(const char* word, int start) const {
+    int length = GetLength();
+    if (start > length) return -1;
+    int n = static_cast<int>(strlen(word));
+    auto upper = [](char c) { return static_cast<char>(toupper(static_cast<unsigned char>(c))); };
+    for (int i = start < 0 ? 0 : start; i + n <= length; ++i) {
+        int k = 0;
+        while (k < n && upper(m_bytes[i + k]) == upper(word[k])) ++k;
+        if (k == n) return i;
+    }
+    return -1;
+}
+
+int CByteString::Find(char byte, int from) const {
+    if (from < 0) from = 0;
+    for (int i = from; i < m_length; ++i)
+        if (m_data[i] == byte) return i;
+    return -1;
+}
+
+CStringA CByteString::Mid(int start, int count) const {
+    if (start < 0) start = 0;
+    if (start > m_length) start = m_length;
+    if (count <= 0 || count > m_length - start) count = m_length - start;
+    return CStringA(m_data + start, count);
+}
+
+// ---- the sink ----
+
+VrdoTrdCallBack::~VrdoTrdCallBack() {
+    for (INT_PTR i = 0; i < m_words.GetSize(); ++i) delete m_words[i];
+    ClearSpans();
+}
+
+void VrdoTrdCallBack::ClearSpans() {
+    for (INT_PTR i = 0; i < m_spans.GetSize(); ++i) delete m_spans[i];
+    m_spans.RemoveAll();
+}
+
+HRESULT VrdoTrdCallBack::QueryInterface(REFIID, void** object) {
+    if (object) *object = nullptr;
+    return E_FAIL;
+}
+
+HRESULT VrdoTrdCallBack::OnUnknownWord(const char* word) {
+    if (!word) return S_OK;
+    for (INT_PTR i = 0; i < m_words.GetSize(); ++i)
+        if (strcmp(m_words[i]->GetString(), word) == 0) return S_OK;
+    m_words.Add(new CStringA(word));
+    return S_OK;
+}
+
+HRESULT VrdoTrdCallBack::OnTranslatedText(int length, const char* text) {
+    if (!text || length <= 0) return S_OK;
+    CAsciiString output(text, length);
+    const int n = output.GetLength();
+    if (n == 0) return S_OK;
+    CString wide;
+    wchar_t* buffer = wide.GetBufferSetLength(n + 1);
+    std::fill(buffer, buffer + n + 1, L'\0');
+    const unsigned source = engine::DirSource(m_dwDirID), target = engine::DirTarget(m_dwDirID);
+    char* bytes = output.GetBuffer();
+
+    if (m_words.IsEmpty()) {
+        glotta::EngineToByteZ(target, bytes, bytes);
+        glotta::ByteToWideZ(target, bytes, buffer);
+    } else {
+        for (INT_PTR w = 0; w < m_words.GetSize(); ++w) {
+            const CStringA& word = *m_words[w];
+            if (word.IsEmpty()) continue;
+            for (int hit = output.FindNoCase(word, 0); hit >= 0; hit = output.FindNoCase(word, hit + word.GetLength()))
+                m_spans.Add(new WordSpan{hit, word.GetLength()});
+        }
+        auto within = [](const WordSpan* inner, const WordSpan* outer) {
+            return inner->position >= outer->position &&
+                   inner->position + inner->length <= outer->position + outer->length;
+        };
+        for (INT_PTR i = m_spans.GetSize() - 1; i >= 0; --i) {
+            for (INT_PTR j = 0; j < m_spans.GetSize(); ++j) {
+                if (j != i && within(m_spans[i], m_spans[j])) {
+                    delete m_spans[i];
+                    m_spans.RemoveAt(i);
+                    break;
+                }
+            }
+        }
+        std::stable_sort(m_spans.GetData(), m_spans.GetData() + m_spans.GetSize(),
+                         [](const WordSpan* a, const WordSpan* b) { return a->position < b->position; });
+        // Two passes over the same pieces: gaps in the target language, the words in the source
+        // language. Where two words overlap, the shared bytes are converted once, with the first.
+        auto walk = [&](auto convert) {
+            int end = 0;
+            for (INT_PTR i = 0; i < m_spans.GetSize(); ++i) {
+                int start = m_spans[i]->position, stop = start + m_spans[i]->length;
+                if (start > end) convert(target, end, start - end);
+                if (stop > end) {
+                    int from = start > end ? start : end;
+                    convert(source, from, stop - from);
+                    end = stop;
+                }
+            }
+            if (n > end) convert(target, end, n - end);
+        };
+        walk([&](unsigned language, int at, int count) { glotta::EngineToByte(language, bytes + at, bytes + at, count); });
+        walk([&](unsigned language, int at, int count) { glotta::ByteToWide(language, bytes + at, buffer + at, count); });
+        ClearSpans();
+    }
+    wide.ReleaseBuffer();
+    m_strText += wide;
+    return S_OK;
+}
+
+HRESULT VrdoTrdCallBack::OnTranslatedTextW(int length, const wchar_t* text) {
+    if (text && length > 0) m_strText.Append(text, length);
+    return S_OK;
+}
+
+// ---- the worker ----
+
+DWORD WINAPI TranslateThreadProc(LPVOID parameter) {
+    auto& p = *static_cast<TranslateThreadParams*>(parameter);
+    try {
+        if (p.mode == TRANSLATE_SEGMENTED)
+            TranslateSegmented(p);
+        else
+            p.result = p.engine->TranslateA(p.text, p.sink);
+        return 1;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (const std::bad_alloc&) {
+    }
+    return 0;
+}
+
+// ---- one translation ----
+
+HRESULT CDirection::TranslateRun(const CString& run, engine::IEngineTranslatorW* wide, int mode, HRESULT lastResult) {
+    VrdoTrdCallBack sink(m_dwDirID);
+    HRESULT result = lastResult;
+    if (wide && m_dwTrans3) {
+        result = wide->TranslateW(run, &sink);
+    } else if (!BreakRequested(m_pBreakVar)) {
+        CAsciiString text = EngineText(run, m_dwDirID);
+        TranslateThreadParams params{m_pEngine, text.GetString(), run.GetLength(), &sink, this, mode, lastResult};
+        HANDLE thread = CreateThread(nullptr, kWorkerStack, TranslateThreadProc, &params,
+                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        if (!thread) {
+            result = HRESULT_FROM_WIN32(GetLastError());
+        } else {
+            if (!m_pBreakVar) {
+                WaitForSingleObject(thread, INFINITE);
+            } else {
+                while (WaitForSingleObject(thread, kBreakPollMs) == WAIT_TIMEOUT) {
+                    if (BreakRequested(m_pBreakVar)) {
+                        TerminateThread(thread, 0);
+                        // The sink and the parameters live on this stack: wait until the worker is
+                        // really gone before they end.
+                        WaitForSingleObject(thread, INFINITE);
+                        break;
+                    }
+                }
+            }
+            CloseHandle(thread);
+            result = params.result;
+        }
+    }
+    m_strOutput += sink.m_strText;
+    return result;
+}
+
+CString CDirection::Translate(const CString& source, HRESULT& lastResult, int mode) {
+    const wchar_t* separators = mode == TRANSLATE_SEGMENTED ? L"" : L"\r\n\f";
+    if (source.IsEmpty()) return CString();
+    m_strOutput.Empty();
+    engine::IEngineTranslatorW* wide = nullptr;
+    if (FAILED(m_pEngine->QueryInterface(engine::IID_IEngineTranslatorW, reinterpret_cast<void**>(&wide))))
+        wide = nullptr;
+
+    // Runs are counted in full: a run longer than 65535 characters stays one run.
+    const int length = source.GetLength();
+    for (int i = 0; i < length;) {
+        if (wcschr(separators, source[i]) && source[i]) {
+            m_strOutput += source[i++];
+            continue;
+        }
+        int end = i;
+        while (end < length && !(source[end] && wcschr(separators, source[end]))) ++end;
+        lastResult = TranslateRun(source.Mid(i, end - i), wide, mode, lastResult);
+        i = end;
+    }
+
+    if (wide) wide->Release();
+    CString result = m_strOutput;
+    m_strOutput.Empty();
+    return result;
+}

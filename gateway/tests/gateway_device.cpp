@@ -1,0 +1,103 @@
+#include "gateway_device.h"
+
+namespace gatewaytest {
+namespace {
+
+std::wstring Key(const std::wstring& below) { return std::wstring(kSuiteKey) + L"\\" + below; }
+
+void SetString(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name, REG_SZ, value.c_str(),
+                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+void SetNumber(const std::wstring& key, const wchar_t* name, DWORD value) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name, REG_DWORD, &value, sizeof(value));
+}
+bool CopyTree(const std::wstring& from, const std::wstring& to) {
+    HKEY source = nullptr, target = nullptr;
+    bool ok = RegOpenKeyExW(HKEY_CURRENT_USER, from.c_str(), 0, KEY_READ, &source) == ERROR_SUCCESS &&
+              RegCreateKeyExW(HKEY_CURRENT_USER, to.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target, nullptr) ==
+                  ERROR_SUCCESS &&
+              RegCopyTreeW(source, nullptr, target) == ERROR_SUCCESS;
+    if (source) RegCloseKey(source);
+    if (target) RegCloseKey(target);
+    return ok;
+}
+std::wstring OwnFolder() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+}  // namespace
+
+GatewayDevice::GatewayDevice()
+    : folder_(L"\\Temp\\gateway-" + std::to_wstring(GetCurrentProcessId()) + L"\\"),
+      backup_(L"Software\\SuiteTests\\gateway-backup-" + std::to_wstring(GetCurrentProcessId())),
+      fake_(OwnFolder() + L"gateway_fake_components.dll") {
+    ClearFakeLog();
+    wchar_t path[1024];
+    DWORD size = sizeof(path);
+    hadPath_ = RegGetValueW(HKEY_CURRENT_USER, kSuiteKey, L"Path", RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS;
+    if (hadPath_) savedPath_ = path;
+    RegDeleteTreeW(HKEY_CURRENT_USER, backup_.c_str());
+    hadDirections_ = CopyTree(Key(L"Directions"), backup_);
+    RegDeleteTreeW(HKEY_CURRENT_USER, Key(L"Directions").c_str());
+    HKEY directions = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, Key(L"Directions").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &directions,
+                    nullptr);
+    if (directions) RegCloseKey(directions);
+
+    CreateDirectoryW(L"\\Temp", nullptr);
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    for (const wchar_t* name : {L"tovrin.dll", L"vrdoldb.dll", L"glottacore.dll"}) CopyFake(folder_ + name);
+    HANDLE data = CreateFileW((folder_ + L"tovrin.dat").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(data);
+    SetString(kSuiteKey, L"Path", folder_.substr(0, folder_.size() - 1));
+}
+
+GatewayDevice::~GatewayDevice() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, Key(L"Directions").c_str());
+    if (hadDirections_) CopyTree(backup_, Key(L"Directions"));
+    RegDeleteTreeW(HKEY_CURRENT_USER, backup_.c_str());
+    if (hadPath_)
+        SetString(kSuiteKey, L"Path", savedPath_);
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kSuiteKey, L"Path");
+    // The files stay while the process holds the libraries; the next run of the test replaces them.
+}
+
+void GatewayDevice::CopyFake(const std::wstring& to) {
+    ASSERT_TRUE(CopyFileW(fake_.c_str(), to.c_str(), FALSE) || GetModuleHandleW(to.c_str()))
+        << "cannot place the stand-in components at " << std::string(to.begin(), to.end());
+}
+
+void GatewayDevice::Add(const Direction& d) {
+    const std::wstring key = Key(L"Directions\\" + d.key);
+    HKEY created = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr);
+    RegCloseKey(created);
+    SetNumber(key, L"DirID", d.dirId);
+    if (!d.prefix.empty()) SetString(key, L"Prefix", d.prefix);
+    SetString(key, L"Name", L"");
+    SetNumber(key, L"Trans3", d.trans3);
+    std::wstring engineFolder = folder_ + (d.withPath ? L"engines-" + d.key : d.prefix);
+    if (d.withPath) SetString(key, L"Path", engineFolder);
+    CreateDirectoryW(engineFolder.c_str(), nullptr);
+    const std::wstring library = engineFolder + L"\\" + d.prefix + L"NOVTA32.DLL";
+    if (!d.prefix.empty() && GetFileAttributesW(library.c_str()) == INVALID_FILE_ATTRIBUTES) CopyFake(library);
+    for (const Subject& s : d.subjects) {
+        const std::wstring subjectKey = key + L"\\Templates\\" + s.key;
+        RegCreateKeyExW(HKEY_CURRENT_USER, subjectKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr);
+        RegCloseKey(created);
+        if (!s.name.empty()) SetString(subjectKey, nullptr, s.name);
+        for (size_t i = 0; i < s.templates.size(); ++i)
+            SetString(subjectKey, std::to_wstring(i).c_str(), s.templates[i]);
+    }
+}
+
+void GatewayDevice::Remove(const std::wstring& file) { DeleteFileW((folder_ + file).c_str()); }
+
+void GatewayDevice::RemoveDirections() { RegDeleteTreeW(HKEY_CURRENT_USER, Key(L"Directions").c_str()); }
+
+}  // namespace gatewaytest

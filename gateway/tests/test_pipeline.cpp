@@ -1,0 +1,163 @@
+// The translation pipeline through lingate.dll, with the stand-in engine, which echoes each run
+// it is given ("<run>") so that a result shows exactly what reached the engine.
+#include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "gateway_device.h"
+
+namespace gatewaytest {
+namespace {
+
+constexpr DWORD ER = 0x00020001, RE = 0x00010002;
+
+class Pipeline : public testing::Test {
+protected:
+    void SetUp() override {
+        device.Add({L"er", ER, L"ER"});
+        device.Add({L"re", RE, L"RE"});
+        Direction wide{L"wide", 0x00040002, L"RG"};
+        wide.trans3 = 1;
+        device.Add(wide);
+        gateway = std::make_unique<Gateway>();
+        ASSERT_EQ(gateway->DirCount(), 3);
+    }
+    void TearDown() override {
+        if (gateway) {
+            gateway->RegisterBreak(nullptr);
+            gateway->RegisterProgress(nullptr);
+        }
+    }
+    GatewayDevice device;
+    std::unique_ptr<Gateway> gateway;
+};
+
+struct Case {
+    int direction;
+    int mode;
+    const wchar_t* source;
+    const wchar_t* result;
+    BOOL ok;
+};
+
+TEST_F(Pipeline, RunsAndPiecesReachTheEngineAndComeBackInPlace) {
+    const Case cases[] = {
+        // plain mode: runs between CR, LF and FF; the separators stay in place
+        {0, TRANSLATE_PLAIN, L"one\r\ntwo", L"<one>\r\n<two>", TRUE},
+        {0, TRANSLATE_PLAIN, L"a\fb\nc", L"<a>\f<b>\n<c>", TRUE},
+        {0, TRANSLATE_PLAIN, L"\r\n\f\n", L"\r\n\f\n", TRUE},
+        {0, TRANSLATE_PLAIN, L"", L"", TRUE},
+        {0, 7, L"a$b", L"<a$b>", TRUE},
+        // segmented mode: '$'-led pieces, white space copied, silence marked, the lead dropped
+        {0, TRANSLATE_SEGMENTED, L"$one$two", L"$<one>$<two>", TRUE},
+        {0, TRANSLATE_SEGMENTED, L"$one$  \t$two", L"$<one>$  \t$<two>", TRUE},
+        {0, TRANSLATE_SEGMENTED, L"$silent$two", L"$\r\n$<two>", TRUE},
+        {0, TRANSLATE_SEGMENTED, L"lead$one", L"$<one>", TRUE},
+        {0, TRANSLATE_SEGMENTED, L"$$one$two\r\n", L"$<$one>$<two\r\n>", TRUE},
+        {0, TRANSLATE_SEGMENTED, L"no pieces", L"$<no pieces>", TRUE},
+        // the engine's output: a NUL ends it; untranslated words keep the source language
+        {0, TRANSLATE_PLAIN, L"nul", L"ab", TRUE},
+        {0, TRANSLATE_PLAIN, L"unk\u00e9 ab\u00e9", L"<unk\u00e9 ab\u0439>", TRUE},
+        {0, TRANSLATE_PLAIN, L"ab\u00e9", L"<ab\u0439>", TRUE},
+        // the export's result is the last completed run's
+        {0, TRANSLATE_PLAIN, L"fail\nok", L"<fail>\n<ok>", TRUE},
+        {0, TRANSLATE_PLAIN, L"ok\nfail", L"<ok>\n<fail>", FALSE},
+        // a direction with the engine's UTF-16 interface switched on
+        {2, TRANSLATE_PLAIN, L"one\ntwo", L"{one}\n{two}", TRUE},
+    };
+    for (const Case& c : cases) {
+        CString result = L"untouched";
+        EXPECT_EQ(gateway->Translate(c.direction, c.source, result, c.mode), c.ok) << testing::PrintToString(std::wstring(c.source));
+        EXPECT_EQ(std::wstring(result.GetString()), std::wstring(c.result));
+    }
+}
+
+struct ByteCase {
+    int direction;
+    const wchar_t* source;
+    const char* received;  // as the stand-in logs it
+};
+
+TEST_F(Pipeline, TheEngineReceivesItsOwnBytesForTheCharactersItKnows) {
+    const ByteCase cases[] = {
+        {0, L"\u00a35", "A:\\x185"},          // a pound sign from English
+        {1, L"\u00a35", "A:\\xA35"},          // the same from Russian: its ordinary byte
+        {0, L"\u2026\u2116", "A:\\xC1\\xFC"}, // ellipsis and numero sign
+        {1, L"\u0434\u0430", "A:\\xE4\\xE0"},
+    };
+    for (const ByteCase& c : cases) {
+        ClearFakeLog();
+        CString result;
+        EXPECT_TRUE(gateway->Translate(c.direction, c.source, result));
+        EXPECT_TRUE(Logged(c.received)) << c.received << " in\n" << FakeLog();
+    }
+}
+
+TEST_F(Pipeline, WhiteSpacePiecesAreNotTranslated) {
+    CString result;
+    ASSERT_TRUE(gateway->Translate(0, L"$one$   $two", result, TRANSLATE_SEGMENTED));
+    EXPECT_EQ(FakeLog().find("A:   "), std::string::npos) << FakeLog();
+    EXPECT_TRUE(Logged("A:one"));
+    EXPECT_TRUE(Logged("A:two"));
+}
+
+std::vector<std::pair<int, int>> g_progress;
+
+TEST_F(Pipeline, SegmentedModeReportsEachPieceToTheProgressFunction) {
+    g_progress.clear();
+    gateway->RegisterProgress([](int done, int total) { g_progress.emplace_back(done, total); });
+    CString result;
+    ASSERT_TRUE(gateway->Translate(0, L"$one$two", result, TRANSLATE_SEGMENTED));
+    EXPECT_EQ(g_progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    g_progress.clear();
+    ASSERT_TRUE(gateway->Translate(0, L"one", result, TRANSLATE_SEGMENTED));
+    EXPECT_EQ(g_progress, (std::vector<std::pair<int, int>>{{1, 0}}));
+    g_progress.clear();
+    ASSERT_TRUE(gateway->Translate(0, L"one$two", result, TRANSLATE_PLAIN));
+    EXPECT_TRUE(g_progress.empty()) << "plain mode reports nothing";
+}
+
+TEST_F(Pipeline, ARunLongerThan65535CharactersStaysWhole) {
+    const std::wstring run(70000, L'x');
+    CString result;
+    ASSERT_TRUE(gateway->Translate(0, CString(run.c_str()), result));
+    EXPECT_EQ(std::wstring(result.GetString()), L"<" + run + L">");
+}
+
+TEST_F(Pipeline, ABreakVariableFoundSetSkipsTheTranslation) {
+    int cancel = 0;
+    gateway->RegisterBreak(&cancel);
+    cancel = 1;
+    CString result = L"untouched";
+    EXPECT_TRUE(gateway->Translate(0, L"one", result));
+    EXPECT_EQ(result, CString(L"untouched"));
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(FakeLog().find("A:"), std::string::npos);
+}
+
+TEST_F(Pipeline, ABreakSetWhileTheWorkerRunsAbandonsItAndSkipsTheLaterRuns) {
+    volatile int cancel = 0;
+    gateway->RegisterBreak(const_cast<int*>(&cancel));
+    std::thread canceller([&] {
+        while (FakeLog().find("A:sleep") == std::string::npos) Sleep(10);
+        InterlockedExchange(reinterpret_cast<volatile LONG*>(&cancel), 1);
+    });
+    CString result = L"untouched";
+    auto start = std::chrono::steady_clock::now();
+    BOOL ok = gateway->Translate(0, L"ok\nsleep\nlater", result);
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    canceller.join();
+    EXPECT_LT(seconds, 10.0) << "the stand-in holds its run for 20 s";
+    EXPECT_TRUE(ok) << "the last completed run succeeded";
+    EXPECT_EQ(std::wstring(result.GetString()), L"<ok>\n\n") << "the later run is skipped, its separator kept";
+    EXPECT_EQ(FakeLog().find("A:later"), std::string::npos) << FakeLog();
+    EXPECT_EQ(cancel, 0) << "the gateway clears the variable when the translation ends";
+
+    CString again;
+    EXPECT_TRUE(gateway->Translate(0, L"after", again)) << "the direction stays usable";
+    EXPECT_EQ(again, CString(L"<after>"));
+}
+
+}  // namespace
+}  // namespace gatewaytest
