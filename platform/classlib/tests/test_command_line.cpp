@@ -22,6 +22,7 @@ struct Case {
     const wchar_t* calls;
     const wchar_t* fileName;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class CommandLine : public testing::TestWithParam<Case> {};
 

@@ -17,6 +17,7 @@ struct BoxCase {
     BoxIcon icon;
     int press;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class LibraryMessageBox : public testing::TestWithParam<BoxCase> {};
 

@@ -31,3 +31,26 @@ TEST(PlainProgram, UsesTheLibraryWithoutAnApplicationObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogProgram, IsDrivenAsAUserWould) {
+    testsupport::DeviceProcess program(L"classlib_dialog_program.exe");
+    ASSERT_TRUE(program.Started());
+    HWND dialog = program.WaitForWindow({0, L"#32770", L"Проба диалога"});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(testsupport::ReadControl(dialog, 202 /* IDC_NAME */), L"Иван");
+    testsupport::Type(dialog, 202, L"Мария");
+    testsupport::Click(dialog, 209 /* IDC_GO */);
+    HWND shown = program.WaitForWindow({0, L"#32770", L"Проба приложения"});
+    ASSERT_NE(shown, nullptr);
+    auto box = testsupport::ReadDialog(shown);
+    EXPECT_EQ(box.text, L"Пуск: Мария");
+    EXPECT_EQ(box.caption, L"Проба приложения");
+    EXPECT_EQ(box.icon, BoxIcon::Exclamation);
+    testsupport::PressButton(box.hwnd, IDOK);
+    testsupport::Click(dialog, IDOK);
+    EXPECT_EQ(program.WaitForExit(), static_cast<DWORD>(IDOK));
+}
+
+}  // namespace
