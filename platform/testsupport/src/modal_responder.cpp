@@ -19,10 +19,12 @@ struct Watcher {
     std::set<HWND> handled;
     std::atomic<int> allowUnanswered{0};
     std::atomic<bool> started{false};
+    std::atomic<bool> stopping{false};
+    std::thread thread;
 };
 
 Watcher& W() {
-    static Watcher* w = new Watcher;  // lives until exit: the watcher thread never stops
+    static Watcher* w = new Watcher;  // never destroyed: the watcher thread may outlive statics
     return *w;
 }
 
@@ -80,12 +82,18 @@ void Poll() {
 
 void StartModalWatcher() {
     if (W().started.exchange(true)) return;
-    std::thread([] {
-        for (;;) {
+    W().thread = std::thread([] {
+        while (!W().stopping) {
             Poll();
             Sleep(25);
         }
-    }).detach();
+    });
+}
+
+void StopModalWatcher() {
+    if (!W().started) return;
+    W().stopping = true;
+    if (W().thread.joinable()) W().thread.join();
 }
 
 ModalResponder::ModalResponder() {

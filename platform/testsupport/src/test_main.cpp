@@ -13,5 +13,7 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
     testing::InitGoogleTest(&argc, argv);
     testsupport::StartModalWatcher();
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    testsupport::StopModalWatcher();
+    return result;
 }

@@ -43,7 +43,10 @@ public:
     ~AllowUnansweredDialogs();
 };
 
-// Started once by the test program's main; watches this process's dialogs until exit.
+// Started once by the test program's main; watches this process's dialogs until stopped.
 void StartModalWatcher();
+// Ends the watcher's thread before the program exits (a thread busy in a window call while the
+// process ends can get the process killed instead of exiting with its code).
+void StopModalWatcher();
 
 }  // namespace testsupport
