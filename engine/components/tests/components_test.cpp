@@ -6,6 +6,7 @@
 #include <sources.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace componenttest;
@@ -259,6 +260,28 @@ TEST(ProductCatalog, MissingFileFailsToOpenAndGivesNoProducts) {
     EXPECT_EQ(catalog->GetProducts(products.put()), E_UNEXPECTED);
 }
 
+TEST(ProductCatalog, DamagedFileIsRefused) {
+    std::string data;
+    {
+        std::ifstream in(std::filesystem::path(InstallFolder() + L"vrdopro.dat"), std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(data.size(), 16u);
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring damaged = std::wstring(temp) + L"vrdopro-damaged.dat";
+    data[data.size() / 2] ^= 0x20;
+    std::ofstream(std::filesystem::path(damaged), std::ios::binary).write(data.data(), std::streamsize(data.size()));
+
+    Library library(L"vrdopro.dll");
+    Ref<IProductCatalog> catalog;
+    ASSERT_EQ(library.Create(CLSID_ProductCatalog, IID_IProductCatalog, catalog.put_void()), S_OK);
+    Bstr path;
+    path.p = SysAllocString(damaged.c_str());
+    EXPECT_LT(catalog->Open(path.p), 0);
+    DeleteFileW(damaged.c_str());
+}
+
 // ---- direction information ----
 
 TEST(DirectionInfo, EachInstalledDirectionHasItsTextInEightBitRussian) {
@@ -308,6 +331,9 @@ DWORD RegNumber(HKEY key, const wchar_t* name) {
 
 TEST(DirectionRegistry, EachInstalledDirectionIsRegisteredWithItsSubjects) {
     const auto directions = InstalledDirections();
+#ifdef HAVE_DIRECTION_ENGINES
+    EXPECT_EQ(directions.size(), Directions().size()) << "every direction's data is installed";
+#endif
     for (const auto& d : directions) {
         SCOPED_TRACE(d.prefix);
         HKEY key;
