@@ -211,6 +211,24 @@ TEST_F(EnglishRussian, OutputKeepsTheOrderOfTheSource) {
     EXPECT_EQ(sink.UnknownWords(), (std::vector<std::string>{"Qwertzia", "Yxcvbnia"}));
 }
 
+TEST_F(EnglishRussian, SubjectSwitchedOnInTheDatabaseChoosesItsSense) {
+    // "trial" is a test in general use and a court hearing in law.
+    size_t law = d.subjects_.size();
+    for (size_t i = 0; i < d.subjects_.size(); ++i)
+        if (d.subjects_[i].templateName == L"ER_LAW") law = i;
+    ASSERT_LT(law, d.subjects_.size());
+    auto translate = [&] {
+        RecordingSink sink;
+        return d.TranslateA(L"The trial was long.", &sink);
+    };
+    const std::wstring general = translate();
+    ASSERT_EQ(d.database_->EnableDictionary(int(law), TRUE), S_OK);
+    const std::wstring legal = translate();
+    EXPECT_NE(legal, general);
+    ASSERT_EQ(d.database_->EnableDictionary(int(law), FALSE), S_OK);
+    EXPECT_EQ(translate(), general);
+}
+
 TEST_F(EnglishRussian, InitRefusesAnotherDirectionAndMissingData) {
     std::string path = d.g.ToBytes(d.Folder());
     EXPECT_EQ(d.engine_->Init(path.c_str(), "RE", d.database_.get()), E_INVALIDARG);
