@@ -3,6 +3,7 @@
 #include <map>
 
 #include "classlib/app.h"
+#include "classlib/menu.h"
 #include "classlib/msgbox.h"
 #include "temporary.h"
 
@@ -102,6 +103,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 void CWnd::DeleteTempObjects() {
     TempWindows::Clear([](CWnd& w) { w.m_hWnd = nullptr; });
     DeleteTemporaryGdiObjects();
+    DeleteTemporaryMenus();
 }
 
 BOOL CWnd::Attach(HWND hwnd) {

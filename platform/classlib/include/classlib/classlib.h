@@ -12,3 +12,5 @@
 #include "classlib/ddx.h"
 #include "classlib/controls.h"
 #include "classlib/msgbox.h"
+#include "classlib/filedialog.h"
+#include "classlib/menu.h"

@@ -1,0 +1,75 @@
+#include "classlib/filedialog.h"
+
+#include "classlib/window.h"
+
+namespace {
+
+FileDialogAnswer& Answer() {
+    static FileDialogAnswer answer;
+    return answer;
+}
+
+// The answer of a test that started this program, if it left one.
+bool AnswerFromEnvironment(CString& path, INT_PTR& result) {
+    DWORD length = GetEnvironmentVariableW(L"SUITE_FILE_DIALOG_ANSWER", nullptr, 0);
+    if (length == 0) return false;
+    GetEnvironmentVariableW(L"SUITE_FILE_DIALOG_ANSWER", path.GetBufferSetLength(static_cast<int>(length)), length);
+    path.ReleaseBuffer();
+    result = path.CompareNoCase(L"cancel") == 0 ? IDCANCEL : IDOK;
+    return true;
+}
+
+}  // namespace
+
+void AfxSetFileDialogAnswer(FileDialogAnswer answer) { Answer() = std::move(answer); }
+
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
+                         CWnd* parent)
+    : m_ofn{}, m_open(openFileDialog) {
+    m_ofn.lStructSize = sizeof(m_ofn);
+    m_ofn.hwndOwner = parent ? parent->m_hWnd : nullptr;
+    m_ofn.lpstrFile = m_file;
+    m_ofn.nMaxFile = MAX_PATH;
+    m_ofn.Flags = flags | OFN_EXPLORER;
+    if (defaultExt) {
+        m_defaultExt = defaultExt;
+        m_ofn.lpstrDefExt = m_defaultExt;
+    }
+    if (fileName) lstrcpynW(m_file, fileName, MAX_PATH);
+    if (filter) {
+        // "a|b|" becomes the platform's "a\0b\0\0".
+        m_filter = filter;
+        m_filter.Replace(L'|', L'\0');
+        m_ofn.lpstrFilter = m_filter;
+    }
+}
+
+INT_PTR CFileDialog::DoModal() {
+    if (!m_ofn.hwndOwner) m_ofn.hwndOwner = GetActiveWindow();
+    CString path;
+    INT_PTR result;
+    bool answered = Answer() ? (result = Answer()(m_ofn, m_open, path), true) : AnswerFromEnvironment(path, result);
+    if (!answered) {
+        BOOL chosen = m_open ? GetOpenFileNameW(&m_ofn) : GetSaveFileNameW(&m_ofn);
+        return chosen ? IDOK : IDCANCEL;
+    }
+    if (result != IDOK) return IDCANCEL;
+    int name = path.ReverseFind(L'\\') + 1;
+    if (path.Find(L'.', name) < 0 && !m_defaultExt.IsEmpty()) path += L"." + m_defaultExt;
+    lstrcpynW(m_file, path, MAX_PATH);
+    int dot = path.ReverseFind(L'.');
+    m_ofn.nFileOffset = static_cast<WORD>(name);
+    m_ofn.nFileExtension = static_cast<WORD>(dot >= name ? dot + 1 : path.GetLength());
+    return IDOK;
+}
+
+CString CFileDialog::GetFileName() const {
+    CString path = m_file;
+    return path.Mid(path.ReverseFind(L'\\') + 1);
+}
+
+CString CFileDialog::GetFileExt() const {
+    CString name = GetFileName();
+    int dot = name.ReverseFind(L'.');
+    return dot < 0 ? CString() : name.Mid(dot + 1);
+}
