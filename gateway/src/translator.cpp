@@ -61,6 +61,8 @@ BOOL CTranslator::Init() {
     if (path.IsEmpty()) return FALSE;
     m_strInstallPath = path;
     AddBackslash(m_strInstallPath);
+    // The information texts need the 8-bit codes too; without them they read empty.
+    glotta::Load(m_strInstallPath);
 
     if (!OpenInfoStore()) return FALSE;
 

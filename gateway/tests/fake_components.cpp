@@ -9,7 +9,9 @@
 // for 20 s, "nul" answers with a NUL inside its output, "silent" answers nothing, "fail" fails.
 // Dictionaries whose template name begins with "bad" do not open. The 8-bit code is code page
 // 1251, falling back to 1252 for what 1251 lacks; language 2 reads bytes back as 1251, every
-// other language as 1252, so a test sees which language converted a byte.
+// other language as 1252, so a test sees which language converted a byte. The direction
+// information text is "Текст <DirID>\nsecond\nthird\n", each byte a character of the system
+// code page, as the real component gives it.
 #include <windows.h>
 
 #include <engine/interfaces.h>
@@ -172,8 +174,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetText(BSTR* text) override {
         // Three lines, the first in 8-bit Russian ("Текст" in code page 1251).
         std::string bytes = "\xD2\xE5\xEA\xF1\xF2 " + std::to_string(dirId_) + "\nsecond\nthird\n";
-        std::wstring chars(bytes.begin(), bytes.end());
-        for (auto& c : chars) c = static_cast<unsigned char>(c);
+        std::wstring chars(bytes.size(), L'\0');
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), chars.data(), static_cast<int>(chars.size()));
         *text = SysAllocStringLen(chars.data(), static_cast<UINT>(chars.size()));
         return S_OK;
     }

@@ -51,6 +51,8 @@ GatewayDevice::GatewayDevice()
     CreateDirectoryW(L"\\Temp", nullptr);
     CreateDirectoryW(folder_.c_str(), nullptr);
     for (const wchar_t* name : {L"tovrin.dll", L"vrdoldb.dll", L"glottacore.dll"}) CopyFake(folder_ + name);
+    // The product catalogue is the installed one.
+    for (const wchar_t* name : {L"vrdopro.dll", L"vrdopro.dat"}) CopyInstalled(name);
     HANDLE data = CreateFileW((folder_ + L"tovrin.dat").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     CloseHandle(data);
     SetString(kSuiteKey, L"Path", folder_.substr(0, folder_.size() - 1));
@@ -94,6 +96,11 @@ void GatewayDevice::Add(const Direction& d) {
         for (size_t i = 0; i < s.templates.size(); ++i)
             SetString(subjectKey, std::to_wstring(i).c_str(), s.templates[i]);
     }
+}
+
+void GatewayDevice::CopyInstalled(const std::wstring& file) {
+    const std::wstring from = std::wstring(CombinePath(GetInstallPath(), file.c_str()).GetString());
+    CopyFileW(from.c_str(), (folder_ + file).c_str(), FALSE);
 }
 
 void GatewayDevice::Remove(const std::wstring& file) { DeleteFileW((folder_ + file).c_str()); }

@@ -17,6 +17,9 @@
 #include "device/system.h"
 #include "gateway/lingate.h"
 
+// Strings in test messages as text.
+inline void PrintTo(const CString& text, std::ostream* out) { *out << testing::PrintToString(std::wstring(text.GetString())); }
+
 namespace gatewaytest {
 
 inline const wchar_t kSuiteKey[] = L"Software\\Korvalen\\Pocket VERDO";
@@ -100,8 +103,9 @@ public:
     const std::wstring& Folder() const { return folder_; }
     // Writes a direction key and puts a stand-in engine where its Path leads.
     void Add(const Direction& direction);
-    // Takes a component away (for example L"tovrin.dat").
+    // Takes a component away (for example L"tovrin.dat"), or puts the installed one in its place.
     void Remove(const std::wstring& file);
+    void CopyInstalled(const std::wstring& file);
     // No "Directions" key at all.
     void RemoveDirections();
 

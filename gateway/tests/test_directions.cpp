@@ -208,9 +208,10 @@ TEST(Exports, RegisterBreakVarZeroesTheVariableAndNullWritesNothing) {
     EXPECT_EQ(registerProgress(nullptr), nullptr);
 }
 
-TEST(Exports, EveryExportIsFoundByNameAndGivesItsNeutralResultWithoutDirections) {
+TEST(Exports, EveryExportIsFoundByNameAndGivesItsNeutralResultWithoutDirectionsOrCatalogue) {
     GatewayDevice device;
     device.RemoveDirections();
+    device.Remove(L"vrdopro.dat");
     Gateway gateway;
     ASSERT_NE(gateway.Module(), nullptr);
     for (const char* name : {"GetDirCount", "GetDirID", "GetDirNameA", "GetDirName", "GetThematicCount", "GetThematicName",
