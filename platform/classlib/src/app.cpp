@@ -35,8 +35,9 @@ CWinApp::~CWinApp() {
     if (AfxGetStaticModuleState()->app == this) AfxGetStaticModuleState()->app = nullptr;
 }
 
-void CWinApp::Attach(HINSTANCE instance, LPTSTR commandLine, int showCommand) {
+void CWinApp::Attach(HINSTANCE instance, LPTSTR commandLine, int showCommand, bool library) {
     m_hInstance = instance;
+    m_library = library;
     m_commandLine = ArgumentsOf(commandLine);
     m_lpCmdLine = const_cast<LPTSTR>(m_commandLine.GetString());
     m_nCmdShow = showCommand;
@@ -49,6 +50,7 @@ void CWinApp::Attach(HINSTANCE instance, LPTSTR commandLine, int showCommand) {
 int CWinApp::Run() {
     MSG msg;
     for (;;) {
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) CWnd::DeleteTempObjects();  // idle
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
         if (!PreTranslateMessage(&msg)) {
@@ -117,9 +119,9 @@ LPCTSTR AfxGetAppName() {
 int AfxWinMain(HINSTANCE instance, LPTSTR commandLine, int showCommand) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
-    app->Attach(instance, commandLine, showCommand);
+    app->Attach(instance, commandLine, showCommand, false);
     if (app->InitInstance()) return app->Run();
-    if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
+    if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     // A quit message that InitInstance posted carries the exit code.
     MSG msg;
     if (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) app->m_exitCode = static_cast<int>(msg.wParam);

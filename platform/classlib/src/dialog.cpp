@@ -72,7 +72,9 @@ INT_PTR CDialog::DoModal() {
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     m_nIDTemplate = templateId;
     m_pParentWnd = parent;
-    return CreateFromTemplate(parent ? parent->m_hWnd : nullptr) != nullptr && m_hWnd;
+    if (!CreateFromTemplate(parent ? parent->m_hWnd : nullptr) || !m_hWnd) return FALSE;
+    m_ownsWindow = true;  // destroyed with the object at the latest
+    return TRUE;
 }
 
 void CDialog::EndDialog(int result) {

@@ -63,7 +63,12 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     LRESULT result = wnd->WindowProc(message, wParam, lParam);
     t_current = saved;
     if (message == WM_NCDESTROY) {
-        // The window is gone: the object lets go of it and may end itself.
+        // The window is gone: the object lets go of it and may end itself. When it was the
+        // program's main window, the program ends with it.
+        if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == wnd) {
+            app->m_pMainWnd = nullptr;
+            if (!app->IsLibrary()) PostQuitMessage(0);
+        }
         if (wnd->m_pfnSuper) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wnd->m_pfnSuper));
         wnd->m_pfnSuper = nullptr;
         wnd->m_ownsWindow = false;
@@ -74,6 +79,7 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 CWnd::~CWnd() {
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
     if (!m_hWnd || m_temporary) return;
     if (m_ownsWindow)
         ::DestroyWindow(m_hWnd);

@@ -231,6 +231,9 @@ TYPED_TEST(StringOps, FormatsAndAppendsFormatted) {
     EXPECT_EQ(Text(text), "-5|7|03|txt");
     text.AppendFormat(this->s("+%c").GetString(), static_cast<TypeParam>('q'));
     EXPECT_EQ(Text(text), "-5|7|03|txt+q");
+    Str name = this->s("name");
+    text.Format(this->s("[%s]").GetString(), name);  // a string object goes in as its text
+    EXPECT_EQ(Text(text), "[name]");
     text.Format(this->s("%0600d").GetString(), 42);  // longer than any first guess
     EXPECT_EQ(text.GetLength(), 600);
     EXPECT_EQ(Text(text.Right(3)), "042");

@@ -135,6 +135,26 @@ TEST(WindowObject, IsTiedToItsHandleUntilTheWindowGoes) {
     EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
 }
 
+TEST(WindowObject, TheProgramEndsWithItsMainWindow) {
+    CWinApp app;
+    {
+        CProbeWnd window;
+        ASSERT_TRUE(window.Create());
+        app.m_pMainWnd = &window;
+        EXPECT_EQ(AfxGetMainWnd(), &window);
+        window.DestroyWindow();
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        MSG msg;
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, 0u);
+
+        CProbeWnd never;
+        app.m_pMainWnd = &never;  // made the main window, never created, then gone
+    }
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
+
 TEST(WindowObject, AnUnownedWindowGetsATemporaryObject) {
     HWND hwnd = CreateWindowExW(0, L"STATIC", L"чужое", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     CWnd* temporary = CWnd::FromHandle(hwnd);

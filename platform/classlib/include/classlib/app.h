@@ -56,16 +56,19 @@ public:
     HINSTANCE m_hInstance = nullptr;
     LPTSTR m_lpCmdLine = nullptr;  // the arguments after the program name
     int m_nCmdShow = SW_SHOWNORMAL;
+    // The main window; the program ends (quit message) when it is destroyed.
     LPCTSTR m_pszAppName = nullptr;
     LPCTSTR m_pszRegistryKey = nullptr;
     CWnd* m_pMainWnd = nullptr;
 
     // --- internal: the library's program and library entries ---
-    void Attach(HINSTANCE instance, LPTSTR commandLine, int showCommand);
+    void Attach(HINSTANCE instance, LPTSTR commandLine, int showCommand, bool library);
+    bool IsLibrary() const { return m_library; }
     int m_exitCode = 0;
 
 private:
     CString m_appName, m_registryKey, m_commandLine;
+    bool m_library = false;
 };
 
 CWinApp* AfxGetApp();

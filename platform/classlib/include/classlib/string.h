@@ -235,21 +235,19 @@ public:
     CStringT& Trim(const Ch* targets) { return TrimRight(targets).TrimLeft(targets); }
 
     // --- formatting with printf rules (in the wide form "%s" takes a wide text) ---
-    void Format(const Ch* format, ...) {
-        va_list args;
-        va_start(args, format);
-        FormatV(format, args);
-        va_end(args);
+    // A CStringT argument is passed as its text; other class objects do not compile.
+    template <typename... Args>
+    void Format(const Ch* format, const Args&... args) {
+        Empty();
+        AppendFormat(format, args...);
+    }
+    template <typename... Args>
+    void AppendFormat(const Ch* format, const Args&... args) {
+        AppendFormatArgs(format, Pass(args)...);
     }
     void FormatV(const Ch* format, va_list args) {
         Empty();
         AppendFormatV(format, args);
-    }
-    void AppendFormat(const Ch* format, ...) {
-        va_list args;
-        va_start(args, format);
-        AppendFormatV(format, args);
-        va_end(args);
     }
     void AppendFormatV(const Ch* format, va_list args) {
         va_list measure;
@@ -314,6 +312,19 @@ public:
     friend bool operator>=(const CStringT& a, const CStringT& b) { return a.Compare(b) >= 0; }
 
 private:
+    static const Ch* Pass(const CStringT& text) { return text.GetString(); }
+    template <typename T>
+    static const T& Pass(const T& value) {
+        static_assert(!std::is_class_v<T>, "only numbers, characters, pointers and texts can be formatted");
+        return value;
+    }
+    void AppendFormatArgs(const Ch* format, ...) {
+        va_list args;
+        va_start(args, format);
+        AppendFormatV(format, args);
+        va_end(args);
+    }
+
     // The block: this header, then capacity + 1 characters; m_text points at the characters.
     struct Block {
         int length;
