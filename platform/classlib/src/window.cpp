@@ -271,7 +271,8 @@ BOOL CCmdTarget::DispatchToMap(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     bool byId = false;
     switch (message) {
     case WM_COMMAND:
-        code = HIWORD(wParam), id = LOWORD(wParam), byId = true;
+        // Menus and accelerators (no control) are both plain commands.
+        code = lParam ? HIWORD(wParam) : 0, id = LOWORD(wParam), byId = true;
         break;
     case WM_NOTIFY:
         code = reinterpret_cast<NMHDR*>(lParam)->code, id = static_cast<UINT>(reinterpret_cast<NMHDR*>(lParam)->idFrom), byId = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/msgbox.h"
+#include "classlib/window.h"
 #include "fixture_ids.h"
 #include "testsupport/modal_responder.h"
 
@@ -71,6 +72,23 @@ TEST(LibraryMessageBoxOwner, IsTheActiveTopLevelWindow) {
     AfxMessageBox(L"С владельцем");
     EXPECT_EQ(owner, window);
     DestroyWindow(window);
+}
+
+TEST(WindowMessageBox, IsOwnedByTheWindowAndTitledWithTheProgram) {
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, L"STATIC", L"окно", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, nullptr, nullptr));
+    testsupport::ModalResponder responder;
+    HWND owner = nullptr;
+    responder.Then([&](const testsupport::DialogSnapshot& box) {
+        owner = GetWindow(box.hwnd, GW_OWNER);
+        testsupport::PressButton(box.hwnd, IDYES);
+    });
+    EXPECT_EQ(window.MessageBox(L"Удалить?", nullptr, MB_YESNO), IDYES);
+    const auto seen = responder.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, L"Проба библиотеки классов");
+    EXPECT_EQ(seen[0].icon, BoxIcon::None);  // exactly as asked
+    EXPECT_EQ(owner, window.m_hWnd);
 }
 
 TEST(SuiteMessageBoxSeam, ShowsTheTypeAsAskedAndMarksIt) {

@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessageMapEntry, testing::Values(
     MessageCase{"LeftButton", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-3, 40), L"click 1 -3 40", 0},
     MessageCase{"SetCursor", WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), L"cursor 1 512", TRUE},
     MessageCase{"MenuCommand", WM_COMMAND, kCommand, 0, L"command", 0},
+    MessageCase{"AcceleratorCommand", WM_COMMAND, MAKEWPARAM(kCommand, 1), 0, L"command", 0},
     MessageCase{"OtherCommand", WM_COMMAND, kCommand + 1, 0, L"", 0},
     MessageCase{"Unlisted", WM_GETTEXTLENGTH, 0, 0, L"", 10}),  // the window's own answer
     [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });

@@ -4,6 +4,8 @@
 // its InitInstance (FALSE ends the program at once, TRUE runs the message loop until the quit
 // message). Inside a library, the object's InitInstance runs when the library loads. A program
 // with its own WinMain and no application object uses the rest of the library all the same.
+// (The library's program and library entries are taken only by modules that define no WinMain
+// or DllMain of their own; a library with its own DllMain starts its application object itself.)
 #pragma once
 #include <windows.h>
 
