@@ -2,11 +2,11 @@
 // English) and no subject export, for the client's tests. TranslateText upper-cases the source.
 #include <windows.h>
 
-#include "common/gateway_api.h"
+#include "gateway/lingate.h"
 
 namespace {
-const DWORD kIds[] = {TLANG_ENGLISH | (TLANG_RUSSIAN << 16), TLANG_GERMAN | (TLANG_RUSSIAN << 16),
-                      TLANG_RUSSIAN | (TLANG_ENGLISH << 16)};
+// DirIDs: source language in the low half, target in the high (English 1, Russian 2, German 4).
+const DWORD kIds[] = {0x00020001, 0x00020004, 0x00010002};
 const wchar_t* const kNames[] = {L"Англо-русский", L"Немецко-русский", L"Русско-английский"};
 int Index(int direction) {
     short d = static_cast<short>(direction);

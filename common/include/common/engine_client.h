@@ -10,7 +10,7 @@
 
 #include "classlib/collections.h"
 #include "classlib/string.h"
-#include "common/gateway_api.h"
+#include "gateway/lingate.h"
 
 class CEngineClient {
 public:

@@ -1,0 +1,109 @@
+// The wait window with the real gateway and its stand-in engine ("sleep" holds an 8-bit run for
+// 20 s; every other run is echoed in angle brackets).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <thread>
+
+#include "common/engine_client.h"
+#include "common/starters.h"
+#include "gateway_device.h"
+#include "testsupport/modal_responder.h"
+#include "testsupport/window_reader.h"
+
+namespace {
+
+constexpr int kText = 6007, kProgress = 6008;
+
+class WaitWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        device.Add({L"er", 0x00020001, L"ER"});
+        ASSERT_EQ(engine.GetDirCount(), 1);
+        wait.m_strCaption = L"Перевод";
+        wait.m_strText = L"Идёт перевод. Пожалуйста, подождите...";
+    }
+    static bool GoneWithin(HWND window, DWORD ms) {
+        DWORD start = GetTickCount();
+        while (IsWindow(window)) {
+            if (GetTickCount() - start > ms) return false;
+            Sleep(20);
+        }
+        return true;
+    }
+    testsupport::AllowUnansweredDialogs waitWindows;  // driven by the tests themselves
+    gatewaytest::GatewayDevice device;
+    CEngineClient engine;
+    CWaitMessageClient wait;
+};
+
+TEST_F(WaitWindow, ShowsItsTextTopmostAndEndsAtOnceWhenTheCallerClosesIt) {
+    ASSERT_TRUE(wait.WaitMessage(&engine, FALSE));
+    HWND window = wait.m_hWnd;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(testsupport::WindowText(window), L"Перевод");
+    EXPECT_EQ(testsupport::WindowText(GetDlgItem(window, kText)), L"Идёт перевод. Пожалуйста, подождите...");
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kProgress)));
+
+    CString result;
+    ASSERT_TRUE(engine.TranslateText(0, CString(L"hello"), result, TRANSLATE_PLAIN));
+    EXPECT_EQ(result, CString(L"<hello>"));
+    wait.Close();
+    // The caller's close after its translation is no cancel: nothing to wait for.
+    EXPECT_TRUE(GoneWithin(window, 2000));
+    // The window took its registrations with it: a later translation is not cancelled by its flag.
+    ASSERT_TRUE(engine.TranslateText(0, CString(L"again"), result, TRANSLATE_PLAIN));
+    EXPECT_EQ(result, CString(L"<again>"));
+}
+
+TEST_F(WaitWindow, TheBarMovesWithTheSegmentedTranslation) {
+    ASSERT_TRUE(wait.WaitMessage(&engine, TRUE));
+    HWND bar = GetDlgItem(wait.m_hWnd, kProgress);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    CString result;
+    ASSERT_TRUE(engine.TranslateText(0, CString(L"$one$two$three"), result, TRANSLATE_SEGMENTED));
+    Sleep(200);  // the progress reaches the bar by posted messages
+    EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 3);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 3);
+    wait.Close();
+}
+
+TEST_F(WaitWindow, CancellingStopsARunningTranslationWithinAboutASecond) {
+    ASSERT_TRUE(wait.WaitMessage(&engine, FALSE));
+    HWND window = wait.m_hWnd;
+    // The user closes the window (its caption's close button) while the engine is busy.
+    std::thread user([window] {
+        Sleep(500);
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    CString result;
+    DWORD start = GetTickCount();
+    BOOL ok = engine.TranslateText(0, CString(L"sleep\nlater"), result, TRANSLATE_PLAIN);
+    DWORD took = GetTickCount() - start;
+    user.join();
+    EXPECT_TRUE(ok);
+    EXPECT_LT(took, 5000u) << "the translation ran on after the cancel";
+    EXPECT_EQ(result.Find(L"<later>"), -1) << "the runs after the cancel were translated";
+    EXPECT_TRUE(GoneWithin(window, 3000));
+}
+
+TEST_F(WaitWindow, ItsOwnWindowIsReturnedEvenBesideATwinOfAnotherProgram) {
+    // A window of another program with the same caption and text (as two programs of the suite
+    // use): the caller must never get that one.
+    HWND twin = CreateWindowExW(0, L"#32770", L"Перевод", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(twin, nullptr);
+    CreateWindowExW(0, L"STATIC", L"Идёт перевод. Пожалуйста, подождите...", WS_CHILD, 0, 0, 90, 20, twin,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kText)), nullptr, nullptr);
+    ASSERT_TRUE(wait.WaitMessage(&engine, FALSE));
+    EXPECT_NE(wait.m_hWnd, twin);
+    EXPECT_NE(wait.m_hWnd, nullptr);
+    wait.Close();
+    DestroyWindow(twin);
+}
+
+}  // namespace
