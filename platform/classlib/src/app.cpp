@@ -116,7 +116,7 @@ LPCTSTR AfxGetAppName() {
     return title;
 }
 
-int AfxWinMain(HINSTANCE instance, LPTSTR commandLine, int showCommand) {
+int classlib::RunProgram(HINSTANCE instance, LPTSTR commandLine, int showCommand) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
     app->Attach(instance, commandLine, showCommand, false);

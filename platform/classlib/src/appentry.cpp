@@ -12,9 +12,9 @@ CWinApp::CWinApp(LPCTSTR appName) {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    return AfxWinMain(instance, GetCommandLineW(), showCommand);
+    return classlib::RunProgram(instance, GetCommandLineW(), showCommand);
 }
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
-    return AfxWinMain(instance, GetCommandLineW(), showCommand);
+    return classlib::RunProgram(instance, GetCommandLineW(), showCommand);
 }

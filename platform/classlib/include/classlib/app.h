@@ -78,7 +78,9 @@ CWnd* AfxGetMainWnd();
 LPCTSTR AfxGetAppName();
 
 // The library's program entry: runs the application object of the program.
-int AfxWinMain(HINSTANCE instance, LPTSTR commandLine, int showCommand);
+namespace classlib {
+int RunProgram(HINSTANCE instance, LPTSTR commandLine, int showCommand);
+}
 // Splits a command line the way ParseCommandLine does: a double-quoted run belongs to one
 // argument and loses its quotes; white space outside quotes separates arguments.
 void AfxSplitCommandLine(LPCTSTR commandLine, CStringArray& arguments);
