@@ -141,6 +141,9 @@ TEST_F(Pipeline, ABreakSetWhileTheWorkerRunsAbandonsItAndSkipsTheLaterRuns) {
     gateway->RegisterBreak(const_cast<int*>(&cancel));
     std::thread canceller([&] {
         while (FakeLog().find("A:sleep") == std::string::npos) Sleep(10);
+        // What the wait window calls while the translation runs answers at once.
+        gateway->RegisterProgress(nullptr);
+        gateway->LastError();
         InterlockedExchange(reinterpret_cast<volatile LONG*>(&cancel), 1);
     });
     CString result = L"untouched";
@@ -157,6 +160,29 @@ TEST_F(Pipeline, ABreakSetWhileTheWorkerRunsAbandonsItAndSkipsTheLaterRuns) {
     CString again;
     EXPECT_TRUE(gateway->Translate(0, L"after", again)) << "the direction stays usable";
     EXPECT_EQ(again, CString(L"<after>"));
+}
+
+TEST_F(Pipeline, TranslationsFromSeveralThreadsEachGetTheirOwnResult) {
+    // Each thread translates a text of many runs, in a direction of its own or a shared one.
+    auto translate = [this](int direction, const std::wstring& word, int* wrong) {
+        std::wstring source, expected;
+        for (int run = 0; run < 40; ++run) {
+            source += word + L"\n";
+            expected += L"<" + word + L">\n";
+        }
+        for (int i = 0; i < 10; ++i) {
+            CString result;
+            if (!gateway->Translate(direction, source.c_str(), result) || std::wstring(result.GetString()) != expected)
+                ++*wrong;
+        }
+    };
+    int wrong[3] = {0, 0, 0};
+    std::thread a(translate, 0, L"alpha", &wrong[0]), b(translate, 1, L"beta", &wrong[1]),
+        c(translate, 0, L"gamma", &wrong[2]);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_EQ(wrong[0] + wrong[1] + wrong[2], 0);
 }
 
 }  // namespace
