@@ -9,7 +9,7 @@
 
 #include "classlib/collections.h"
 #include "classlib/string.h"
-#include "common/gateway_api.h"
+#include "gateway/lingate.h"
 
 // ---- component objects ----
 

@@ -15,7 +15,7 @@
 
 #include "common/paths.h"
 #include "device/system.h"
-#include "common/gateway_api.h"
+#include "gateway/lingate.h"
 
 // Strings in test messages as text.
 inline void PrintTo(const CString& text, std::ostream* out) { *out << testing::PrintToString(std::wstring(text.GetString())); }
