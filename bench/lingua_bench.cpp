@@ -1,0 +1,124 @@
+// Translation engine benchmark, per direction: load time, memory, words per second on a corpus,
+// the share of corpus words the engine knows, and the chrF of the hand-checked sentence table.
+//   lingua_bench DATA_DIR SENTENCES_DIR [PREFIX=CORPUS ...]
+//   lingua_bench --translate DATA_DIR PREFIX TEXT     (prints one translation)
+#include <windows.h>
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "chrf.h"
+#include "lingua/lingua.h"
+#include "text.h"
+
+using namespace lingua;
+
+namespace {
+
+struct Collect : Sink {
+    std::wstring text;
+    size_t unknown = 0;
+    void Text(std::wstring_view t) override { text += t; }
+    void UnknownWord(std::wstring_view) override { ++unknown; }
+};
+
+std::wstring ReadFileText(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    std::string bytes(size_t(size.QuadPart), '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    return FromUtf8(bytes);
+}
+
+std::wstring Host(std::wstring path) { return !path.empty() && path[0] == L'/' ? L"Z:" + path : path; }
+
+size_t Memory() {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+    return pmc.WorkingSetSize;
+}
+
+void Print(const std::wstring& s) { std::printf("%s", ToUtf8(s).c_str()); }
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc == 5 && std::wstring(argv[1]) == L"--translate") {
+        std::wstring error;
+        auto direction = Direction::Load(Host(argv[2]) + L"\\" + argv[3], argv[3], &error);
+        if (!direction) return Print(error + L"\n"), 1;
+        Collect out;
+        direction->Translate(argv[4], out);
+        Print(out.text + L"\n");
+        return 0;
+    }
+    if (argc < 3) return Print(L"usage: lingua_bench DATA_DIR SENTENCES_DIR [PREFIX=CORPUS ...]\n"), 2;
+    std::wstring data = Host(argv[1]), sentences = Host(argv[2]);
+    std::printf("%-4s %10s %9s %10s %12s %9s %7s\n", "dir", "load ms", "data MB", "memory MB", "words/s", "known %", "chrF");
+    for (int a = 3; a < argc; ++a) {
+        std::wstring arg = argv[a];
+        std::wstring prefix = arg.substr(0, arg.find(L'='));
+        std::wstring corpus = arg.find(L'=') == std::wstring::npos ? L"" : Host(arg.substr(arg.find(L'=') + 1));
+        size_t before = Memory();
+        auto start = std::chrono::steady_clock::now();
+        std::wstring error;
+        auto direction = Direction::Load(data + L"\\" + prefix, prefix, &error);
+        double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!direction) {
+            Print(prefix + L": " + error + L"\n");
+            continue;
+        }
+        size_t loaded = Memory() - before;
+        // Throughput and known words on the corpus.
+        std::wstring text = corpus.empty() ? L"" : ReadFileText(corpus);
+        size_t words = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (IsLetter(text[i]) && (i == 0 || !IsLetter(text[i - 1]))) ++words;
+        Collect out;
+        start = std::chrono::steady_clock::now();
+        // Translated in pieces of a few thousand characters, as a document would be.
+        for (size_t i = 0; i < text.size(); i += 4000) direction->Translate(std::wstring_view(text).substr(i, 4000), out);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        size_t unknownTokens = 0;
+        {
+            struct Count : Sink {
+                size_t n = 0;
+                void Text(std::wstring_view) override {}
+                void UnknownWord(std::wstring_view) override { ++n; }
+            } count;
+            // Unknown words are reported once per call: count them word by word.
+            std::wstring word;
+            for (size_t i = 0; i <= text.size(); ++i) {
+                if (i < text.size() && IsLetter(text[i])) {
+                    word += text[i];
+                } else if (!word.empty()) {
+                    count.n = 0;
+                    direction->Translate(word, count);
+                    unknownTokens += count.n ? 1 : 0;
+                    word.clear();
+                }
+            }
+        }
+        // chrF of the sentence table.
+        double chrf = 0;
+        int pairs = 0;
+        for (auto line : Split(ReadFileText(sentences + L"\\" + prefix + L".tsv"), L'\n')) {
+            auto f = Split(line, L'\t');
+            if (f.size() < 2 || line.starts_with(L"#")) continue;
+            Collect one;
+            direction->Translate(f[0], one);
+            chrf += ChrF(one.text, f[1]);
+            ++pairs;
+        }
+        std::printf("%-4s %10.1f %9.1f %10.1f %12.0f %9.1f %7.1f\n", ToUtf8(prefix).c_str(), loadMs,
+                    double(loaded) / 1048576.0, double(Memory()) / 1048576.0, seconds > 0 ? double(words) / seconds : 0.0,
+                    words ? 100.0 * double(words - unknownTokens) / double(words) : 0.0, pairs ? chrf / pairs : 0.0);
+    }
+    return 0;
+}

@@ -1,0 +1,257 @@
+#include "sources.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+
+#include "../src/text.h"
+
+namespace lingua::convert {
+namespace {
+
+bool HasLatin(std::wstring_view s) {
+    return std::any_of(s.begin(), s.end(), [](wchar_t c) { return IsLetter(c) && !IsCyrillic(c); });
+}
+bool HasCyrillic(std::wstring_view s) { return std::any_of(s.begin(), s.end(), IsCyrillic); }
+
+// Removes bracketed asides: (…), […], {…}, nested or not.
+std::wstring DropAsides(std::wstring_view s) {
+    std::wstring out;
+    int depth = 0;
+    for (wchar_t c : s) {
+        if (c == L'(' || c == L'[' || c == L'{') ++depth;
+        else if (c == L')' || c == L']' || c == L'}') depth = std::max(0, depth - 1);
+        else if (depth == 0) out += c;
+    }
+    return out;
+}
+
+std::vector<std::wstring> Words(std::wstring_view s) {
+    std::vector<std::wstring> words;
+    for (auto w : Split(s, L' '))
+        if (!Trim(w).empty()) words.emplace_back(Trim(w));
+    return words;
+}
+
+std::wstring Join(const std::vector<std::wstring>& words, size_t from, size_t to) {
+    std::wstring out;
+    for (size_t i = from; i < to; ++i) {
+        if (!out.empty()) out += L' ';
+        out += words[i];
+    }
+    return out;
+}
+
+std::wstring CleanTranslation(std::wstring_view s) {
+    std::wstring t(Trim(CleanText(s)));
+    while (!t.empty() && (t.back() == L'.' || t.back() == L'!' || t.back() == L'?' || t.back() == L':')) t.pop_back();
+    return std::wstring(Trim(t));
+}
+
+const std::map<std::wstring, std::wstring>& MuellerParts() {
+    static const std::map<std::wstring, std::wstring> parts = {
+        {L"_n.", L"n"},       {L"_v.", L"v"},       {L"_a.", L"adj"},    {L"_adv.", L"adv"},
+        {L"_pron.", L"pron"}, {L"_prep.", L"prep"}, {L"_cj.", L"conj"},  {L"_int.", L"intj"},
+        {L"_num.", L"num"},   {L"_part.", L"part"}, {L"_predic.", L"adv"}};
+    return parts;
+}
+
+bool IsSenseMark(const std::wstring& t) {
+    if (t == L"_I" || t == L"_II" || t == L"_III" || t == L"_IV" || t == L"_V") return true;
+    if (t.size() < 2 || t.size() > 3) return false;
+    wchar_t last = t.back();
+    if (last != L')' && last != L'.') return false;
+    return std::all_of(t.begin(), t.end() - 1, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+bool IsSubMark(const std::wstring& t) { return t.size() == 2 && IsCyrillic(t[0]) && t[1] == L')'; }
+
+// An English example followed by its Russian rendering: "good weather хорошая погода".
+void MinePhrase(std::wstring_view segment, const std::vector<std::wstring>& labels, std::vector<PhrasePair>* out) {
+    auto words = Words(segment);
+    size_t split = 0;
+    while (split < words.size() && !HasCyrillic(words[split])) ++split;
+    if (split < 2 || split > 4 || split == words.size()) return;
+    for (size_t i = 0; i < split; ++i) {
+        const auto& w = words[i];
+        if (w.find(L"smb") != std::wstring::npos || w.find(L"smth") != std::wstring::npos || w.find(L"one's") != std::wstring::npos ||
+            w.find(L'_') != std::wstring::npos || w.find(L'=') != std::wstring::npos || w.find(L'/') != std::wstring::npos)
+            return;
+    }
+    size_t from = (Lower(words[0]) == L"to") ? 1 : 0;
+    if (split - from < 2) return;
+    std::wstring source = FoldKey(Join(words, from, split));
+    std::wstring target = Join(words, split, words.size());
+    size_t cut = target.find_first_of(L",(");
+    if (cut != std::wstring::npos) target.resize(cut);
+    target = CleanTranslation(target);
+    while (!source.empty() && !IsLetter(source.back())) source.pop_back();
+    if (source.empty() || target.empty() || HasLatin(target)) return;
+    out->push_back({source, target, labels});
+}
+
+}  // namespace
+
+bool ReadText(const std::wstring& path, std::wstring* text) {
+    HANDLE file = CreateFileW(HostPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    std::string bytes(size_t(size.QuadPart), '\0');
+    DWORD read = 0;
+    bool ok = ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size();
+    CloseHandle(file);
+    if (ok) *text = FromUtf8(bytes);
+    return ok;
+}
+
+bool WriteUtf8(const std::wstring& path, const std::wstring& text) {
+    HANDLE file = CreateFileW(HostPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string bytes = ToUtf8(text);
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+std::wstring HostPath(const std::wstring& path) {
+    return (!path.empty() && path[0] == L'/') ? L"Z:" + path : path;
+}
+
+std::vector<std::wstring> ReadDictdEntries(const std::wstring& index, const std::wstring& body) {
+    std::wstring indexText;
+    std::string bodyBytes;
+    std::vector<std::wstring> entries;
+    if (!ReadText(index, &indexText)) return entries;
+    {
+        HANDLE file = CreateFileW(HostPath(body).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return entries;
+        LARGE_INTEGER size{};
+        GetFileSizeEx(file, &size);
+        bodyBytes.resize(size_t(size.QuadPart));
+        DWORD read = 0;
+        ReadFile(file, bodyBytes.data(), DWORD(bodyBytes.size()), &read, nullptr);
+        CloseHandle(file);
+    }
+    auto decode = [](std::wstring_view s) {
+        static const std::wstring alphabet = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        uint64_t v = 0;
+        for (wchar_t c : s) v = v * 64 + alphabet.find(c);
+        return size_t(v);
+    };
+    for (auto line : Split(indexText, L'\n')) {
+        auto f = Split(line, L'\t');
+        if (f.size() < 3 || f[0].starts_with(L"00database") || f[0].starts_with(L"00-database")) continue;
+        size_t offset = decode(Trim(f[1])), length = decode(Trim(f[2]));
+        if (offset + length > bodyBytes.size()) continue;
+        entries.push_back(FromUtf8(std::string_view(bodyBytes).substr(offset, length)));
+    }
+    return entries;
+}
+
+SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>* phrases) {
+    SourceEntry entry;
+    entry.bodyChars = text.size();
+    size_t eol = text.find(L'\n');
+    entry.headword = std::wstring(Trim(CleanText(text.substr(0, eol))));
+    if (eol == std::wstring::npos) return entry;
+    std::wstring body = text.substr(eol + 1);
+    std::replace(body.begin(), body.end(), L'\n', L' ');
+    // Senses are the stretches between sense numbers ("1.", "2)") and homonym marks ("_I").
+    std::vector<std::wstring> stretches(1);
+    for (auto& token : Words(body)) {
+        if (IsSenseMark(token)) {
+            stretches.emplace_back();
+            if (token[0] == L'_') stretches.back() = L"_homonym ";
+            continue;
+        }
+        if (IsSubMark(token)) continue;
+        stretches.back() += token + L" ";
+    }
+    std::wstring pos;
+    for (auto& stretch : stretches) {
+        std::wstring plain = DropAsides(stretch);
+        auto words = Words(plain);
+        SourceSense sense;
+        size_t i = 0;
+        for (; i < words.size() && words[i][0] == L'_'; ++i) {
+            auto part = MuellerParts().find(words[i]);
+            if (words[i] == L"_homonym") pos.clear();
+            else if (part != MuellerParts().end()) pos = part->second;
+            else sense.labels.push_back(words[i].substr(1, words[i].size() - 1));
+        }
+        for (auto& l : sense.labels)
+            if (!l.empty() && l.back() == L'.') l.pop_back();
+        sense.pos = pos;
+        std::wstring rest = Join(words, i, words.size());
+        bool examples = false;
+        for (auto segment : Split(rest, L';')) {
+            if (!examples && !HasLatin(segment) && segment.find(L'=') == std::wstring_view::npos &&
+                segment.find(L'_') == std::wstring_view::npos) {
+                for (auto item : Split(segment, L',')) {
+                    std::wstring t = CleanTranslation(item);
+                    if (!t.empty() && HasCyrillic(t) && std::count(t.begin(), t.end(), L' ') < 4)
+                        sense.translations.push_back(t);
+                }
+                continue;
+            }
+            examples = true;
+            if (phrases) MinePhrase(segment, sense.labels, phrases);
+        }
+        if (!sense.translations.empty() && std::find(sense.labels.begin(), sense.labels.end(), L"attr") == sense.labels.end())
+            entry.senses.push_back(std::move(sense));
+    }
+    return entry;
+}
+
+SourceEntry ParseWikdictEntry(const std::wstring& text) {
+    SourceEntry entry;
+    entry.bodyChars = text.size();
+    auto lines = Split(text, L'\n');
+    std::wstring_view head = lines[0];
+    size_t cut = head.find(L" /");
+    size_t angle = head.find(L" <");
+    entry.headword = std::wstring(Trim(CleanText(head.substr(0, std::min(cut, angle)))));
+    std::wstring pos;
+    if (angle != std::wstring_view::npos) {
+        auto inside = head.substr(angle + 2);
+        inside = inside.substr(0, inside.find(L'>'));
+        auto parts = Split(inside, L',');
+        pos = std::wstring(Trim(parts[0]));
+        if (pos == L"pn") pos = L"np";
+        if (parts.size() > 1) {
+            auto g = Trim(parts[1]);
+            entry.gender = g == L"fem" ? L"f" : g == L"masc" ? L"m" : g == L"neut" ? L"nt" : L"";
+        }
+    }
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::wstring line(Trim(CleanText(lines[i])));
+        if (line.empty()) continue;
+        if (HasCyrillic(line)) {
+            size_t p = 0;
+            while (p < line.size() && (iswdigit(line[p]) || line[p] == L'.' || line[p] == L' ')) ++p;
+            std::wstring_view items = std::wstring_view(line).substr(p);
+            size_t tail = items.size();
+            while (tail > 0 && (iswdigit(items[tail - 1]) || items[tail - 1] == L'.' || items[tail - 1] == L' ')) --tail;
+            SourceSense sense;
+            sense.pos = pos;
+            for (auto item : Split(items.substr(0, tail), L',')) {
+                std::wstring t = CleanTranslation(DropAsides(item));
+                if (!t.empty() && HasCyrillic(t) && !HasLatin(t)) sense.translations.push_back(t);
+            }
+            if (!sense.translations.empty()) entry.senses.push_back(std::move(sense));
+        } else if (!entry.senses.empty()) {
+            // A gloss; "Chemie, Biologie: …" names the domains of the sense above it.
+            size_t colon = line.find(L':');
+            if (colon == std::wstring::npos || colon > 40) continue;
+            for (auto label : Split(std::wstring_view(line).substr(0, colon), L','))
+                if (!Trim(label).empty() && Trim(label).find(L' ') == std::wstring_view::npos)
+                    entry.senses.back().labels.emplace_back(Lower(Trim(label)));
+        }
+    }
+    return entry;
+}
+
+}  // namespace lingua::convert

@@ -1,0 +1,43 @@
+// Readers of the Debian dictionary sources the converter turns into engine data.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace lingua::convert {
+
+// Text file in UTF-8, whole; empty with ok=false when it cannot be read.
+bool ReadText(const std::wstring& path, std::wstring* text);
+bool WriteUtf8(const std::wstring& path, const std::wstring& text);
+// A path of this machine ("/usr/share/...") as the emulated system sees it ("Z:/usr/share/...").
+std::wstring HostPath(const std::wstring& path);
+
+// One sense of a source entry: part of speech, labels, translations in order.
+struct SourceSense {
+    std::wstring pos;
+    std::vector<std::wstring> labels;
+    std::vector<std::wstring> translations;
+};
+
+struct SourceEntry {
+    std::wstring headword;
+    std::wstring gender;  // of a noun, when the source says it (m, f, nt)
+    std::vector<SourceSense> senses;
+    size_t bodyChars = 0;  // length of the entry, a rough measure of how common the word is
+};
+
+struct PhrasePair {
+    std::wstring source, target;
+    std::vector<std::wstring> labels;
+};
+
+// A dictd dictionary (index + uncompressed body): the entries in index order. The headword is the
+// body's first line, since index keys are normalised.
+std::vector<std::wstring> ReadDictdEntries(const std::wstring& index, const std::wstring& body);
+
+// The English-Russian dictionary with numbered senses, part-of-speech marks and labels.
+SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>* phrases);
+// The WikDict X-Russian dictionaries: "<pos, gender>" on the headword line, translation lines,
+// gloss lines (a domain label may open a gloss).
+SourceEntry ParseWikdictEntry(const std::wstring& text);
+
+}  // namespace lingua::convert

@@ -1,0 +1,77 @@
+# Build-time data: the Debian sources are unpacked on this machine, the converter (run in the
+# emulator) compiles them into bin/data/<Prefix>/. Every step depends on its inputs only, so a
+# rebuild redoes nothing unless a source or rule table changed.
+set(LINGUA_WORK ${CMAKE_CURRENT_BINARY_DIR}/work)
+set(LINGUA_DATA ${SUITE_BIN_DIR}/data)
+set(LINGUA_RULES ${CMAKE_CURRENT_SOURCE_DIR}/data)
+set(DICTD /usr/share/dictd)
+file(MAKE_DIRECTORY ${LINGUA_WORK})
+set(convert ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR} run $<TARGET_FILE:lingua-convert>)
+
+foreach(dict mueller7 freedict-deu-rus freedict-fra-rus)
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${dict}.dict
+        COMMAND gzip -dc ${DICTD}/${dict}.dict.dz > ${LINGUA_WORK}/${dict}.dict
+        DEPENDS ${DICTD}/${dict}.dict.dz
+        COMMENT "Unpacking ${dict}")
+endforeach()
+
+# The Russian generator comes from a language pair's package, of which only the data is needed.
+add_custom_command(OUTPUT ${LINGUA_WORK}/ru-generator.att
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator ${LINGUA_WORK}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator
+    COMMENT "Fetching and listing the Russian generator")
+add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph
+    COMMAND ${convert} rumorph ${LINGUA_WORK}/russian.morph ${LINGUA_WORK}/ru-generator.att
+    DEPENDS lingua-convert device_init ${LINGUA_WORK}/ru-generator.att
+    COMMENT "Compiling Russian paradigms")
+
+# forward PREFIX FORMAT SOURCE [WORDNET]
+function(lingua_forward prefix format source)
+    set(out ${LINGUA_DATA}/${prefix})
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${LINGUA_WORK}/${prefix}.pairs
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+        COMMAND ${convert} forward ${prefix} ${out} ${LINGUA_WORK}/${prefix}.pairs ${LINGUA_RULES}/${prefix}.rules
+                ${format} ${DICTD}/${source}.index ${LINGUA_WORK}/${source}.dict ${ARGN}
+        COMMAND ${CMAKE_COMMAND} -E touch ${LINGUA_WORK}/${prefix}.stamp
+        DEPENDS lingua-convert device_init ${LINGUA_RULES}/${prefix}.rules ${LINGUA_WORK}/${source}.dict
+        COMMENT "Compiling the ${prefix} dictionaries")
+    lingua_common(${prefix})
+endfunction()
+
+# inverse PREFIX PAIRS...
+function(lingua_inverse prefix)
+    set(out ${LINGUA_DATA}/${prefix})
+    set(pairs)
+    foreach(p IN LISTS ARGN)
+        list(APPEND pairs ${LINGUA_WORK}/${p}.pairs)
+    endforeach()
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+        COMMAND ${convert} inverse ${prefix} ${out} ${LINGUA_RULES}/${prefix}.rules ${pairs}
+        COMMAND ${CMAKE_COMMAND} -E touch ${LINGUA_WORK}/${prefix}.stamp
+        DEPENDS lingua-convert device_init ${LINGUA_RULES}/${prefix}.rules ${pairs}
+        COMMENT "Compiling the ${prefix} dictionaries")
+    lingua_common(${prefix})
+endfunction()
+
+# Every direction: the Russian paradigms, its about text and the licences of its sources.
+function(lingua_common prefix)
+    set(out ${LINGUA_DATA}/${prefix})
+    add_custom_command(OUTPUT ${out}/russian.morph ${out}/about.txt ${out}/LICENCES.txt
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+        COMMAND ${CMAKE_COMMAND} -E copy ${LINGUA_WORK}/russian.morph ${out}/russian.morph
+        COMMAND ${CMAKE_COMMAND} -E copy ${LINGUA_RULES}/${prefix}.about.txt ${out}/about.txt
+        COMMAND ${CMAKE_COMMAND} -E copy ${LINGUA_RULES}/${prefix}.licences.txt ${out}/LICENCES.txt
+        DEPENDS ${LINGUA_WORK}/russian.morph ${LINGUA_RULES}/${prefix}.about.txt ${LINGUA_RULES}/${prefix}.licences.txt)
+    add_custom_target(lingua_data_${prefix} ALL
+        DEPENDS ${LINGUA_WORK}/${prefix}.stamp ${out}/russian.morph ${out}/about.txt ${out}/LICENCES.txt)
+    suite_device_data(lingua_data_${prefix})
+endfunction()
+
+lingua_forward(ER mueller mueller7 /usr/share/wordnet)
+lingua_inverse(RE ER)
+lingua_forward(GR wikdict freedict-deu-rus)
+lingua_forward(FR wikdict freedict-fra-rus)
+lingua_inverse(RG GR)
+lingua_inverse(RF FR)
+add_custom_target(lingua_data DEPENDS lingua_data_ER lingua_data_RE lingua_data_GR lingua_data_FR lingua_data_RG lingua_data_RF)

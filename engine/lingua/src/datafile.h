@@ -1,0 +1,67 @@
+// The engine's compiled data files. A file holds named tables; a table is a sorted list of
+// (key, value) texts in UTF-16, found by binary search. Layout, little-endian:
+//   header     "LNGD", version, table count, payload bytes, CRC-32 of the payload, kind (4 chars)
+//   directory  per table: name (8 chars), record count, key chars, value chars, payload offset
+//   tables     key offsets[count+1], value offsets[count+1] (uint32), key chars, value chars
+// A value holds records separated by kRecord, each of fields separated by kField.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lingua {
+
+class Table {
+public:
+    Table() = default;
+    Table(const uint32_t* keyOffsets, const uint32_t* valueOffsets, const wchar_t* keys, const wchar_t* values,
+          uint32_t count)
+        : keyOffsets_(keyOffsets), valueOffsets_(valueOffsets), keys_(keys), values_(values), count_(count) {}
+
+    uint32_t Size() const { return count_; }
+    std::wstring_view Key(uint32_t i) const { return {keys_ + keyOffsets_[i], keyOffsets_[i + 1] - keyOffsets_[i]}; }
+    std::wstring_view Value(uint32_t i) const {
+        return {values_ + valueOffsets_[i], valueOffsets_[i + 1] - valueOffsets_[i]};
+    }
+    // Index of the first key not less than `key`.
+    uint32_t LowerBound(std::wstring_view key) const;
+    std::optional<std::wstring_view> Find(std::wstring_view key) const;
+
+private:
+    const uint32_t* keyOffsets_ = nullptr;
+    const uint32_t* valueOffsets_ = nullptr;
+    const wchar_t* keys_ = nullptr;
+    const wchar_t* values_ = nullptr;
+    uint32_t count_ = 0;
+};
+
+class DataFile {
+public:
+    // Reads the whole file and checks its header, kind and checksum.
+    bool Load(const std::wstring& path, std::string_view kind, std::wstring* error);
+    // An empty table when the file has none of that name.
+    Table Get(std::string_view name) const;
+    size_t Bytes() const { return data_.size() * sizeof(uint32_t); }
+
+private:
+    std::vector<uint32_t> data_;
+    std::map<std::string, Table, std::less<>> tables_;
+};
+
+// Collects tables and writes them as one data file (used by the converter).
+class DataWriter {
+public:
+    // Adds a record; records of the same key are joined with kRecord in the order added.
+    void Add(std::string_view table, std::wstring_view key, std::wstring_view value);
+    bool Write(const std::wstring& path, std::string_view kind, std::wstring* error) const;
+
+private:
+    std::map<std::string, std::map<std::wstring, std::wstring>> tables_;
+};
+
+uint32_t Crc32(const void* data, size_t bytes);
+
+}  // namespace lingua

@@ -1,0 +1,407 @@
+#include "engine.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "text.h"
+
+namespace lingua {
+namespace {
+
+Language LanguageOf(wchar_t letter) {
+    switch (letter) {
+        case L'E': return Language::English;
+        case L'G': return Language::German;
+        case L'F': return Language::French;
+        default: return Language::Russian;
+    }
+}
+
+// Parts of speech of the Russian generator, named as the dictionaries name them.
+std::wstring DictionaryPos(std::wstring_view tag) {
+    if (tag == L"vblex" || tag == L"vbmod" || tag == L"vbser") return L"v";
+    if (tag == L"np") return L"n";
+    if (tag == L"prn") return L"pron";
+    if (tag == L"pr") return L"prep";
+    if (tag.starts_with(L"cnj")) return L"conj";
+    return std::wstring(tag);
+}
+
+bool PosMatches(std::wstring_view sensePos, std::wstring_view pos) {
+    return sensePos == pos || (sensePos.starts_with(pos) && sensePos.size() > pos.size() && sensePos[pos.size()] == L'.');
+}
+
+std::wstring Capitalised(std::wstring text, bool all) {
+    if (all) {
+        for (auto& c : text) c = ToUpper(c);
+    } else if (!text.empty()) {
+        text[0] = ToUpper(text[0]);
+    }
+    return text;
+}
+
+std::wstring Number(std::wstring_view features) { return HasTag(features, L"pl") ? L"pl" : L"sg"; }
+
+}  // namespace
+
+// One translated piece of a sentence: a word, a phrase or a closed-class word.
+struct Engine::Unit {
+    size_t first = 0, last = 0;  // tokens covered
+    std::wstring source;
+    std::wstring cls;       // closed class, "open", "phrase" or "unknown"
+    std::wstring lemma;     // target lemma or fixed text
+    std::wstring pos;       // part of speech of the source reading
+    std::wstring features;  // source features (pl, past, ing...) and the closed class's
+    std::wstring grammaticalCase;
+    bool infinitive = false;
+    std::wstring out;
+};
+
+// What the words of a clause agree with.
+struct Engine::Clause {
+    std::wstring subject = L"p3.sg";  // person, number, gender of the subject
+    bool past = false, future = false;
+};
+
+bool Engine::Open(const std::wstring& folder, const std::wstring& prefix, std::wstring* error) {
+    if (prefix.size() != 2) {
+        if (error) *error = L"unknown direction " + prefix;
+        return false;
+    }
+    folder_ = folder;
+    source_ = LanguageOf(prefix[0]);
+    target_ = LanguageOf(prefix[1]);
+    if (!general_.Load(folder + L"\\general.dic", error)) return false;
+    if (!russian_.Load(folder + L"\\russian.morph", error)) return false;
+    if (source_ != Language::Russian && !sourceMorph_.Load(folder + L"\\source.morph", error)) return false;
+    // The subject dictionaries on offer are listed beside the data, one "name<TAB>title" a line.
+    HANDLE file = CreateFileW((folder + L"\\subjects.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        char buffer[8192];
+        DWORD read = 0;
+        ReadFile(file, buffer, sizeof buffer, &read, nullptr);
+        CloseHandle(file);
+        std::wstring manifest = FromUtf8(std::string_view(buffer, read));
+        for (auto line : Split(manifest, L'\n')) {
+            auto f = Split(Trim(line), L'\t');
+            if (f.size() >= 2) subjects_.push_back({std::wstring(f[0]), std::wstring(f[1])});
+        }
+    }
+    return true;
+}
+
+size_t Engine::DataBytes() const {
+    size_t bytes = general_.Bytes();
+    for (const auto& d : enabled_) bytes += d->Bytes();
+    return bytes;
+}
+
+bool Engine::UseSubjects(const std::vector<std::wstring>& templateNames, std::wstring* error) {
+    std::vector<std::unique_ptr<Dictionary>> loaded;
+    for (const auto& name : templateNames) {
+        auto dictionary = std::make_unique<Dictionary>();
+        if (!dictionary->Load(folder_ + L"\\" + name, error)) return false;
+        loaded.push_back(std::move(dictionary));
+    }
+    enabled_ = std::move(loaded);
+    return true;
+}
+
+std::vector<Analysis> Engine::Analyse(std::wstring_view word) const {
+    if (source_ != Language::Russian) return sourceMorph_.Analyse(word);
+    auto readings = russian_.Analyse(word);
+    for (auto& r : readings) {
+        r.pos = DictionaryPos(r.pos);
+        r.lemma = FoldKey(r.lemma);
+    }
+    return readings;
+}
+
+std::vector<Sense> Engine::Senses(std::wstring_view key) const {
+    std::vector<Sense> senses;
+    for (const auto& d : enabled_) {
+        auto more = d->Lookup(key);
+        senses.insert(senses.end(), more.begin(), more.end());
+    }
+    auto general = general_.Lookup(key);
+    senses.insert(senses.end(), general.begin(), general.end());
+    return senses;
+}
+
+std::optional<std::wstring_view> Engine::Rule(std::wstring_view kind, std::wstring_view key) const {
+    std::wstring full(kind);
+    full += L':';
+    full += key;
+    return general_.Rule(full);
+}
+
+void Engine::Translate(std::wstring_view text, Sink& sink) const {
+    auto tokens = Tokenise(text, source_);
+    std::set<std::wstring> reported;
+    size_t start = 0;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].sentenceEnd || i + 1 == tokens.size()) {
+            TranslateSentence(tokens, start, i + 1, sink, reported);
+            start = i + 1;
+        }
+}
+
+void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, size_t to, Sink& sink,
+                               std::set<std::wstring>& reported) const {
+    std::vector<size_t> words;
+    for (size_t i = from; i < to; ++i)
+        if (tokens[i].kind == Token::Word) words.push_back(i);
+    std::vector<std::vector<Analysis>> readings(words.size());
+    for (size_t w = 0; w < words.size(); ++w) readings[w] = Analyse(tokens[words[w]].text);
+
+    // Pass 1: cut the sentence into units (phrases first), choose readings and senses.
+    std::vector<Unit> units;
+    for (size_t w = 0; w < words.size();) {
+        Unit unit;
+        unit.first = unit.last = words[w];
+        unit.source = tokens[words[w]].text;
+        size_t taken = 1;
+        for (size_t len = std::min<size_t>(4, words.size() - w); len >= 2 && unit.cls.empty(); --len) {
+            std::wstring surface, lemmas;
+            for (size_t k = w; k < w + len; ++k) {
+                surface += (k > w ? L" " : L"") + FoldKey(tokens[words[k]].text);
+                lemmas += (k > w ? L" " : L"") + (readings[k].empty() ? FoldKey(tokens[words[k]].text) : readings[k][0].lemma);
+            }
+            for (const auto& key : {surface, lemmas}) {
+                auto senses = Senses(key);
+                if (senses.empty()) continue;
+                unit.cls = L"phrase";
+                unit.lemma = std::wstring(senses[0].translation);
+                // A phrase led by a verb ("went to bed") keeps the verb's tense on its first word.
+                for (const auto& a : readings[w])
+                    if (a.pos == L"v") unit.features = a.features, unit.pos = L"v";
+                unit.last = words[w + len - 1];
+                taken = len;
+                break;
+            }
+        }
+        std::wstring key = FoldKey(unit.source);
+        if (unit.cls.empty())
+            if (auto rule = Rule(L"closed", key)) {
+                auto f = Split(Split(*rule, kRecord)[0], kField);
+                unit.cls = std::wstring(f[0]);
+                unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
+                unit.features = f.size() > 2 ? std::wstring(f[2]) : L"";
+                unit.pos = unit.cls;
+            }
+        if (unit.cls.empty()) {
+            // The reading the context asks for: a noun after a determiner or preposition, a verb
+            // after a subject pronoun, "to", a modal or an auxiliary.
+            const Unit* prev = units.empty() ? nullptr : &units.back();
+            std::wstring wanted;
+            if (prev) {
+                const auto& c = prev->cls;
+                if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
+                else if (c == L"pron" || c == L"to" || c == L"modal" || c == L"will" || c == L"aux" || c == L"neg") wanted = L"v";
+                else if (c == L"be") {
+                    bool progressive = std::any_of(readings[w].begin(), readings[w].end(),
+                                                   [](const Analysis& a) { return a.pos == L"v" && HasTag(a.features, L"ing"); });
+                    wanted = progressive ? L"v" : L"adj";
+                }
+            }
+            // "the old town": a word that can be an adjective before a possible noun is one.
+            if (wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", FoldKey(tokens[words[w + 1]].text)) &&
+                std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&
+                std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }))
+                wanted = L"adj";
+            const Analysis* best = nullptr;
+            std::vector<Sense> bestSenses;
+            int bestScore = 1 << 30;
+            for (size_t r = 0; r < readings[w].size(); ++r) {
+                const auto& a = readings[w][r];
+                auto senses = Senses(a.lemma);
+                bool has = std::any_of(senses.begin(), senses.end(), [&](const Sense& s) { return PosMatches(s.pos, a.pos); });
+                int score = int(r) + (has ? 0 : 20) + (senses.empty() ? 50 : 0);
+                if (!wanted.empty() && a.pos == wanted) score -= 10;
+                if (!senses.empty() && PosMatches(senses[0].pos, a.pos)) score -= 3;
+                if (wanted == L"v" && HasTag(a.features, L"ing")) score -= 2;
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = &a;
+                    bestSenses = std::move(senses);
+                }
+            }
+            if (best && !bestSenses.empty()) {
+                unit.cls = L"open";
+                unit.pos = best->pos;
+                unit.features = best->features;
+                auto sense = std::find_if(bestSenses.begin(), bestSenses.end(), [&](const Sense& s) { return PosMatches(s.pos, best->pos); });
+                if (sense == bestSenses.end()) sense = bestSenses.begin();
+                unit.lemma = std::wstring(sense->translation);
+                if (unit.pos.starts_with(L"n") && source_ != Language::Russian) unit.pos = L"n";
+            } else if (auto senses = Senses(key); !senses.empty()) {
+                unit.cls = L"open";
+                unit.pos = std::wstring(senses[0].pos);
+                unit.lemma = std::wstring(senses[0].translation);
+            } else {
+                unit.cls = L"unknown";
+                unit.lemma = unit.source;
+                if (reported.insert(unit.source).second) sink.UnknownWord(unit.source);
+            }
+        }
+        units.push_back(std::move(unit));
+        w += taken;
+    }
+
+    // Pass 2: grammatical case of each noun, from prepositions and verbs before it.
+    std::wstring pending;
+    bool verbSeen = false;
+    for (size_t u = 0; u < units.size(); ++u) {
+        auto& unit = units[u];
+        if (unit.cls == L"prep") pending = unit.features;
+        else if (unit.cls == L"to" && u + 1 < units.size() && units[u + 1].pos == L"v") units[u + 1].infinitive = true;
+        else if (unit.cls == L"to") pending = unit.features;
+        else if (unit.cls == L"modal" && u + 1 < units.size()) units[u + 1].infinitive = true;
+        else if (unit.pos == L"v" || unit.cls == L"have") verbSeen = true, pending.clear();
+        else if (unit.pos == L"n" || (unit.cls == L"pron" && HasTag(unit.features, L"obj"))) {
+            unit.grammaticalCase = !pending.empty() ? pending : verbSeen ? L"acc" : L"nom";
+            pending.clear();
+        }
+    }
+
+    // Pass 3: agreement and generation.
+    Clause clause;
+    for (size_t u = 0; u < units.size(); ++u) {
+        auto& unit = units[u];
+        const auto& c = unit.cls;
+        if (c == L"pron") {
+            unit.out = unit.lemma;
+            if (!HasTag(unit.features, L"obj")) clause.subject = unit.features;
+        } else if (c == L"be") {
+            bool progressive = u + 1 < units.size() && units[u + 1].pos == L"v";
+            if (HasTag(unit.features, L"past")) clause.past = true;
+            if (!progressive && clause.past && target_ == Language::Russian)
+                unit.out = russian_.Generate(L"быть", L"vbser", L"past." + (HasTag(clause.subject, L"pl") ? std::wstring(L"pl") : L"sg." + std::wstring(HasTag(clause.subject, L"f") ? L"f" : HasTag(clause.subject, L"nt") ? L"nt" : L"m"))).value_or(L"");
+            else if (!progressive && clause.future)
+                unit.out = russian_.Generate(L"быть", L"", L"fut." + std::wstring(HasTag(clause.subject, L"p1") ? L"p1" : HasTag(clause.subject, L"p2") ? L"p2" : L"p3") + L"." + Number(clause.subject)).value_or(L"");
+        } else if (c == L"will") {
+            clause.future = true;
+        } else if (c == L"aux") {
+            if (HasTag(unit.features, L"past")) clause.past = true;
+        } else if (c == L"have") {
+            bool perfect = u + 1 < units.size() && (HasTag(units[u + 1].features, L"past") || units[u + 1].cls == L"neg");
+            if (perfect) {
+                clause.past = true;
+            } else {
+                Unit verb = unit;  // "has two children": the verb иметь
+                verb.pos = L"v";
+                unit.out = Inflect(verb, clause);
+            }
+        } else if (c == L"phrase" && unit.pos == L"v" && target_ == Language::Russian) {
+            size_t space = unit.lemma.find(L' ');
+            Unit head = unit;
+            head.lemma = unit.lemma.substr(0, space);
+            unit.out = Inflect(head, clause) + (space == std::wstring::npos ? L"" : unit.lemma.substr(space));
+        } else if (c == L"open" || c == L"adjlike" || c == L"modal") {
+            if (unit.pos == L"n" && unit.grammaticalCase == L"nom" && !HasTag(clause.subject, L"p1") && !HasTag(clause.subject, L"p2")) {
+                std::wstring tags = russian_.LemmaTags(unit.lemma, L"n");
+                clause.subject = L"p3." + Number(unit.features) + (HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m");
+            }
+            unit.out = target_ == Language::Russian ? Inflect(unit, clause) : unit.lemma;
+            if (unit.pos == L"n" && unit.grammaticalCase == L"nom" && target_ == Language::Russian) {
+                // a noun subject: later verbs agree with it
+            }
+        } else {
+            unit.out = unit.lemma;
+        }
+        // Adjectives agree with the noun that follows them.
+        (void)unit;
+    }
+    // Adjectives before a noun take its gender, number, case and animacy.
+    if (target_ == Language::Russian)
+        for (size_t u = 0; u < units.size(); ++u) {
+            auto& unit = units[u];
+            if (!(unit.pos == L"adj" || unit.cls == L"adjlike") || unit.lemma.find(L' ') != std::wstring::npos) continue;
+            size_t k = u + 1;
+            while (k < units.size() && (units[k].pos == L"adj" || units[k].pos == L"adv" || units[k].cls == L"adjlike")) ++k;
+            if (k >= units.size() || units[k].pos != L"n" || units[k].lemma.find(L' ') != std::wstring::npos) continue;
+            std::wstring tags = russian_.LemmaTags(units[k].lemma, L"n");
+            std::wstring number = Number(units[k].features);
+            std::wstring wanted = number + L"." + (units[k].grammaticalCase.empty() ? L"nom" : units[k].grammaticalCase);
+            if (number == L"sg") wanted += HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m";
+            wanted += HasTag(tags, L"aa") ? L".aa" : L".nn";
+            if (auto form = russian_.Generate(unit.lemma, L"", wanted)) unit.out = *form;
+        }
+
+    // Output: each unit where its first word stood; the spacing after a unit that vanished goes too.
+    size_t u = 0;
+    bool skipSpace = false, first = true, carryCapital = false;
+    for (size_t i = from; i < to; ++i) {
+        const Token& t = tokens[i];
+        if (u < units.size() && i == units[u].first) {
+            auto& unit = units[u];
+            i = unit.last;
+            ++u;
+            if (unit.out.empty()) {
+                // "The weather": the capital of a dropped first word goes to the next one.
+                carryCapital = carryCapital || (first && IsUpper(unit.source[0]));
+                skipSpace = true;
+                continue;
+            }
+            bool all = unit.source.size() > 1 && std::all_of(unit.source.begin(), unit.source.end(), [](wchar_t ch) { return !IsLetter(ch) || IsUpper(ch); });
+            bool capital = (carryCapital || (IsUpper(unit.source[0]) && (first || source_ != Language::German))) &&
+                           unit.cls != L"unknown";
+            carryCapital = false;
+            sink.Text(capital || all ? Capitalised(unit.out, all) : unit.out);
+            first = false;
+            skipSpace = false;
+            continue;
+        }
+        if (t.kind == Token::Space && skipSpace) {
+            skipSpace = false;
+            continue;
+        }
+        skipSpace = false;
+        sink.Text(t.text);
+    }
+}
+
+std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
+    const std::wstring& lemma = unit.lemma;
+    if (lemma.find(L' ') != std::wstring::npos) return lemma;
+    std::wstring subject = clause.subject;
+    std::wstring person = HasTag(subject, L"p1") ? L"p1" : HasTag(subject, L"p2") ? L"p2" : L"p3";
+    if (unit.pos == L"n") {
+        std::wstring wanted = Number(unit.features) + L"." + (unit.grammaticalCase.empty() ? L"nom" : unit.grammaticalCase);
+        return russian_.Generate(lemma, L"n", wanted).value_or(lemma);
+    }
+    if (unit.pos == L"v" || unit.cls == L"modal") {
+        if (unit.infinitive) return lemma;
+        bool past = clause.past || HasTag(unit.features, L"past");
+        if (past) {
+            std::wstring wanted = HasTag(subject, L"pl") ? L"past.pl"
+                                  : L"past.sg." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
+            return russian_.Generate(lemma, L"", wanted).value_or(lemma);
+        }
+        std::wstring agreement = person + L"." + Number(subject);
+        if (clause.future) {
+            if (auto form = russian_.Generate(lemma, L"", L"fut." + agreement)) return *form;
+            if (auto be = russian_.Generate(L"быть", L"", L"fut." + agreement)) return *be + L" " + lemma;
+        }
+        if (auto form = russian_.Generate(lemma, L"", L"pres." + agreement)) return *form;
+        return russian_.Generate(lemma, L"", L"fut." + agreement).value_or(lemma);
+    }
+    if (unit.pos == L"adj" && !unit.grammaticalCase.empty()) return lemma;
+    if (unit.pos == L"adj") {
+        // A predicative adjective agrees with the subject.
+        std::wstring wanted = HasTag(subject, L"pl") ? L"pl.nom"
+                              : L"sg.nom." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
+        return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
+    }
+    return lemma;
+}
+
+std::unique_ptr<Direction> Direction::Load(const std::wstring& folder, const std::wstring& prefix, std::wstring* error) {
+    auto engine = std::make_unique<Engine>();
+    if (!engine->Open(folder, prefix, error)) return nullptr;
+    return engine;
+}
+
+}  // namespace lingua

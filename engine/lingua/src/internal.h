@@ -1,0 +1,86 @@
+// The engine's inner pieces, open to its tests and its data converter.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datafile.h"
+
+namespace lingua {
+
+// One reading of a word: its lemma, part of speech (n, v, adj, adv, pron, prep, conj, num, det...)
+// and features as dotted tags ("pl", "past", "f.nn.sg.gen").
+struct Analysis {
+    std::wstring lemma;
+    std::wstring pos;
+    std::wstring features;
+};
+
+bool HasTag(std::wstring_view tags, std::wstring_view tag);
+
+// Analyser of English, German and French: irregular forms, suffix rules and the known lemmas.
+class Morphology {
+public:
+    bool Load(const std::wstring& path, std::wstring* error);
+    // Readings of a word, irregular forms first, then the word itself, then suffix rules.
+    std::vector<Analysis> Analyse(std::wstring_view word) const;
+    bool Knows(std::wstring_view lemma) const { return lemmas_.Find(FoldedLookup(lemma)).has_value(); }
+
+private:
+    static std::wstring FoldedLookup(std::wstring_view word);
+    DataFile file_;
+    Table forms_, rules_, lemmas_;
+    size_t longestSuffix_ = 0;
+};
+
+// Russian analyser and generator over paradigms: a lemma is a stem plus a paradigm of
+// (ending, tags) cells.
+class RussianMorphology {
+public:
+    bool Load(const std::wstring& path, std::wstring* error);
+    std::vector<Analysis> Analyse(std::wstring_view word) const;
+    // The form of `lemma` (of part of speech `pos`, or any when empty) whose tags include every
+    // tag of `wanted` (dotted); nullopt when the lemma or such a form is unknown.
+    std::optional<std::wstring> Generate(std::wstring_view lemma, std::wstring_view pos,
+                                         std::wstring_view wanted) const;
+    // The tags every form of the lemma shares (gender and animacy of a noun), or empty.
+    std::wstring LemmaTags(std::wstring_view lemma, std::wstring_view pos) const;
+
+private:
+    struct Entry {
+        std::wstring_view lemma;
+        std::wstring_view paradigm;  // the paradigm's value: header record, then cells
+    };
+    std::vector<Entry> Entries(std::wstring_view lemma) const;
+    DataFile file_;
+    Table lemmas_, paradigms_, endings_;
+    size_t longestEnding_ = 0;
+};
+
+// One sense of a dictionary entry: part of speech, labels (space separated) and translation.
+struct Sense {
+    std::wstring_view pos;
+    std::wstring_view labels;
+    std::wstring_view translation;
+};
+
+// A compiled dictionary (the general one or a subject one). Keys are folded lemmas; a phrase is
+// its lemmas joined by spaces.
+class Dictionary {
+public:
+    bool Load(const std::wstring& path, std::wstring* error);
+    std::vector<Sense> Lookup(std::wstring_view key) const;
+    bool Has(std::wstring_view key) const { return words_.Find(key).has_value(); }
+    // Transfer rules of the direction, by class and key ("prep" + "in" -> "в|prp").
+    std::optional<std::wstring_view> Rule(std::wstring_view key) const { return rules_.Find(key); }
+    size_t Bytes() const { return file_.Bytes(); }
+
+private:
+    DataFile file_;
+    Table words_, rules_;
+};
+
+std::vector<Sense> ParseSenses(std::wstring_view value);
+
+}  // namespace lingua

@@ -1,0 +1,169 @@
+#include <algorithm>
+
+#include "internal.h"
+#include "text.h"
+
+namespace lingua {
+namespace {
+
+// A wanted tag is met by the same tag, or by a cell tag that stands for several.
+bool CellHas(std::wstring_view cell, std::wstring_view tag) {
+    if (HasTag(cell, tag)) return true;
+    if (tag == L"aa" || tag == L"nn") return HasTag(cell, L"an");
+    if (tag == L"m" || tag == L"f" || tag == L"nt") return HasTag(cell, L"mfn");
+    return false;
+}
+
+bool CellMatches(std::wstring_view cell, std::wstring_view wanted) {
+    if (wanted.empty()) return true;
+    for (auto tag : Split(wanted, L'.'))
+        if (!tag.empty() && !CellHas(cell, tag)) return false;
+    return true;
+}
+
+void AddUnique(std::vector<Analysis>& out, Analysis a) {
+    for (const auto& b : out)
+        if (b.lemma == a.lemma && b.pos == a.pos && b.features == a.features) return;
+    out.push_back(std::move(a));
+}
+
+size_t LongestKey(const Table& table) {
+    size_t longest = 0;
+    for (uint32_t i = 0; i < table.Size(); ++i) longest = std::max(longest, table.Key(i).size());
+    return longest;
+}
+
+}  // namespace
+
+bool HasTag(std::wstring_view tags, std::wstring_view tag) {
+    size_t pos = 0;
+    while ((pos = tags.find(tag, pos)) != std::wstring_view::npos) {
+        bool startOk = pos == 0 || tags[pos - 1] == L'.';
+        size_t end = pos + tag.size();
+        if (startOk && (end == tags.size() || tags[end] == L'.')) return true;
+        pos = end;
+    }
+    return false;
+}
+
+std::wstring Morphology::FoldedLookup(std::wstring_view word) { return FoldKey(word); }
+
+bool Morphology::Load(const std::wstring& path, std::wstring* error) {
+    if (!file_.Load(path, "MORF", error)) return false;
+    forms_ = file_.Get("form");
+    rules_ = file_.Get("rule");
+    lemmas_ = file_.Get("lemma");
+    longestSuffix_ = LongestKey(rules_);
+    return true;
+}
+
+std::vector<Analysis> Morphology::Analyse(std::wstring_view word) const {
+    std::vector<Analysis> out;
+    std::wstring w = FoldKey(word);
+    if (auto v = forms_.Find(w))
+        for (auto rec : Split(*v, kRecord)) {
+            auto f = Split(rec, kField);
+            if (f.size() >= 3) AddUnique(out, {std::wstring(f[0]), std::wstring(f[1]), std::wstring(f[2])});
+        }
+    if (auto v = lemmas_.Find(w))
+        for (auto pos : Split(*v, kRecord)) AddUnique(out, {w, std::wstring(pos), L""});
+    for (size_t k = 1; k <= longestSuffix_ && k < w.size(); ++k) {
+        auto rules = rules_.Find(std::wstring_view(w).substr(w.size() - k));
+        if (!rules) continue;
+        for (auto rec : Split(*rules, kRecord)) {
+            auto f = Split(rec, kField);
+            if (f.size() < 3) continue;
+            std::wstring lemma = w.substr(0, w.size() - k);
+            lemma += f[0];
+            auto poses = lemmas_.Find(lemma);
+            if (!poses) continue;
+            for (auto pos : Split(*poses, kRecord))
+                if (pos == f[1]) AddUnique(out, {lemma, std::wstring(f[1]), std::wstring(f[2])});
+        }
+    }
+    return out;
+}
+
+bool RussianMorphology::Load(const std::wstring& path, std::wstring* error) {
+    if (!file_.Load(path, "RUMO", error)) return false;
+    lemmas_ = file_.Get("lemma");
+    paradigms_ = file_.Get("para");
+    endings_ = file_.Get("end");
+    longestEnding_ = LongestKey(endings_);
+    return true;
+}
+
+std::vector<RussianMorphology::Entry> RussianMorphology::Entries(std::wstring_view lemma) const {
+    std::vector<Entry> out;
+    auto v = lemmas_.Find(lemma);
+    if (!v) return out;
+    for (auto rec : Split(*v, kRecord)) {
+        auto f = Split(rec, kField);
+        if (f.size() < 2) continue;
+        uint32_t id = uint32_t(std::wcstoul(std::wstring(f[0]).c_str(), nullptr, 10));
+        if (id < paradigms_.Size()) out.push_back({f[1], paradigms_.Value(id)});
+    }
+    return out;
+}
+
+std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
+    std::vector<Analysis> out;
+    std::wstring w = FoldKey(word);
+    for (size_t k = 0; k <= longestEnding_ && k <= w.size(); ++k) {
+        auto groups = endings_.Find(std::wstring_view(w).substr(w.size() - k));
+        if (!groups) continue;
+        std::wstring_view stem = std::wstring_view(w).substr(0, w.size() - k);
+        // Each record: folded lemma ending, then "paradigm:cell" pairs.
+        for (auto rec : Split(*groups, kRecord)) {
+            auto f = Split(rec, kField);
+            if (f.size() < 2) continue;
+            std::wstring lemma(stem);
+            lemma += f[0];
+            auto entries = lemmas_.Find(lemma);
+            if (!entries) continue;
+            for (auto entry : Split(*entries, kRecord)) {
+                auto e = Split(entry, kField);
+                if (e.size() < 2) continue;
+                std::wstring id(e[0]);
+                for (auto pair : Split(f[1], L' ')) {
+                    size_t colon = pair.find(L':');
+                    if (colon == std::wstring_view::npos || pair.substr(0, colon) != id) continue;
+                    uint32_t cell = uint32_t(std::wcstoul(std::wstring(pair.substr(colon + 1)).c_str(), nullptr, 10));
+                    auto para = Split(paradigms_.Value(uint32_t(std::wcstoul(id.c_str(), nullptr, 10))), kRecord);
+                    if (cell + 1 >= para.size()) continue;
+                    auto head = Split(para[0], kField);
+                    auto cf = Split(para[cell + 1], kField);
+                    if (cf.size() < 2 || head.empty()) continue;
+                    AddUnique(out, {std::wstring(e[1]), std::wstring(head[0]), std::wstring(cf[1])});
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<std::wstring> RussianMorphology::Generate(std::wstring_view lemma, std::wstring_view pos,
+                                                        std::wstring_view wanted) const {
+    for (const auto& entry : Entries(FoldKey(lemma))) {
+        auto para = Split(entry.paradigm, kRecord);
+        auto head = Split(para[0], kField);
+        if (head.size() < 2 || (!pos.empty() && head[0] != pos)) continue;
+        if (head[1].size() > entry.lemma.size()) continue;
+        std::wstring_view stem = entry.lemma.substr(0, entry.lemma.size() - head[1].size());
+        for (size_t i = 1; i < para.size(); ++i) {
+            auto cell = Split(para[i], kField);
+            if (cell.size() >= 2 && CellMatches(cell[1], wanted)) return std::wstring(stem) + std::wstring(cell[0]);
+        }
+    }
+    return std::nullopt;
+}
+
+std::wstring RussianMorphology::LemmaTags(std::wstring_view lemma, std::wstring_view pos) const {
+    for (const auto& entry : Entries(FoldKey(lemma))) {
+        auto head = Split(Split(entry.paradigm, kRecord)[0], kField);
+        if (head.size() >= 3 && (pos.empty() || head[0] == pos)) return std::wstring(head[2]);
+    }
+    return {};
+}
+
+}  // namespace lingua

@@ -1,0 +1,33 @@
+// Text helpers the engine and its data converter share: UTF-8 <-> UTF-16, case, lookup keys.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lingua {
+
+std::wstring FromUtf8(std::string_view text);
+std::string ToUtf8(std::wstring_view text);
+
+bool IsLetter(wchar_t c);
+bool IsCyrillic(wchar_t c);
+bool IsUpper(wchar_t c);
+wchar_t ToLower(wchar_t c);
+wchar_t ToUpper(wchar_t c);
+std::wstring Lower(std::wstring_view text);
+
+// The form every lookup key takes: lower case, stress marks dropped, ё folded to е, the
+// typographic hyphen and apostrophe made plain.
+std::wstring FoldKey(std::wstring_view text);
+// Cleans a dictionary text the same way, keeping case and ё.
+std::wstring CleanText(std::wstring_view text);
+
+// Splits on one separator character; empty fields are kept.
+std::vector<std::wstring_view> Split(std::wstring_view text, wchar_t separator);
+std::wstring_view Trim(std::wstring_view text);
+
+// Field and record separators inside the values of compiled tables.
+constexpr wchar_t kField = L'\x1f';
+constexpr wchar_t kRecord = L'\x1e';
+
+}  // namespace lingua

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "datafile.h"
+#include "text.h"
+
+using namespace lingua;
+
+namespace {
+
+std::wstring TempPath(const wchar_t* name) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    return std::wstring(dir) + L"lingua-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataWriter writer;
+        writer.Add("word", L"погода", L"n");
+        writer.Add("word", L"go", L"v\x1fидти");
+        writer.Add("word", L"go", L"n\x1fход");
+        writer.Add("rule", L"closed:the", L"drop");
+        std::wstring error;
+        ASSERT_TRUE(writer.Write(path_, "TEST", &error)) << ToUtf8(error);
+    }
+    void TearDown() override { DeleteFileW(path_.c_str()); }
+    std::wstring path_ = TempPath(L"table.dat");
+};
+
+TEST_F(DataFileTest, FindsKeysAndJoinsRecordsOfOneKey) {
+    DataFile file;
+    std::wstring error;
+    ASSERT_TRUE(file.Load(path_, "TEST", &error)) << ToUtf8(error);
+    Table words = file.Get("word");
+    EXPECT_EQ(words.Size(), 2u);
+    EXPECT_EQ(words.Find(L"go").value_or(L"?"), L"v\x1fидти\x1en\x1fход");
+    EXPECT_EQ(words.Find(L"погода").value_or(L"?"), L"n");
+    EXPECT_FALSE(words.Find(L"g").has_value());
+    EXPECT_FALSE(words.Find(L"gone").has_value());
+    EXPECT_EQ(file.Get("rule").Find(L"closed:the").value_or(L"?"), L"drop");
+    EXPECT_EQ(file.Get("none").Size(), 0u);
+}
+
+TEST_F(DataFileTest, RefusesDamagedOrForeignFiles) {
+    const std::string good = ReadBytes(path_);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* kind;
+    };
+    std::string flipped = good, badMagic = good, newer = good;
+    flipped[good.size() - 3] ^= 0x40;
+    badMagic[0] = 'X';
+    newer[4] = 9;
+    const Case cases[] = {
+        {"payload changed", flipped, "TEST"},
+        {"not our file", badMagic, "TEST"},
+        {"another version", newer, "TEST"},
+        {"cut short", good.substr(0, good.size() / 2), "TEST"},
+        {"header only", good.substr(0, 10), "TEST"},
+        {"another kind", good, "DICT"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(path_, c.bytes);
+        DataFile file;
+        std::wstring error;
+        EXPECT_FALSE(file.Load(path_, c.kind, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    DataFile missing;
+    std::wstring error;
+    EXPECT_FALSE(missing.Load(TempPath(L"absent.dat"), "TEST", &error));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include "chrf.h"
+#include "lingua/lingua.h"
+#include "lingua_test_data.h"
+#include "text.h"
+
+using namespace lingua;
+
+namespace {
+
+struct Collect : Sink {
+    std::wstring text;
+    std::vector<std::wstring> unknown;
+    void Text(std::wstring_view t) override { text += t; }
+    void UnknownWord(std::wstring_view w) override { unknown.emplace_back(w); }
+};
+
+Direction& Loaded(const std::wstring& prefix) {
+    static std::map<std::wstring, std::unique_ptr<Direction>> directions;
+    auto& d = directions[prefix];
+    if (!d) {
+        std::wstring error;
+        d = Direction::Load(DirectionFolder(prefix), prefix, &error);
+        if (!d) ADD_FAILURE() << ToUtf8(prefix) << ": " << ToUtf8(error);
+    }
+    return *d;
+}
+
+std::string Translate(const std::wstring& prefix, const std::wstring& text) {
+    Collect out;
+    Loaded(prefix).Translate(text, out);
+    return ToUtf8(out.text);
+}
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+TEST(TranslationTest, LoadsEachDirectionWithItsLanguagesAndSubjects) {
+    const struct {
+        const wchar_t* prefix;
+        Language source, target;
+        size_t subjects;  // the French dictionary carries no domain labels to build subjects from
+    } cases[] = {
+        {L"ER", Language::English, Language::Russian, 3}, {L"RE", Language::Russian, Language::English, 3},
+        {L"GR", Language::German, Language::Russian, 3},  {L"FR", Language::French, Language::Russian, 0},
+        {L"RG", Language::Russian, Language::German, 3},  {L"RF", Language::Russian, Language::French, 0},
+    };
+    for (const auto& c : cases) {
+        Direction& d = Loaded(c.prefix);
+        EXPECT_EQ(d.Source(), c.source) << ToUtf8(c.prefix);
+        EXPECT_EQ(d.Target(), c.target) << ToUtf8(c.prefix);
+        auto subjects = d.Subjects();
+        EXPECT_GE(subjects.size(), c.subjects) << ToUtf8(c.prefix);
+        for (const auto& s : subjects) {
+            EXPECT_TRUE(s.templateName.starts_with(c.prefix)) << ToUtf8(s.templateName);
+            EXPECT_FALSE(s.displayName.empty());
+        }
+    }
+    std::wstring error;
+    EXPECT_EQ(Direction::Load(L"C:\\no such folder", L"ER", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(TranslationTest, PhrasesWinOverWords) {
+    std::string out = Translate(L"ER", L"Good morning!");
+    EXPECT_TRUE(Contains(out, "оброе утро")) << out;
+    EXPECT_FALSE(Contains(out, "хорош")) << out;
+    // Phrases are found by lemmas: "went to bed" is the phrase "go to bed".
+    out = Translate(L"ER", L"She went to bed.");
+    EXPECT_TRUE(Contains(out, "спать")) << out;
+}
+
+TEST(TranslationTest, AgreesAndInflects) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"ER", L"The weather is good today.", "Погода хорошая"},
+        {L"ER", L"We are going to the old town.", "идём в старый город"},
+        {L"ER", L"We saw an old man.", "видели старого человека"},
+        {L"ER", L"They were in the big house.", "в большом доме"},
+        {L"ER", L"She went home.", "шла"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+TEST(TranslationTest, ReportsEachUnknownWordOnceAndPassesItThrough) {
+    Collect out;
+    Loaded(L"ER").Translate(L"Zorblax saw the cat. The cat saw Zorblax and Qwimp.", out);
+    EXPECT_EQ(out.unknown, (std::vector<std::wstring>{L"Zorblax", L"Qwimp"}));
+    EXPECT_NE(out.text.find(L"Zorblax"), std::wstring::npos);
+    EXPECT_NE(out.text.find(L"Qwimp"), std::wstring::npos);
+    // Numbers, addresses and spacing pass through unreported.
+    Collect kept;
+    Loaded(L"ER").Translate(L"The cat  has 3,5 kg.\nSee http://example.org/a_b now.", kept);
+    EXPECT_NE(kept.text.find(L"3,5"), std::wstring::npos);
+    EXPECT_NE(kept.text.find(L"http://example.org/a_b"), std::wstring::npos);
+    EXPECT_NE(kept.text.find(L"\n"), std::wstring::npos);
+}
+
+TEST(TranslationTest, EnabledSubjectChoosesTheSense) {
+    Direction& er = Loaded(L"ER");
+    std::wstring error;
+    ASSERT_TRUE(er.UseSubjects({}, &error));
+    std::string general = Translate(L"ER", L"The nut is small.");
+    ASSERT_TRUE(er.UseSubjects({L"ER_TECH"}, &error)) << ToUtf8(error);
+    std::string technical = Translate(L"ER", L"The nut is small.");
+    ASSERT_TRUE(er.UseSubjects({}, &error));
+    EXPECT_TRUE(Contains(general, "Орех")) << general;
+    EXPECT_TRUE(Contains(technical, "Гайка")) << technical;
+    EXPECT_FALSE(er.UseSubjects({L"ER_NOSUCH"}, &error));
+}
+
+// Each direction's hand-checked sentence pairs, scored with chrF: the floor catches a regression
+// of the data or the pipeline without pinning exact output.
+TEST(TranslationTest, SentenceTablesKeepTheirQuality) {
+    const struct {
+        const wchar_t* prefix;
+        double floor;
+    } directions[] = {{L"ER", 50}, {L"RE", 35}, {L"GR", 40}, {L"FR", 40}, {L"RG", 30}, {L"RF", 30}};
+    for (const auto& d : directions) {
+        std::ifstream in(std::filesystem::path(std::wstring(LINGUA_SENTENCES) + L"\\" + d.prefix + L".tsv"), std::ios::binary);
+        std::wstring table = FromUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+        double total = 0;
+        int pairs = 0;
+        for (auto line : Split(table, L'\n')) {
+            auto f = Split(Trim(line), L'\t');
+            if (f.size() < 2 || line.starts_with(L"#")) continue;
+            Collect out;
+            Loaded(d.prefix).Translate(f[0], out);
+            total += ChrF(out.text, f[1]);
+            ++pairs;
+        }
+        ASSERT_GE(pairs, 20) << ToUtf8(d.prefix);
+        EXPECT_GE(total / pairs, d.floor) << ToUtf8(d.prefix);
+    }
+}
+
+TEST(TranslationTest, ScoresChrF) {
+    EXPECT_DOUBLE_EQ(ChrF(L"погода хорошая", L"погода хорошая"), 100.0);
+    EXPECT_DOUBLE_EQ(ChrF(L"абв", L"где"), 0.0);
+    double close = ChrF(L"погода хороший", L"погода хорошая");
+    EXPECT_GT(close, 50.0);
+    EXPECT_LT(close, 100.0);
+}
+
+}  // namespace
