@@ -60,6 +60,22 @@ TEST_F(WaitWindow, ShowsItsTextTopmostAndEndsAtOnceWhenTheCallerClosesIt) {
     EXPECT_EQ(result, CString(L"<again>"));
 }
 
+TEST_F(WaitWindow, NoteliftStaysLoadedForTheNextWaitClient) {
+    HMODULE first = nullptr;
+    {
+        CWaitMessageClient once;
+        first = once.m_hModule;
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(once.WaitMessage(&engine, FALSE));
+        once.Close();
+    }
+    // The window's thread may still be running inside the library: it must not be unloaded.
+    wchar_t path[MAX_PATH];
+    EXPECT_NE(GetModuleFileNameW(first, path, MAX_PATH), 0u);
+    CWaitMessageClient again;
+    EXPECT_EQ(again.m_hModule, first);
+}
+
 TEST_F(WaitWindow, TheBarMovesWithTheSegmentedTranslation) {
     ASSERT_TRUE(wait.WaitMessage(&engine, TRUE));
     HWND bar = GetDlgItem(wait.m_hWnd, kProgress);
