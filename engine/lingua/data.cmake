@@ -28,7 +28,7 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph
 # forward PREFIX FORMAT SOURCE [WORDNET]
 function(lingua_forward prefix format source)
     set(out ${LINGUA_DATA}/${prefix})
-    add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${LINGUA_WORK}/${prefix}.pairs
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${LINGUA_WORK}/${prefix}.pairs ${out}/subjects.txt
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
         COMMAND ${convert} forward ${prefix} ${out} ${LINGUA_WORK}/${prefix}.pairs ${LINGUA_RULES}/${prefix}.rules
                 ${format} ${DICTD}/${source}.index ${LINGUA_WORK}/${source}.dict ${ARGN}
@@ -45,7 +45,7 @@ function(lingua_inverse prefix)
     foreach(p IN LISTS ARGN)
         list(APPEND pairs ${LINGUA_WORK}/${p}.pairs)
     endforeach()
-    add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${out}/subjects.txt
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
         COMMAND ${convert} inverse ${prefix} ${out} ${LINGUA_RULES}/${prefix}.rules ${pairs}
         COMMAND ${CMAKE_COMMAND} -E touch ${LINGUA_WORK}/${prefix}.stamp
