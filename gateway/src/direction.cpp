@@ -193,6 +193,7 @@ BOOL CDirection::Load() {
 }
 
 void CDirection::Unload() {
+    WaitForStraggler(nullptr);
     // The engine's library was loaded exactly when its object was made.
     if (m_pEngine) {
         m_pEngine->Release();

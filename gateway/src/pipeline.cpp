@@ -67,7 +67,8 @@ HRESULT TranslateSegmented(TranslateThreadParams& p) {
         } else {
             p.sink->m_strText += readable;
         }
-        if (PFNTRANSLATEPROGRESS progress = p.direction->m_pfnProgress) progress(++done, total);
+        ++done;
+        if (p.progress && !InterlockedCompareExchange(&p.abandoned, 0, 0)) p.progress(done, total);
         if (p.sink->m_strText == before) p.sink->m_strText += L"\r\n";
 
         if (a < 0) break;
@@ -225,36 +226,82 @@ DWORD WINAPI TranslateThreadProc(LPVOID parameter) {
 
 // ---- one translation ----
 
-HRESULT CDirection::TranslateRun(const CString& run, engine::IEngineTranslatorW* wide, int mode, HRESULT lastResult) {
-    VrdoTrdCallBack sink(m_dwDirID);
-    HRESULT result = lastResult;
-    if (wide && m_dwTrans3) {
-        result = wide->TranslateW(run, &sink);
-    } else if (!BreakRequested(m_pBreakVar)) {
-        CAsciiString text = EngineText(run, m_dwDirID);
-        TranslateThreadParams params{m_pEngine, text.GetString(), run.GetLength(), &sink, this, mode, lastResult};
-        HANDLE thread = CreateThread(nullptr, kWorkerStack, TranslateThreadProc, &params,
-                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-        if (!thread) {
-            result = HRESULT_FROM_WIN32(GetLastError());
-        } else {
-            if (!m_pBreakVar) {
-                WaitForSingleObject(thread, INFINITE);
-            } else {
-                while (WaitForSingleObject(thread, kBreakPollMs) == WAIT_TIMEOUT) {
-                    if (BreakRequested(m_pBreakVar)) {
-                        TerminateThread(thread, 0);
-                        // The sink and the parameters live on this stack: wait until the worker is
-                        // really gone before they end.
-                        WaitForSingleObject(thread, INFINITE);
-                        break;
-                    }
-                }
-            }
-            CloseHandle(thread);
-            result = params.result;
-        }
+namespace {
+
+// One 8-bit run handed to a worker. The block is shared by the caller and the worker, and the
+// last of the two to let go of it frees it: a worker abandoned by a break keeps running inside
+// the engine on its own copy of everything it uses. (Killing it instead could leave the engine,
+// or a heap it was allocating from, locked for good.)
+struct WorkerRun {
+    WorkerRun(const CString& run, DWORD dirId) : text(EngineText(run, dirId)), sink(dirId) {}
+    void Release() {
+        if (InterlockedDecrement(&refs) == 0) delete this;
     }
+    CAsciiString text;
+    VrdoTrdCallBack sink;
+    TranslateThreadParams params{};
+    LONG refs = 2;
+};
+
+DWORD WINAPI WorkerEntry(LPVOID parameter) {
+    auto* run = static_cast<WorkerRun*>(parameter);
+    DWORD code = TranslateThreadProc(&run->params);
+    run->Release();
+    return code;
+}
+
+// Waits for `thread`; with a break variable, in steps, giving up (FALSE) once it is set.
+BOOL WaitUnlessBroken(HANDLE thread, int* breakVar) {
+    if (!breakVar) return WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0;
+    while (WaitForSingleObject(thread, kBreakPollMs) == WAIT_TIMEOUT)
+        if (BreakRequested(breakVar)) return FALSE;
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CDirection::WaitForStraggler(int* breakVar) {
+    if (!m_hStraggler) return TRUE;
+    if (!WaitUnlessBroken(m_hStraggler, breakVar)) return FALSE;
+    CloseHandle(m_hStraggler);
+    m_hStraggler = nullptr;
+    return TRUE;
+}
+
+HRESULT CDirection::RunOnWorker(const CString& run, int mode, HRESULT lastResult) {
+    if (BreakRequested(m_pBreakVar)) return lastResult;  // the rest of a cancelled translation
+    auto* work = new WorkerRun(run, m_dwDirID);
+    work->params.engine = m_pEngine;
+    work->params.text = work->text.GetString();
+    work->params.length = run.GetLength();
+    work->params.sink = &work->sink;
+    work->params.progress = m_pfnProgress;
+    work->params.mode = mode;
+    work->params.result = lastResult;
+    HANDLE thread = CreateThread(nullptr, kWorkerStack, WorkerEntry, work, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!thread) {
+        HRESULT failure = HRESULT_FROM_WIN32(GetLastError());
+        delete work;
+        return failure;
+    }
+    HRESULT result = lastResult;
+    if (WaitUnlessBroken(thread, m_pBreakVar)) {
+        CloseHandle(thread);
+        m_strOutput += work->sink.m_strText;
+        result = work->params.result;
+    } else {
+        // Abandoned: what the run gives from now on is dropped, and the engine waits for it.
+        InterlockedExchange(&work->params.abandoned, 1);
+        m_hStraggler = thread;
+    }
+    work->Release();
+    return result;
+}
+
+HRESULT CDirection::TranslateRun(const CString& run, engine::IEngineTranslatorW* wide, int mode, HRESULT lastResult) {
+    if (!(wide && m_dwTrans3)) return RunOnWorker(run, mode, lastResult);
+    VrdoTrdCallBack sink(m_dwDirID);
+    HRESULT result = wide->TranslateW(run, &sink);
     m_strOutput += sink.m_strText;
     return result;
 }
@@ -262,6 +309,7 @@ HRESULT CDirection::TranslateRun(const CString& run, engine::IEngineTranslatorW*
 CString CDirection::Translate(const CString& source, HRESULT& lastResult, int mode) {
     const wchar_t* separators = mode == TRANSLATE_SEGMENTED ? L"" : L"\r\n\f";
     if (source.IsEmpty()) return CString();
+    if (!WaitForStraggler(m_pBreakVar)) return CString();  // cancelled while the engine was still busy
     m_strOutput.Empty();
     engine::IEngineTranslatorW* wide = nullptr;
     if (FAILED(m_pEngine->QueryInterface(engine::IID_IEngineTranslatorW, reinterpret_cast<void**>(&wide))))

@@ -74,9 +74,10 @@ struct TranslateThreadParams {
     const char* text;
     int length;
     VrdoTrdCallBack* sink;
-    CDirection* direction;
+    PFNTRANSLATEPROGRESS progress;
     int mode;
-    HRESULT result;  // written by the worker when its engine call completes
+    HRESULT result;                // written by the worker when its engine call completes
+    volatile LONG abandoned = 0;   // set when the caller stopped waiting: report nothing more
 };
 
 DWORD WINAPI TranslateThreadProc(LPVOID params);

@@ -79,11 +79,18 @@ public:
     int* m_pBreakVar = nullptr;
     CString m_strOutput;
 
+    // A worker abandoned by a break that is still inside the engine: the engine is not used again
+    // until it has finished.
+    HANDLE m_hStraggler = nullptr;
+
 private:
     CString EngineLibraryPath() const { return m_strPath + m_strPrefix + L"NOVTA32.DLL"; }
     engine::IDictionaryBase* Dictionary() const { return static_cast<engine::IDictionaryBase*>(m_pDictionary); }
     BOOL OpenSubjectDictionaries(IUnknown* database);
     HRESULT TranslateRun(const CString& run, engine::IEngineTranslatorW* wide, int mode, HRESULT lastResult);
+    HRESULT RunOnWorker(const CString& run, int mode, HRESULT lastResult);
+    // FALSE when the break variable was set before the abandoned worker finished.
+    BOOL WaitForStraggler(int* breakVar);
 };
 
 // One entry of the directions found in the registry, before they are read.

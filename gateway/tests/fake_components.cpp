@@ -6,7 +6,7 @@
 //
 // The engine echoes each run in angle brackets ("<text>"; "{text}" from its UTF-16 interface),
 // and reacts to a few words: "unk..." is reported as untranslated (twice), "sleep" holds the run
-// for 20 s, "nul" answers with a NUL inside its output, "silent" answers nothing, "fail" fails.
+// for 6 s, "nul" answers with a NUL inside its output, "silent" answers nothing, "fail" fails.
 // Dictionaries whose template name begins with "bad" do not open. The 8-bit code is code page
 // 1251, falling back to 1252 for what 1251 lacks; language 2 reads bytes back as 1251, every
 // other language as 1252, so a test sees which language converted a byte. The direction
@@ -104,7 +104,7 @@ public:
         std::string run(text);
         Log("A:" + Escaped(text, run.size()));
         if (run.find("sleep") != std::string::npos) {
-            for (int i = 0; i < 200; ++i) Sleep(100);
+            for (int i = 0; i < 60; ++i) Sleep(100);
         }
         if (run.find("silent") != std::string::npos) return S_OK;
         if (run.find("nul") != std::string::npos) {

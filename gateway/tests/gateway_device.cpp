@@ -22,6 +22,13 @@ bool CopyTree(const std::wstring& from, const std::wstring& to) {
     if (target) RegCloseKey(target);
     return ok;
 }
+// Copies keep the time of their source: a file with the same size and time is a copy already.
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    WIN32_FILE_ATTRIBUTE_DATA da, db;
+    return GetFileAttributesExW(a.c_str(), GetFileExInfoStandard, &da) &&
+           GetFileAttributesExW(b.c_str(), GetFileExInfoStandard, &db) && da.nFileSizeLow == db.nFileSizeLow &&
+           CompareFileTime(&da.ftLastWriteTime, &db.ftLastWriteTime) == 0;
+}
 std::wstring OwnFolder() {
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -70,7 +77,8 @@ GatewayDevice::~GatewayDevice() {
 }
 
 void GatewayDevice::CopyFake(const std::wstring& to) {
-    ASSERT_TRUE(CopyFileW(fake_.c_str(), to.c_str(), FALSE) || GetModuleHandleW(to.c_str()))
+    if (SameFile(fake_, to)) return;
+    ASSERT_TRUE(CopyFileW(fake_.c_str(), to.c_str(), FALSE))
         << "cannot place the stand-in components at " << std::string(to.begin(), to.end());
 }
 
@@ -87,7 +95,7 @@ void GatewayDevice::Add(const Direction& d) {
     if (d.withPath) SetString(key, L"Path", engineFolder);
     CreateDirectoryW(engineFolder.c_str(), nullptr);
     const std::wstring library = engineFolder + L"\\" + d.prefix + L"NOVTA32.DLL";
-    if (!d.prefix.empty() && GetFileAttributesW(library.c_str()) == INVALID_FILE_ATTRIBUTES) CopyFake(library);
+    if (!d.prefix.empty()) CopyFake(library);
     for (const Subject& s : d.subjects) {
         const std::wstring subjectKey = key + L"\\Templates\\" + s.key;
         RegCreateKeyExW(HKEY_CURRENT_USER, subjectKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr);

@@ -151,15 +151,18 @@ TEST_F(Pipeline, ABreakSetWhileTheWorkerRunsAbandonsItAndSkipsTheLaterRuns) {
     BOOL ok = gateway->Translate(0, L"ok\nsleep\nlater", result);
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     canceller.join();
-    EXPECT_LT(seconds, 10.0) << "the stand-in holds its run for 20 s";
+    EXPECT_LT(seconds, 4.0) << "the stand-in holds its run for 6 s";
     EXPECT_TRUE(ok) << "the last completed run succeeded";
     EXPECT_EQ(std::wstring(result.GetString()), L"<ok>\n\n") << "the later run is skipped, its separator kept";
     EXPECT_EQ(FakeLog().find("A:later"), std::string::npos) << FakeLog();
     EXPECT_EQ(cancel, 0) << "the gateway clears the variable when the translation ends";
 
+    // The abandoned run finishes inside the engine before the engine takes the next one.
     CString again;
     EXPECT_TRUE(gateway->Translate(0, L"after", again)) << "the direction stays usable";
     EXPECT_EQ(again, CString(L"<after>"));
+    const std::string log = FakeLog();
+    EXPECT_LT(log.find("A:sleep"), log.find("A:after"));
 }
 
 TEST_F(Pipeline, TranslationsFromSeveralThreadsEachGetTheirOwnResult) {
