@@ -241,13 +241,17 @@ struct WorkerRun {
     VrdoTrdCallBack sink;
     TranslateThreadParams params{};
     LONG refs = 2;
+    HMODULE gateway = nullptr;  // this library, held for as long as the worker runs
 };
 
 DWORD WINAPI WorkerEntry(LPVOID parameter) {
     auto* run = static_cast<WorkerRun*>(parameter);
     DWORD code = TranslateThreadProc(&run->params);
+    HMODULE gateway = run->gateway;
     run->Release();
-    return code;
+    // A worker may outlive the caller's hold on the library (a cancelled run while the program
+    // unloads the gateway): the library goes only when its last worker has left its code.
+    FreeLibraryAndExitThread(gateway, code);
 }
 
 // Waits for `thread`; with a break variable, in steps, giving up (FALSE) once it is set.
@@ -262,7 +266,8 @@ BOOL WaitUnlessBroken(HANDLE thread, int* breakVar) {
 
 BOOL CDirection::WaitForStraggler(int* breakVar) {
     if (!m_hStraggler) return TRUE;
-    if (!WaitUnlessBroken(m_hStraggler, breakVar)) return FALSE;
+    // The straggler itself unloads the library when it held the last reference.
+    if (GetThreadId(m_hStraggler) != GetCurrentThreadId() && !WaitUnlessBroken(m_hStraggler, breakVar)) return FALSE;
     CloseHandle(m_hStraggler);
     m_hStraggler = nullptr;
     return TRUE;
@@ -271,6 +276,7 @@ BOOL CDirection::WaitForStraggler(int* breakVar) {
 HRESULT CDirection::RunOnWorker(const CString& run, int mode, HRESULT lastResult) {
     if (BreakRequested(m_pBreakVar)) return lastResult;  // the rest of a cancelled translation
     auto* work = new WorkerRun(run, m_dwDirID);
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WorkerEntry), &work->gateway);
     work->params.engine = m_pEngine;
     work->params.text = work->text.GetString();
     work->params.length = run.GetLength();
@@ -281,6 +287,7 @@ HRESULT CDirection::RunOnWorker(const CString& run, int mode, HRESULT lastResult
     HANDLE thread = CreateThread(nullptr, kWorkerStack, WorkerEntry, work, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!thread) {
         HRESULT failure = HRESULT_FROM_WIN32(GetLastError());
+        FreeLibrary(work->gateway);
         delete work;
         return failure;
     }

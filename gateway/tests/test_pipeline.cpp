@@ -24,7 +24,7 @@ protected:
         ASSERT_EQ(gateway->DirCount(), 3);
     }
     void TearDown() override {
-        if (gateway) {
+        if (gateway && gateway->Module()) {
             gateway->RegisterBreak(nullptr);
             gateway->RegisterProgress(nullptr);
         }
@@ -163,6 +163,25 @@ TEST_F(Pipeline, ABreakSetWhileTheWorkerRunsAbandonsItAndSkipsTheLaterRuns) {
     EXPECT_EQ(again, CString(L"<after>"));
     const std::string log = FakeLog();
     EXPECT_LT(log.find("A:sleep"), log.find("A:after"));
+}
+
+TEST_F(Pipeline, AGatewayUnloadedDuringACancelledRunGoesWhenTheRunHasLeftTheEngine) {
+    int cancel = 1;
+    std::thread canceller([&] {
+        while (FakeLog().find("A:sleep") == std::string::npos) Sleep(10);
+        InterlockedExchange(reinterpret_cast<volatile LONG*>(&cancel), 1);
+    });
+    gateway->RegisterBreak(&cancel);  // zeroes it
+    CString result;
+    EXPECT_TRUE(gateway->Translate(0, L"sleep", result));
+    canceller.join();
+    gateway->RegisterBreak(nullptr);
+    wchar_t path[MAX_PATH];
+    ASSERT_TRUE(GetModuleFileNameW(gateway->Module(), path, MAX_PATH));
+    gateway->Unload();
+    EXPECT_NE(GetModuleHandleW(path), nullptr) << "the cancelled run still holds the library";
+    for (int i = 0; i < 200 && GetModuleHandleW(path); ++i) Sleep(100);
+    EXPECT_EQ(GetModuleHandleW(path), nullptr) << "the run ended and took the library with it";
 }
 
 TEST_F(Pipeline, TranslationsFromSeveralThreadsEachGetTheirOwnResult) {
