@@ -46,11 +46,11 @@ function(suite_test_program target)
 endfunction()
 
 # A GoogleTest program, run in the device by ctest.
-#   suite_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LOCKS lock ...] [DEPENDS target ...])
+#   suite_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LOCKS lock ...] [DEPENDS target ...] [SERIAL])
 # LOCKS names what the tests change that other tests read (for example "registry.suite",
 # "device.install"), so ctest -j never runs two such tests at once.
 function(suite_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LOCKS;DEPENDS" ${ARGN})
+    cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS;LOCKS;DEPENDS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE suite_testsupport_main ${T_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_BIN_DIR})
@@ -59,6 +59,11 @@ function(suite_test name)
         add_dependencies(${name} ${T_DEPENDS})
     endif()
     set(props FIXTURES_REQUIRED device)
+    # SERIAL: the tests change what tests of other modules may read without a lock (such as the
+    # suite key's "Path"), so each of them runs with no other test beside it.
+    if(T_SERIAL)
+        list(APPEND props RUN_SERIAL TRUE)
+    endif()
     if(T_LOCKS)
         list(JOIN T_LOCKS "\;" locks)
         list(APPEND props RESOURCE_LOCK "${locks}")

@@ -4,7 +4,8 @@
 // GatewayDevice points the suite key's "Path" at a folder of the test process (holding the stand-in
 // components of fake_components.cpp under the names the gateway loads) and replaces the
 // "Directions" key with the directions the test adds; it puts back what the device's
-// installation wrote when the test ends. Tests using it hold the ctest lock "registry.suite".
+// installation wrote when the test ends. Tests using it hold the ctest lock "registry.suite" and
+// run alone (suite_test SERIAL): tests of other modules read the suite key's "Path" freely.
 #pragma once
 #include <windows.h>
 
