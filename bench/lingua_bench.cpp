@@ -1,11 +1,15 @@
 // Translation engine benchmark, per direction: load time, memory, words per second on a corpus,
 // the share of corpus words the engine knows, and the chrF of the hand-checked sentence table.
-//   lingua_bench DATA_DIR SENTENCES_DIR [PREFIX=CORPUS ...]
+//   lingua_bench DATA_DIR SENTENCES_DIR [PREFIX=CORPUS ...]   (CORPUS: a file or a folder of *.u8)
 //   lingua_bench --translate DATA_DIR PREFIX TEXT     (prints one translation)
+//   lingua_bench --unknown DATA_DIR PREFIX CORPUS     (the corpus words the direction does not know)
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
+#include <vector>
 #include <cstdio>
 #include <string>
 
@@ -36,6 +40,19 @@ std::wstring ReadFileText(const std::wstring& path) {
     return FromUtf8(bytes);
 }
 
+// A corpus is a file, or a folder whose "*.u8" files are read one after the other.
+std::wstring ReadCorpus(const std::wstring& path) {
+    if (!(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) return ReadFileText(path);
+    std::wstring text;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path + L"\\*.u8").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return text;
+    do text += ReadFileText(path + L"\\" + found.cFileName) + L"\n";
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return text;
+}
+
 std::wstring Host(std::wstring path) { return !path.empty() && path[0] == L'/' ? L"Z:" + path : path; }
 
 size_t Memory() {
@@ -58,6 +75,23 @@ int wmain(int argc, wchar_t** argv) {
         Print(out.text + L"\n");
         return 0;
     }
+    if (argc == 5 && std::wstring(argv[1]) == L"--unknown") {  // the most frequent unknown words of a corpus
+        std::wstring error;
+        auto direction = Direction::Load(Host(argv[2]) + L"\\" + argv[3], argv[3], &error);
+        if (!direction) return Print(error + L"\n"), 1;
+        struct Tally : Sink {
+            std::map<std::wstring, int> counts;
+            void Text(std::wstring_view) override {}
+            void UnknownWord(std::wstring_view w) override { ++counts[std::wstring(w)]; }
+        } tally;
+        std::wstring text = ReadCorpus(Host(argv[4]));
+        for (size_t i = 0; i < text.size(); i += 200) direction->Translate(std::wstring_view(text).substr(i, 200), tally);
+        std::vector<std::pair<int, std::wstring>> top;
+        for (auto& [w, n] : tally.counts) top.push_back({-n, w});
+        std::sort(top.begin(), top.end());
+        for (size_t i = 0; i < top.size() && i < 60; ++i) Print(std::to_wstring(-top[i].first) + L" " + top[i].second + L"\n");
+        return 0;
+    }
     if (argc < 3) return Print(L"usage: lingua_bench DATA_DIR SENTENCES_DIR [PREFIX=CORPUS ...]\n"), 2;
     std::wstring data = Host(argv[1]), sentences = Host(argv[2]);
     std::printf("%-4s %10s %9s %10s %12s %9s %7s\n", "dir", "load ms", "data MB", "memory MB", "words/s", "known %", "chrF");
@@ -76,7 +110,7 @@ int wmain(int argc, wchar_t** argv) {
         }
         size_t loaded = Memory() - before;
         // Throughput and known words on the corpus.
-        std::wstring text = corpus.empty() ? L"" : ReadFileText(corpus);
+        std::wstring text = corpus.empty() ? L"" : ReadCorpus(corpus);
         size_t words = 0;
         for (size_t i = 0; i < text.size(); ++i)
             if (IsLetter(text[i]) && (i == 0 || !IsLetter(text[i - 1]))) ++words;
@@ -108,7 +142,8 @@ int wmain(int argc, wchar_t** argv) {
         // chrF of the sentence table.
         double chrf = 0;
         int pairs = 0;
-        for (auto line : Split(ReadFileText(sentences + L"\\" + prefix + L".tsv"), L'\n')) {
+        std::wstring table = ReadFileText(sentences + L"\\" + prefix + L".tsv");
+        for (auto line : Split(table, L'\n')) {
             auto f = Split(line, L'\t');
             if (f.size() < 2 || line.starts_with(L"#")) continue;
             Collect one;

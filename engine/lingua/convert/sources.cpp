@@ -167,7 +167,10 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
             if (token[0] == L'_') stretches.back() = L"_homonym ";
             continue;
         }
-        if (IsSubMark(token)) continue;
+        if (IsSubMark(token)) {  // "а)", "б)": the text before is complete
+            stretches.back() += L"; ";
+            continue;
+        }
         stretches.back() += token + L" ";
     }
     std::wstring pos;
@@ -182,6 +185,11 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
             else if (part != MuellerParts().end()) pos = part->second;
             else sense.labels.push_back(words[i].substr(1, words[i].size() - 1));
         }
+        // Grammatical notes in Latin after the marks ("_pron. demonstr.", "pers") are not examples.
+        while (i + 1 < words.size() && !HasCyrillic(words[i]) && words[i].size() <= 10 &&
+               (words[i].back() == L'.' || words[i] == L"pers" || words[i] == L"poss" || words[i] == L"refl") &&
+               HasCyrillic(words[i + 1]))
+            ++i;
         for (auto& l : sense.labels)
             if (!l.empty() && l.back() == L'.') l.pop_back();
         sense.pos = pos;

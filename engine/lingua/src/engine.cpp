@@ -243,7 +243,8 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             } else {
                 unit.cls = L"unknown";
                 unit.lemma = unit.source;
-                if (reported.insert(unit.source).second) sink.UnknownWord(unit.source);
+                // A lone letter (an initial, a list mark) is copied, not a word to report.
+                if (unit.source.size() > 1 && reported.insert(unit.source).second) sink.UnknownWord(unit.source);
             }
         }
         units.push_back(std::move(unit));
