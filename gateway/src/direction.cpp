@@ -1,4 +1,5 @@
 // CDirection: one translation direction read from the registry, its engine and its subjects.
+#include <cstring>
 #include <new>
 
 #include "common/paths.h"
@@ -39,6 +40,25 @@ DWORD ReadNumber(HKEY key, LPCWSTR name, DWORD defaultValue) {
                : defaultValue;
 }
 
+}  // namespace
+
+DWORD ReadDirId(HKEY directionKey) {
+    DWORD size = 0;
+    if (RegQueryValueExW(directionKey, L"DirID", nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS ||
+        size < sizeof(DWORD))
+        return 0;
+    CArray<BYTE, BYTE> data;
+    data.InsertAt(0, 0, size);
+    if (RegQueryValueExW(directionKey, L"DirID", nullptr, nullptr, data.GetData(), &size) != ERROR_SUCCESS ||
+        size < sizeof(DWORD))
+        return 0;
+    DWORD dirId;
+    memcpy(&dirId, data.GetData(), sizeof(dirId));
+    return dirId;
+}
+
+namespace {
+
 CSubjectInfo* ReadSubject(HKEY templates, const CString& keyName) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(templates, keyName, 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
@@ -75,7 +95,7 @@ BOOL CDirection::Init(HKEY directionsKey, LPCWSTR keyName, const CString& instal
         ~KeyCloser() { RegCloseKey(key); }
     } closer{key};
 
-    m_dwDirID = ReadNumber(key, L"DirID", 0);
+    m_dwDirID = ReadDirId(key);
     if (m_dwDirID == 0) return FALSE;
     m_strPrefix = ReadText(key, L"Prefix");
     if (m_strPrefix.IsEmpty()) return FALSE;

@@ -75,15 +75,13 @@ BOOL CTranslator::Init() {
         while (directions.EnumSubKey(name)) {
             HKEY key = nullptr;
             if (RegOpenKeyExW(directions.GetKeyHandle(), name, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
-            DWORD data[2] = {0, 0};  // the first four bytes, whatever the value's type
-            DWORD size = sizeof(data);
-            LONG r = RegQueryValueExW(key, L"DirID", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+            const DWORD dirId = ReadDirId(key);
             RegCloseKey(key);
-            if ((r != ERROR_SUCCESS && r != ERROR_MORE_DATA) || size < sizeof(DWORD) || data[0] == 0) continue;
+            if (dirId == 0) continue;
             DirRegInfo info;
             info.m_strKeyName = name;
             info.m_hDirectionsKey = directions.GetKeyHandle();
-            info.m_dwDirID = data[0];
+            info.m_dwDirID = dirId;
             sorted.InsertAt(DirIdInsertPos(sorted, info.m_dwDirID), info);
         }
         for (INT_PTR i = 0; i < sorted.GetSize(); ++i) {

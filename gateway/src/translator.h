@@ -30,6 +30,9 @@ BOOL GetEngineClsid(const CString& prefix, CLSID* clsid);
 
 // ---- the direction list ----
 
+// A direction key's "DirID": the first four bytes of its data, whatever its type; 0 without.
+DWORD ReadDirId(HKEY directionKey);
+
 // One subject (thematic dictionary) of a direction: its template names, in value order.
 class CSubjectInfo : public CArray<CString, const CString&> {
 public:

@@ -51,6 +51,19 @@ TEST(DirectionList, UnusableDirectionsAreLeftOutAndTheOthersCloseUp) {
     EXPECT_EQ(gateway.DirID(2), 0u);
 }
 
+TEST(DirectionList, TheDirIdIsTheFirstFourBytesOfItsValueWhateverItsType) {
+    GatewayDevice device;
+    device.Add({L"a", GR, L"GR"});
+    device.Add({L"b", GR, L"ER"});
+    const BYTE binary[8] = {0x01, 0x00, 0x02, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};  // ER, then more
+    const std::wstring key = std::wstring(kSuiteKey) + L"\\Directions\\b";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"DirID", REG_BINARY, binary, sizeof(binary)), ERROR_SUCCESS);
+    Gateway gateway;
+    ASSERT_EQ(gateway.DirCount(), 2);
+    EXPECT_EQ(gateway.DirID(0), ER);
+    EXPECT_EQ(gateway.DirID(1), GR);
+}
+
 TEST(DirectionList, TheEngineFolderIsThePathOrTheInstallFolderAndThePrefix) {
     GatewayDevice device;
     Direction withPath{L"x", RE, L"RE"};
