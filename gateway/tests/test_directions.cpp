@@ -157,6 +157,8 @@ TEST(EngineLoading, TheSubjectDictionaryIsOnAgainAfterTheDirectionWasReloaded) {
     device.Add({L"b", RE, L"RE"});
     Gateway gateway;
     CString result;
+    ASSERT_TRUE(gateway.TranslateThematic(0, 0, L"zero", result));
+    EXPECT_EQ(FakeLog().find("enable"), std::string::npos) << "the general subject needs no dictionary call";
     ASSERT_TRUE(gateway.TranslateThematic(0, 1, L"one", result));
     EXPECT_TRUE(Logged("enable 0 on"));
     ASSERT_TRUE(gateway.Translate(1, L"two", result));
@@ -260,6 +262,17 @@ TEST(Exports, EveryExportIsFoundByNameAndGivesItsNeutralResultWithoutDirectionsO
     texts.Add(L"old");
     EXPECT_EQ(gateway.Export<PFNGETPRODUCTDIRS>("GetProductDirs")(0, &texts, TRUE), 0);
     EXPECT_EQ(texts.GetSize(), 0);
+}
+
+TEST(Exports, WithoutDirectionsEveryCallLooksForThemAgain) {
+    GatewayDevice device;
+    device.RemoveDirections();
+    Gateway gateway;
+    EXPECT_EQ(gateway.DirCount(), 0);
+    device.Add({L"a", ER, L"ER"});
+    EXPECT_EQ(gateway.DirCount(), 1);
+    device.Add({L"b", RE, L"RE"});
+    EXPECT_EQ(gateway.DirCount(), 1) << "once built, the list stays until the library is loaded again";
 }
 
 TEST(Exports, AMissingInformationStoreLeavesTheGatewayWithoutDirections) {
