@@ -1,7 +1,7 @@
 // Translation engine benchmark, per direction: load time, memory, words per second on a corpus,
 // the share of corpus words the engine knows, and the chrF of the hand-checked sentence table.
 //   lingua_bench DATA_DIR SENTENCES_DIR [PREFIX=CORPUS ...]   (CORPUS: a file or a folder of *.u8)
-//   lingua_bench --translate DATA_DIR PREFIX TEXT     (prints one translation)
+//   lingua_bench --translate DATA_DIR PREFIX TEXT     (prints one translation; TEXT "@FILE" reads it)
 //   lingua_bench --unknown DATA_DIR PREFIX CORPUS     (the corpus words the direction does not know)
 #include <windows.h>
 #include <psapi.h>
@@ -71,7 +71,9 @@ int wmain(int argc, wchar_t** argv) {
         auto direction = Direction::Load(Host(argv[2]) + L"\\" + argv[3], argv[3], &error);
         if (!direction) return Print(error + L"\n"), 1;
         Collect out;
-        direction->Translate(argv[4], out);
+        std::wstring text = argv[4];
+        if (text.starts_with(L"@")) text = ReadFileText(Host(text.substr(1)));  // "@file": the text of a file
+        direction->Translate(text, out);
         Print(out.text + L"\n");
         return 0;
     }

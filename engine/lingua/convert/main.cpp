@@ -14,7 +14,6 @@
 #include <unordered_map>
 
 #include "../src/datafile.h"
-#include "../src/internal.h"
 #include "../src/text.h"
 #include "sources.h"
 

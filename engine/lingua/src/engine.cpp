@@ -305,15 +305,12 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
                 std::wstring tags = russian_.LemmaTags(unit.lemma, L"n");
                 clause.subject = L"p3." + Number(unit.features) + (HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m");
             }
-            unit.out = target_ == Language::Russian ? Inflect(unit, clause) : unit.lemma;
-            if (unit.pos == L"n" && unit.grammaticalCase == L"nom" && target_ == Language::Russian) {
-                // a noun subject: later verbs agree with it
-            }
+            unit.out = target_ == Language::Russian  ? Inflect(unit, clause)
+                       : target_ == Language::English ? InflectEnglish(unit)
+                                                      : unit.lemma;
         } else {
             unit.out = unit.lemma;
         }
-        // Adjectives agree with the noun that follows them.
-        (void)unit;
     }
     // Adjectives before a noun take its gender, number, case and animacy.
     if (target_ == Language::Russian)
@@ -397,6 +394,23 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
     }
     return lemma;
+}
+
+// English forms of a Russian reading: plural nouns and third-person present verbs. Irregular ones
+// are in the direction's rules ("plural:child" -> children, "3sg:be" -> is).
+std::wstring Engine::InflectEnglish(const Unit& unit) const {
+    const std::wstring& word = unit.lemma;
+    if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
+    const wchar_t* kind = nullptr;
+    if (unit.pos == L"n" && HasTag(unit.features, L"pl")) kind = L"plural";
+    else if (unit.pos == L"v" && HasTag(unit.features, L"pres") && HasTag(unit.features, L"p3") && HasTag(unit.features, L"sg")) kind = L"3sg";
+    if (!kind) return word;
+    if (auto irregular = Rule(kind, word)) return std::wstring(Split(*irregular, kRecord)[0]);
+    auto ends = [&](const wchar_t* e) { return word.ends_with(e); };
+    if (ends(L"s") || ends(L"x") || ends(L"z") || ends(L"ch") || ends(L"sh") || (ends(L"o") && unit.pos == L"v")) return word + L"es";
+    if (word.size() > 1 && ends(L"y") && std::wstring_view(L"aeiou").find(word[word.size() - 2]) == std::wstring_view::npos)
+        return word.substr(0, word.size() - 1) + L"ies";
+    return word + L"s";
 }
 
 std::unique_ptr<Direction> Direction::Load(const std::wstring& folder, const std::wstring& prefix, std::wstring* error) {

@@ -31,6 +31,7 @@ private:
     std::vector<Sense> Senses(std::wstring_view key) const;
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
     std::wstring Inflect(const Unit& unit, const Clause& clause) const;
+    std::wstring InflectEnglish(const Unit& unit) const;
 
     Language source_ = Language::English, target_ = Language::Russian;
     std::wstring folder_;

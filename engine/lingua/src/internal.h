@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datafile.h"
+#include "text.h"
 
 namespace lingua {
 
@@ -16,8 +17,6 @@ struct Analysis {
     std::wstring pos;
     std::wstring features;
 };
-
-bool HasTag(std::wstring_view tags, std::wstring_view tag);
 
 // Analyser of English, German and French: irregular forms, suffix rules and the known lemmas.
 class Morphology {

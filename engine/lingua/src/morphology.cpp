@@ -35,17 +35,6 @@ size_t LongestKey(const Table& table) {
 
 }  // namespace
 
-bool HasTag(std::wstring_view tags, std::wstring_view tag) {
-    size_t pos = 0;
-    while ((pos = tags.find(tag, pos)) != std::wstring_view::npos) {
-        bool startOk = pos == 0 || tags[pos - 1] == L'.';
-        size_t end = pos + tag.size();
-        if (startOk && (end == tags.size() || tags[end] == L'.')) return true;
-        pos = end;
-    }
-    return false;
-}
-
 std::wstring Morphology::FoldedLookup(std::wstring_view word) { return FoldKey(word); }
 
 bool Morphology::Load(const std::wstring& path, std::wstring* error) {

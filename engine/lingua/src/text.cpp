@@ -97,4 +97,15 @@ std::wstring_view Trim(std::wstring_view text) {
     return text;
 }
 
+bool HasTag(std::wstring_view tags, std::wstring_view tag) {
+    size_t pos = 0;
+    while ((pos = tags.find(tag, pos)) != std::wstring_view::npos) {
+        bool startOk = pos == 0 || tags[pos - 1] == L'.';
+        size_t end = pos + tag.size();
+        if (startOk && (end == tags.size() || tags[end] == L'.')) return true;
+        pos = end;
+    }
+    return false;
+}
+
 }  // namespace lingua

@@ -26,6 +26,9 @@ std::wstring CleanText(std::wstring_view text);
 std::vector<std::wstring_view> Split(std::wstring_view text, wchar_t separator);
 std::wstring_view Trim(std::wstring_view text);
 
+// Whether dotted tags ("n.f.nn.sg.gen") hold one tag.
+bool HasTag(std::wstring_view tags, std::wstring_view tag);
+
 // Field and record separators inside the values of compiled tables.
 constexpr wchar_t kField = L'\x1f';
 constexpr wchar_t kRecord = L'\x1e';
