@@ -1,5 +1,8 @@
 #include "gateway_device.h"
 
+#include <cwchar>
+#include <vector>
+
 namespace gatewaytest {
 namespace {
 
@@ -36,24 +39,69 @@ std::wstring OwnFolder() {
     return folder.substr(0, folder.find_last_of(L"\\/") + 1);
 }
 
+const wchar_t kBackups[] = L"Software\\SuiteTests";
+const wchar_t kBackupPrefix[] = L"gateway-backup-";
+
+// Puts back the suite key's "Path" and "Directions" kept in `backup`, and removes the backup.
+void RestoreFrom(const std::wstring& backup) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, Key(L"Directions").c_str());
+    CopyTree(backup + L"\\Directions", Key(L"Directions"));
+    wchar_t path[1024];
+    DWORD size = sizeof(path);
+    if (RegGetValueW(HKEY_CURRENT_USER, backup.c_str(), L"Path", RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS)
+        SetString(kSuiteKey, L"Path", path);
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kSuiteKey, L"Path");
+    RegDeleteTreeW(HKEY_CURRENT_USER, backup.c_str());
+}
+
+bool ProcessAlive(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return false;
+    DWORD code = 0;
+    bool alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return alive;
+}
+
+// A test program that was killed (a timeout) left the device as its test had it: put it back.
+void RestoreAfterKilledTests() {
+    HKEY backups = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kBackups, 0, KEY_READ, &backups) != ERROR_SUCCESS) return;
+    std::vector<std::wstring> stale;
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 256;
+        if (RegEnumKeyExW(backups, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        std::wstring key(name);
+        if (key.rfind(kBackupPrefix, 0) == 0 && !ProcessAlive(std::wcstoul(key.c_str() + wcslen(kBackupPrefix), nullptr, 10)))
+            stale.push_back(std::wstring(kBackups) + L"\\" + key);
+    }
+    RegCloseKey(backups);
+    for (const std::wstring& backup : stale) RestoreFrom(backup);
+}
+
 }  // namespace
 
 GatewayDevice::GatewayDevice()
     : folder_(L"\\Temp\\gateway-" + std::to_wstring(GetCurrentProcessId()) + L"\\"),
-      backup_(L"Software\\SuiteTests\\gateway-backup-" + std::to_wstring(GetCurrentProcessId())),
+      backup_(std::wstring(kBackups) + L"\\" + kBackupPrefix + std::to_wstring(GetCurrentProcessId())),
       fake_(OwnFolder() + L"gateway_fake_components.dll") {
     ClearFakeLog();
+    RestoreAfterKilledTests();
+    // The backup: the suite key's "Path" as a value, its "Directions" as a subkey.
+    RegDeleteTreeW(HKEY_CURRENT_USER, backup_.c_str());
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, backup_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    if (key) RegCloseKey(key);
     wchar_t path[1024];
     DWORD size = sizeof(path);
-    hadPath_ = RegGetValueW(HKEY_CURRENT_USER, kSuiteKey, L"Path", RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS;
-    if (hadPath_) savedPath_ = path;
-    RegDeleteTreeW(HKEY_CURRENT_USER, backup_.c_str());
-    hadDirections_ = CopyTree(Key(L"Directions"), backup_);
+    if (RegGetValueW(HKEY_CURRENT_USER, kSuiteKey, L"Path", RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS)
+        SetString(backup_, L"Path", path);
+    CopyTree(Key(L"Directions"), backup_ + L"\\Directions");
     RegDeleteTreeW(HKEY_CURRENT_USER, Key(L"Directions").c_str());
-    HKEY directions = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, Key(L"Directions").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &directions,
-                    nullptr);
-    if (directions) RegCloseKey(directions);
+    RegCreateKeyExW(HKEY_CURRENT_USER, Key(L"Directions").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    if (key) RegCloseKey(key);
 
     CreateDirectoryW(L"\\Temp", nullptr);
     CreateDirectoryW(folder_.c_str(), nullptr);
@@ -66,14 +114,8 @@ GatewayDevice::GatewayDevice()
 }
 
 GatewayDevice::~GatewayDevice() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, Key(L"Directions").c_str());
-    if (hadDirections_) CopyTree(backup_, Key(L"Directions"));
-    RegDeleteTreeW(HKEY_CURRENT_USER, backup_.c_str());
-    if (hadPath_)
-        SetString(kSuiteKey, L"Path", savedPath_);
-    else
-        RegDeleteKeyValueW(HKEY_CURRENT_USER, kSuiteKey, L"Path");
     // The files stay while the process holds the libraries; the next run of the test replaces them.
+    RestoreFrom(backup_);
 }
 
 void GatewayDevice::CopyFake(const std::wstring& to) {

@@ -5,7 +5,8 @@
 // components of fake_components.cpp under the names the gateway loads) and replaces the
 // "Directions" key with the directions the test adds; it puts back what the device's
 // installation wrote when the test ends. Tests using it hold the ctest lock "registry.suite" and
-// run alone (suite_test SERIAL): tests of other modules read the suite key's "Path" freely.
+// run alone (suite_test SERIAL): tests of other modules read the suite key's "Path" freely. What
+// a killed test program left changed is put back by the next GatewayDevice.
 #pragma once
 #include <windows.h>
 
@@ -116,9 +117,6 @@ private:
     std::wstring folder_;
     std::wstring backup_;
     std::wstring fake_;
-    std::wstring savedPath_;
-    bool hadPath_ = false;
-    bool hadDirections_ = false;
 };
 
 }  // namespace gatewaytest
