@@ -1,0 +1,68 @@
+// The converter's readers of the dictionary sources, on entries shaped like the real ones.
+#include <gtest/gtest.h>
+
+#include "../convert/sources.h"
+#include "text.h"
+
+using namespace lingua;
+using namespace lingua::convert;
+
+namespace {
+
+std::vector<std::string> Translations(const SourceSense& sense) {
+    std::vector<std::string> out;
+    for (const auto& t : sense.translations) out.push_back(ToUtf8(t));
+    return out;
+}
+
+TEST(SourcesTest, WikdictEntryKeepsSensesGenderAndDomainLabels) {
+    SourceEntry e = ParseWikdictEntry(
+        L"Bank /baŋk/ <n, fem>\n1. скамья, скамейка, лавка\nSitz- oder Ablagegelegenheit\n2. банк 2.\n"
+        L"Geldinstitut\n 3.\nGlücksspiellokal\n3. прилавок, стойка\nChemie, Biologie: etwas\n");
+    EXPECT_EQ(ToUtf8(e.headword), "Bank");
+    EXPECT_EQ(ToUtf8(e.gender), "f");
+    ASSERT_EQ(e.senses.size(), 3u);  // " 2." and " 3." number glosses, not translations
+    EXPECT_EQ(ToUtf8(e.senses[0].pos), "n");
+    EXPECT_EQ(Translations(e.senses[0]), (std::vector<std::string>{"скамья", "скамейка", "лавка"}));
+    EXPECT_EQ(Translations(e.senses[1]), (std::vector<std::string>{"банк"}));
+    EXPECT_EQ(Translations(e.senses[2]), (std::vector<std::string>{"прилавок", "стойка"}));
+    EXPECT_EQ(e.senses[2].labels, (std::vector<std::wstring>{L"chemie", L"biologie"}));
+}
+
+TEST(SourcesTest, TextIsCleanedOfStressMarksAndTypographicHyphens) {
+    SourceEntry alt = ParseWikdictEntry(L"alt /alt/ <adj>\nстарый, пожило\u0301й 2.\nvon hohem Alter\n");
+    ASSERT_EQ(alt.senses.size(), 1u);
+    EXPECT_EQ(Translations(alt.senses[0]), (std::vector<std::string>{"старый", "пожилой"}));
+    SourceEntry someone = ParseWikdictEntry(L"jemand /ˈjeːmant/ <pron>\nкто\u2010то\n");
+    ASSERT_EQ(someone.senses.size(), 1u);
+    EXPECT_EQ(Translations(someone.senses[0]), (std::vector<std::string>{"кто-то"}));
+    EXPECT_EQ(ToUtf8(FoldKey(L"Ещё")), "еще");
+}
+
+TEST(SourcesTest, EnglishEntryGivesPartsOfSpeechLabelsAndExamplePhrases) {
+    std::vector<PhrasePair> phrases;
+    SourceEntry nut = ParseMuellerEntry(L"nut\n   [nʌt] _n.\n   1) орех\n   2) _тех. гайка; lock nut контргайка\n", &phrases);
+    EXPECT_EQ(ToUtf8(nut.headword), "nut");
+    ASSERT_EQ(nut.senses.size(), 2u);
+    EXPECT_EQ(ToUtf8(nut.senses[0].pos), "n");
+    EXPECT_TRUE(nut.senses[0].labels.empty());
+    EXPECT_EQ(nut.senses[1].labels, (std::vector<std::wstring>{L"тех"}));
+    EXPECT_EQ(Translations(nut.senses[1]), (std::vector<std::string>{"гайка"}));
+    ASSERT_EQ(phrases.size(), 1u);
+    EXPECT_EQ(ToUtf8(phrases[0].source), "lock nut");
+    EXPECT_EQ(ToUtf8(phrases[0].target), "контргайка");
+
+    phrases.clear();
+    SourceEntry go = ParseMuellerEntry(
+        L"this\n   [ðɪs] _pron. _demonstr. (_pl. these) этот, эта, это\n   а) указывает на предмет: this day "
+        L"сегодня; these days в наши дни; to go to bed ложиться спать\n",
+        &phrases);
+    ASSERT_FALSE(go.senses.empty());
+    EXPECT_EQ(ToUtf8(go.senses[0].pos), "pron");
+    EXPECT_EQ(Translations(go.senses[0]), (std::vector<std::string>{"этот", "эта", "это"}));
+    std::vector<std::string> mined;
+    for (const auto& p : phrases) mined.push_back(ToUtf8(p.source) + "=" + ToUtf8(p.target));
+    EXPECT_EQ(mined, (std::vector<std::string>{"these days=в наши дни", "go to bed=ложиться спать"}));
+}
+
+}  // namespace
