@@ -1,0 +1,101 @@
+// "Перевести": read the source document, translate its text in the current direction while the
+// wait window is up, write the translation into the target file and say how it went.
+#include "DocverterDlg.h"
+#include "RichInkCtrl.h"
+#include "classlib/msgbox.h"
+#include "common/paths.h"
+#include "common/starters.h"
+#include "kits/textfile.h"
+#include "resource.h"
+
+namespace {
+
+constexpr UINT kErrorBox = MB_TOPMOST | MB_ICONHAND;
+constexpr UINT kDoneBox = MB_TOPMOST | MB_ICONASTERISK;
+
+bool IsPlainText(const CString& path) { return GetFileExtension(path).CompareNoCase(L"TXT") == 0; }
+
+// Both names lead to the same file (the device's file names ignore case).
+bool SameFile(const CString& a, const CString& b) {
+    wchar_t fullA[MAX_PATH], fullB[MAX_PATH];
+    if (!GetFullPathNameW(a, MAX_PATH, fullA, nullptr) || !GetFullPathNameW(b, MAX_PATH, fullB, nullptr))
+        return a.CompareNoCase(b) == 0;
+    return CString(fullA).CompareNoCase(fullB) == 0;
+}
+
+// The whole text of a plain-text file; FALSE when it cannot be opened or read.
+BOOL ReadPlainText(const CString& path, CString& text) {
+    CTextFileRead reader;
+    return reader.Open(path) && reader.Read(text);
+}
+
+// The text as UTF-16 with its byte-order mark; FALSE when any part of it did not reach the file.
+BOOL WritePlainText(const CString& path, const CString& text) {
+    CTextFileWrite writer;
+    if (!writer.Open(path, TextEncoding::Utf16LE)) return FALSE;
+    BOOL written = writer.Write(text);
+    return writer.Close() && written;
+}
+
+}  // namespace
+
+void CDocverterDlg::OnTranslate() {
+    if (m_strSourcePath.IsEmpty()) {
+        AfxMessageBox(IDS_NO_SOURCE, kErrorBox);
+        return;
+    }
+    CString source = m_strSourcePath, target = m_strTargetPath;
+    CRichInkCtrl ink;
+    DWORD sourceFormat = CRichInkCtrl::GetStreamFormat(GetFileExtension(source));
+    DWORD targetFormat = CRichInkCtrl::GetStreamFormat(GetFileExtension(target));
+    if (!sourceFormat || !targetFormat) {
+        AfxMessageBox(IDS_BAD_FORMAT, kErrorBox);
+        return;
+    }
+    // Writing the translation over its own source would destroy the document.
+    if (SameFile(source, target)) {
+        AfxMessageBox(IDS_TARGET_IS_SOURCE, kErrorBox);
+        return;
+    }
+
+    CWaitMessageClient wait;
+    wait.m_strText.LoadString(IDS_WAIT_TEXT);
+    wait.m_strCaption.LoadString(IDS_WAIT_CAPTION);
+    wait.WaitMessage(&m_engine, FALSE);
+    Sleep(500);
+
+    CString text;
+    if (IsPlainText(source)) {
+        if (!ReadPlainText(source, text)) {
+            wait.Close();
+            AfxMessageBox(IDS_OPEN_FAILED, kErrorBox);
+            return;
+        }
+    } else {
+        // Without the control (its library missing) there is no text to read: that is a
+        // failure, not an empty document.
+        if (!ink.StreamIn(sourceFormat, source)) {
+            wait.Close();
+            AfxMessageBox(IDS_READ_FAILED, kErrorBox);
+            return;
+        }
+        ink.GetText(text);
+    }
+
+    CString result;
+    BOOL translated = m_engine.TranslateTextCurrent(text, result, TRANSLATE_PLAIN);
+    wait.Close();
+    if (!translated) {
+        AfxMessageBox(IDS_TRANSLATE_FAILED, kErrorBox);
+        return;
+    }
+
+    BOOL written;
+    if (IsPlainText(target) || GetOSVersionNumber() < 5.0f) {
+        written = WritePlainText(target, result);
+    } else {
+        ink.SetText(result);
+        written = ink.StreamOut(kStreamRichText, target);
+    }
+    AfxMessageBox(written ? IDS_DONE : IDS_WRITE_FAILED, written ? kDoneBox : kErrorBox);
+}

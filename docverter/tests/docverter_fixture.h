@@ -1,0 +1,96 @@
+// The translator's dialog made in the test process (hidden, so that only the windows it opens
+// meet the responder), and a folder of scratch documents in the device's \Temp.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DocverterDlg.h"
+#include "resource.h"
+#include "gateway_device.h"
+#include "testsupport/modal_responder.h"
+#include "testsupport/window_reader.h"
+
+namespace docvertertest {
+
+// Scratch files: \Temp\docverter-<process>\, removed with its contents at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        path_ = L"C:\\Temp\\docverter-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ~ScratchFolder() {
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileW((path_ + L"*").c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            do DeleteFileW((path_ + found.cFileName).c_str());
+            while (FindNextFileW(find, &found));
+            FindClose(find);
+        }
+        RemoveDirectoryW(path_.c_str());
+    }
+    CString Path(const wchar_t* name) const { return CString((path_ + name).c_str()); }
+    // Writes the bytes as they stand.
+    CString Write(const wchar_t* name, const std::string& bytes) const {
+        CString path = Path(name);
+        HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        return path;
+    }
+
+private:
+    std::wstring path_;
+};
+
+inline std::string ReadBytes(const CString& path) {
+    std::string bytes;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    char chunk[4096];
+    DWORD n = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &n, nullptr) && n) bytes.append(chunk, n);
+    CloseHandle(file);
+    return bytes;
+}
+
+inline bool HasCyrillic(const std::wstring& text) {
+    for (wchar_t c : text)
+        if (c >= 0x0400 && c <= 0x04FF) return true;
+    return false;
+}
+
+// The gateway with two stand-in directions (each run echoed as "<run>"; a run starting with
+// "fail" fails), in place before the dialog loads it.
+class StandInGateway {
+protected:
+    StandInGateway() {
+        device.Add({L"er", 0x00020001, L"ER"});
+        device.Add({L"re", 0x00010002, L"RE"});
+    }
+    gatewaytest::GatewayDevice device;
+};
+
+class DialogTest : public StandInGateway, public testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::AllowUnansweredDialogs whileMade;  // the template shows it; the test hides it
+        ASSERT_TRUE(dialog.Create(IDD_DOCVERTER));
+        dialog.ShowWindow(SW_HIDE);
+        saved = dialog.m_engine.ReadSetting(L"pverdo", L"direction");
+        dialog.m_engine.SetCurrentDirection(0);
+    }
+    void TearDown() override {
+        dialog.m_engine.WriteSetting(L"pverdo", L"direction", saved);
+        dialog.DestroyWindow();
+    }
+    std::wstring Label(int id) const { return testsupport::WindowText(::GetDlgItem(dialog.m_hWnd, id)); }
+
+    CDocverterDlg dialog;
+    ScratchFolder scratch;
+    CString saved;
+};
+
+}  // namespace docvertertest
