@@ -46,6 +46,14 @@ void MakeLink(CLabel& label, PFNLABELCLICK click, void* dialog) {
 
 }  // namespace
 
+CString DefaultTargetPath(const CString& source) {
+    CString target = GetFolderFromPath(source) + L"Trans-" + GetFileNameFromPath(source);
+    // The control writes word-processor documents as Rich Text: the name says so too.
+    CString ending = Upper(target.Right(3));
+    if (ending == L"PWI" || ending == L"PSW" || ending == L"DOC") target = target.Left(target.GetLength() - 3) + L"rtf";
+    return target;
+}
+
 BOOL IsHighResolution() { return static_cast<unsigned>(GetSystemMetrics(SM_CXICON)) > 32; }
 
 CDocverterDlg::CDocverterDlg(CWnd* parent)
@@ -97,11 +105,7 @@ void CDocverterDlg::UpdateFileLabels() {
     if (m_strTargetPath.IsEmpty()) {
         if (!source.IsEmpty()) {
             m_lblTargetName.SetText(L"Trans-" + GetFileTitleFromPath(source).Left(kShortTitle));
-            m_strTargetPath = GetFolderFromPath(source) + L"Trans-" + GetFileNameFromPath(source);
-            // Word-processor documents are written back as Rich Text.
-            CString ending = Upper(m_strTargetPath.Right(3));
-            if (ending == L"PWI" || ending == L"PSW" || ending == L"DOC")
-                m_strTargetPath = m_strTargetPath.Left(m_strTargetPath.GetLength() - 3) + L"rtf";
+            m_strTargetPath = DefaultTargetPath(source);
             target = m_strTargetPath;
         } else {
             m_lblTargetName.SetText(L"...");

@@ -12,6 +12,10 @@
 // TRUE on a screen whose system icons are wider than 32 pixels.
 BOOL IsHighResolution();
 
+// Where the translation of `source` is saved unless the user names another file: "Trans-" and
+// the source's name in the source's folder, word-processor documents as Rich Text (".rtf").
+CString DefaultTargetPath(const CString& source);
+
 class CDocverterDlg : public CDialog {
 public:
     explicit CDocverterDlg(CWnd* parent = nullptr);

@@ -1,0 +1,109 @@
+#include "drive.h"
+
+#include <string>
+
+#include "common/paths.h"
+#include "testsupport/ui_driver.h"
+
+namespace docverterdrive {
+
+namespace {
+
+constexpr int kTranslate = 1002, kExit = 1000;
+
+struct BoxSearch {
+    DWORD processId;
+    HWND found;
+};
+
+// A message box of the process: the suite marks each with its type.
+HWND FindBox(DWORD processId) {
+    BoxSearch search{processId, nullptr};
+    EnumWindows([](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<BoxSearch*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (pid == s->processId && IsWindowVisible(hwnd) && GetPropW(hwnd, testsupport::kMessageBoxTypeProperty)) {
+            s->found = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForBox(const testsupport::DeviceProcess& process, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND box = FindBox(process.Id())) return box;
+        if (process.WaitForExit(0) != STILL_ACTIVE || GetTickCount() - start > timeoutMs) return nullptr;
+        Sleep(50);
+    }
+}
+
+const wchar_t kDirectionsKey[] = L"Software\\Korvalen\\Pocket VERDO\\Directions";
+
+}  // namespace
+
+int FindDirection(CEngineClient& engine, const std::wstring& wanted) {
+    int count = engine.GetDirCount();
+    if (!wanted.empty() && wanted.find_first_not_of(L"0123456789") == std::wstring::npos) {
+        int index = std::stoi(wanted);
+        return index < count ? index : -1;
+    }
+    HKEY directions;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kDirectionsKey, 0, KEY_READ, &directions) != ERROR_SUCCESS) return -1;
+    int found = -1;
+    wchar_t name[256];
+    for (DWORD i = 0; found < 0 && RegEnumKeyW(directions, i, name, 256) == ERROR_SUCCESS; ++i) {
+        wchar_t prefix[64] = {};
+        DWORD id = 0, size = sizeof prefix, idSize = sizeof id;
+        if (RegGetValueW(directions, name, L"Prefix", RRF_RT_REG_SZ, nullptr, prefix, &size) != ERROR_SUCCESS ||
+            RegGetValueW(directions, name, L"DirID", RRF_RT_REG_DWORD, nullptr, &id, &idSize) != ERROR_SUCCESS ||
+            _wcsicmp(prefix, wanted.c_str()) != 0)
+            continue;
+        for (int d = 0; d < count; ++d)
+            if (engine.GetDirID(d) == id) found = d;
+    }
+    RegCloseKey(directions);
+    return found;
+}
+
+std::wstring DocverterPath() { return CombinePath(GetInstallPath(), L"docverter.exe").GetString(); }
+
+Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs) {
+    Outcome outcome;
+    testsupport::DeviceProcess process(DocverterPath(), L"\"" + document + L"\"");
+    if (!process.Started()) return outcome;
+
+    // The main dialog, or at once a box (a document type the program does not take).
+    HWND dialog = nullptr;
+    HWND box = nullptr;
+    DWORD start = GetTickCount();
+    while (!dialog && !box && GetTickCount() - start < 30000) {
+        dialog = testsupport::FindTopWindow({process.Id(), L"#32770", L"VERDO Mobile", kTranslate});
+        box = FindBox(process.Id());
+        if (!dialog && !box) Sleep(50);
+    }
+    if (dialog && !box) {
+        outcome.dialogShown = true;
+        testsupport::Click(dialog, kTranslate);
+        box = WaitForBox(process, timeoutMs);
+    }
+    if (box) {
+        testsupport::DialogSnapshot snap = testsupport::ReadDialog(box);
+        outcome.boxShown = true;
+        outcome.text = snap.text;
+        outcome.type = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(box, testsupport::kMessageBoxTypeProperty)));
+        testsupport::PressButton(box, IDOK);
+    }
+    if (dialog) {
+        // The box must be gone before "Выход" reaches the dialog.
+        for (DWORD waited = 0; box && IsWindow(box) && waited < 5000; waited += 50) Sleep(50);
+        testsupport::Click(dialog, kExit);
+    }
+    outcome.exitCode = process.WaitForExit(15000);
+    return outcome;
+}
+
+}  // namespace docverterdrive
