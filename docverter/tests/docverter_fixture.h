@@ -76,11 +76,12 @@ protected:
 class DialogTest : public StandInGateway, public testing::Test {
 protected:
     void SetUp() override {
+        saved = dialog.m_engine.ReadSetting(L"pverdo", L"direction");
+        dialog.m_engine.SetCurrentDirection(0);
         testsupport::AllowUnansweredDialogs whileMade;  // the template shows it; the test hides it
         ASSERT_TRUE(dialog.Create(IDD_DOCVERTER));
         dialog.ShowWindow(SW_HIDE);
-        saved = dialog.m_engine.ReadSetting(L"pverdo", L"direction");
-        dialog.m_engine.SetCurrentDirection(0);
+        Sleep(100);  // a look the responder took while it was shown ends inside this allowance
     }
     void TearDown() override {
         dialog.m_engine.WriteSetting(L"pverdo", L"direction", saved);

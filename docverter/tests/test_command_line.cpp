@@ -13,6 +13,8 @@ struct CommandLineCase {
     const wchar_t* file;
 };
 
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << testsupport::Narrow(c.commandLine); }
+
 class CommandLine : public testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLine, TakesTheLastArgumentLongerThanOneCharacter) {
@@ -40,6 +42,8 @@ struct DocumentCase {
     const wchar_t* path;
     bool supported;
 };
+
+void PrintTo(const DocumentCase& c, std::ostream* out) { *out << testsupport::Narrow(c.path); }
 
 class Documents : public testing::TestWithParam<DocumentCase> {};
 

@@ -20,6 +20,8 @@ struct LabelCase {
     const wchar_t* targetFormat;
 };
 
+void PrintTo(const LabelCase& c, std::ostream* out) { *out << Narrow(c.source) << " " << Narrow(c.target); }
+
 class FileLabels : public DialogTest, public testing::WithParamInterface<LabelCase> {};
 
 TEST_P(FileLabels, ShowTheSourceAndTheTargetItIsSavedAs) {

@@ -15,6 +15,8 @@ struct FormatCase {
     DWORD format;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << '"' << testsupport::Narrow(c.extension) << '"'; }
+
 class StreamFormat : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(StreamFormat, FollowsTheExtensionInAnyCase) {
