@@ -78,10 +78,8 @@ protected:
     void SetUp() override {
         saved = dialog.m_engine.ReadSetting(L"pverdo", L"direction");
         dialog.m_engine.SetCurrentDirection(0);
-        testsupport::AllowUnansweredDialogs whileMade;  // the template shows it; the test hides it
         ASSERT_TRUE(dialog.Create(IDD_DOCVERTER));
         dialog.ShowWindow(SW_HIDE);
-        Sleep(100);  // a look the responder took while it was shown ends inside this allowance
     }
     void TearDown() override {
         dialog.m_engine.WriteSetting(L"pverdo", L"direction", saved);
@@ -89,6 +87,9 @@ protected:
     }
     std::wstring Label(int id) const { return testsupport::WindowText(::GetDlgItem(dialog.m_hWnd, id)); }
 
+    // The template shows the dialog as it is made, and the responder may look at it then (even
+    // after it is gone again): the dialog itself is no window for the responder to answer.
+    testsupport::AllowUnansweredDialogs dialogItself;
     CDocverterDlg dialog;
     ScratchFolder scratch;
     CString saved;

@@ -144,4 +144,36 @@ TEST_F(Translate, RichTextAndPocketWordDocumentsAreWrittenBackAsRichText) {
     }
 }
 
+// A 4.20 handheld has no Rich Text writer in its control: every target receives UTF-16 text.
+class OlderDevice : public Translate {
+protected:
+    void SetUp() override {
+        Translate::SetUp();
+        wchar_t value[32] = L"";
+        DWORD size = sizeof value;
+        RegGetValueW(HKEY_LOCAL_MACHINE, kProfileKey, L"Version", RRF_RT_REG_SZ, nullptr, value, &size);
+        savedVersion = value;
+        SetVersion(L"4.20");
+    }
+    void TearDown() override {
+        SetVersion(savedVersion.c_str());
+        Translate::TearDown();
+    }
+    static void SetVersion(const wchar_t* version) {
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, kProfileKey, L"Version", REG_SZ, version,
+                        static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
+    }
+    static constexpr const wchar_t* kProfileKey = L"Software\\SuiteDevice\\Profile";
+    std::wstring savedVersion;
+};
+
+TEST_F(OlderDevice, WritesUtf16TextEvenUnderARichTextName) {
+    CString source = scratch.Write(L"story.rtf", "{\\rtf1\\ansi The house}"), target = scratch.Path(L"Trans-story.rtf");
+    ExpectBox(Run(source, target, true), L"Файл успешно переведён!", kDoneBox);
+    std::string bytes = ReadBytes(target);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(Narrow(Utf16(bytes.substr(2))), "<The house>");
+}
+
 }  // namespace
