@@ -2,6 +2,8 @@
 // translated files it writes, with the installed gateway and engines.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RichInkCtrl.h"
 #include "common/paths.h"
 #include "docverter_fixture.h"
@@ -24,17 +26,23 @@ struct Box {
 
 class Translate : public DialogTest {
 protected:
-    // Runs the command with the given paths; answers the wait window (when `waits`) and the box.
+    // Runs the command with the given paths and answers its message box; the wait window, when
+    // the responder sees it, is left to close by itself.
     Box Run(const CString& source, const CString& target, bool waits) {
         dialog.SetSourcePath(source);
         dialog.SetTargetPath(target);
         testsupport::ModalResponder responder;
-        if (waits) responder.Then([](const testsupport::DialogSnapshot&) {});  // it closes by itself
         Box box{};
-        responder.Then([&box](const testsupport::DialogSnapshot& snap) {
+        std::function<void(const testsupport::DialogSnapshot&)> answer;
+        answer = [&](const testsupport::DialogSnapshot& snap) {
+            if (!snap.isMessageBox) {
+                responder.Then(answer);  // still waiting for the box
+                return;
+            }
             box.type = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(snap.hwnd, testsupport::kMessageBoxTypeProperty)));
             testsupport::PressButton(snap.hwnd, IDOK);
-        });
+        };
+        responder.Then(answer);
         dialog.OnTranslate();
         std::vector<testsupport::DialogSnapshot> seen = responder.Seen();
         EXPECT_EQ(seen.size(), waits ? 2u : 1u);
