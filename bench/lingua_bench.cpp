@@ -55,10 +55,10 @@ std::wstring ReadCorpus(const std::wstring& path) {
 
 std::wstring Host(std::wstring path) { return !path.empty() && path[0] == L'/' ? L"Z:" + path : path; }
 
-size_t Memory() {
+size_t Memory(bool peak = false) {
     PROCESS_MEMORY_COUNTERS pmc{};
     GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
-    return pmc.WorkingSetSize;
+    return peak ? pmc.PeakWorkingSetSize : pmc.WorkingSetSize;
 }
 
 void Print(const std::wstring& s) { std::printf("%s", ToUtf8(s).c_str()); }
@@ -96,7 +96,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc < 3) return Print(L"usage: lingua_bench DATA_DIR SENTENCES_DIR [PREFIX=CORPUS ...]\n"), 2;
     std::wstring data = Host(argv[1]), sentences = Host(argv[2]);
-    std::printf("%-4s %10s %9s %10s %12s %9s %7s\n", "dir", "load ms", "data MB", "memory MB", "words/s", "known %", "chrF");
+    std::printf("%-4s %10s %9s %10s %12s %9s %7s\n", "dir", "load ms", "load MB", "peak MB", "words/s", "known %", "chrF");
     for (int a = 3; a < argc; ++a) {
         std::wstring arg = argv[a];
         std::wstring prefix = arg.substr(0, arg.find(L'='));
@@ -154,7 +154,7 @@ int wmain(int argc, wchar_t** argv) {
             ++pairs;
         }
         std::printf("%-4s %10.1f %9.1f %10.1f %12.0f %9.1f %7.1f\n", ToUtf8(prefix).c_str(), loadMs,
-                    double(loaded) / 1048576.0, double(Memory()) / 1048576.0, seconds > 0 ? double(words) / seconds : 0.0,
+                    double(loaded) / 1048576.0, double(Memory(true)) / 1048576.0, seconds > 0 ? double(words) / seconds : 0.0,
                     words ? 100.0 * double(words - unknownTokens) / double(words) : 0.0, pairs ? chrf / pairs : 0.0);
     }
     return 0;
