@@ -204,6 +204,23 @@ bool Penalised(const SourceSense& s, const Rules& rules) {
 
 // ---- X -> Russian from a dictd source ----
 
+// The subject dictionaries with enough entries, each a file named by its template, and the
+// manifest (subjects.txt: template TAB Russian name) that the registry data is made from.
+bool WriteSubjects(const std::wstring& prefix, const std::wstring& outDir, const Rules& rules,
+                   std::map<std::wstring, DataWriter>& subjectDicts, std::map<std::wstring, size_t>& subjectCounts,
+                   std::wstring* error) {
+    std::wstring manifest;
+    for (const auto& [label, subject] : rules.subjects) {
+        const auto& [code, name] = subject;
+        if (subjectCounts[code] < 30 || manifest.find(prefix + L"_" + code + L"\t") != std::wstring::npos) continue;
+        if (!subjectDicts[code].Write(HostPath(outDir + L"/" + prefix + L"_" + code), "DICT", error)) return false;
+        manifest += prefix + L"_" + code + L"\t" + name + L"\n";
+    }
+    if (WriteUtf8(outDir + L"/subjects.txt", manifest)) return true;
+    *error = L"cannot write subjects.txt";
+    return false;
+}
+
 int Forward(const std::vector<std::wstring>& a) {
     if (a.size() < 7) return Fail(L"forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [WORDNET_DIR]");
     const std::wstring &prefix = a[0], &outDir = a[1], &pairsPath = a[2], &format = a[4];
@@ -285,14 +302,7 @@ int Forward(const std::vector<std::wstring>& a) {
     std::wstring error;
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!morph.Write(HostPath(outDir + L"/source.morph"), "MORF", &error)) return Fail(error);
-    std::wstring manifest;
-    for (const auto& [label, subject] : rules.subjects) {
-        const auto& [code, name] = subject;
-        if (subjectCounts[code] < 30 || manifest.find(prefix + L"_" + code + L"\t") != std::wstring::npos) continue;
-        if (!subjectDicts[code].Write(HostPath(outDir + L"/" + prefix + L"_" + code), "DICT", &error)) return Fail(error);
-        manifest += prefix + L"_" + code + L"\t" + name + L"\n";
-    }
-    if (!WriteUtf8(outDir + L"/subjects.txt", manifest)) return Fail(L"cannot write subjects.txt");
+    if (!WriteSubjects(prefix, outDir, rules, subjectDicts, subjectCounts, &error)) return Fail(error);
     if (!WriteUtf8(pairsPath, pairs)) return Fail(L"cannot write pairs.tsv");
     std::printf("%s: %zu entries, %zu senses, %zu phrases\n", ToUtf8(prefix).c_str(), texts.size(), senseCount,
                 phrases.size());
@@ -347,14 +357,7 @@ int Inverse(const std::vector<std::wstring>& a) {
     }
     std::wstring error;
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
-    std::wstring manifest;
-    for (const auto& [label, subject] : rules.subjects) {
-        const auto& [code, name] = subject;
-        if (subjectCounts[code] < 30 || manifest.find(prefix + L"_" + code + L"\t") != std::wstring::npos) continue;
-        if (!subjectDicts[code].Write(HostPath(outDir + L"/" + prefix + L"_" + code), "DICT", &error)) return Fail(error);
-        manifest += prefix + L"_" + code + L"\t" + name + L"\n";
-    }
-    if (!WriteUtf8(outDir + L"/subjects.txt", manifest)) return Fail(L"cannot write subjects.txt");
+    if (!WriteSubjects(prefix, outDir, rules, subjectDicts, subjectCounts, &error)) return Fail(error);
     std::printf("%s: %zu Russian keys\n", ToUtf8(prefix).c_str(), inverted.size());
     return 0;
 }
