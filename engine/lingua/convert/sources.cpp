@@ -57,6 +57,27 @@ const std::map<std::wstring, std::wstring>& MuellerParts() {
     return parts;
 }
 
+// A noun's sense may list adjectives that share the last item's noun ("большой, старинный
+// город"): each lone adjective takes that noun, so the adjective never stands for the noun.
+bool LooksLikeRussianAdjective(const std::wstring& word) {
+    static const wchar_t* const endings[] = {L"ый", L"ий", L"ой", L"ая", L"яя", L"ое", L"ее", L"ые", L"ие"};
+    if (word.size() < 4 || word.find(L' ') != std::wstring::npos) return false;
+    for (const wchar_t* e : endings)
+        if (word.compare(word.size() - 2, 2, e) == 0) return true;
+    return false;
+}
+
+void ShareHeadNoun(std::vector<std::wstring>& items) {
+    if (items.size() < 2) return;
+    const std::wstring& last = items.back();
+    size_t space = last.rfind(L' ');
+    if (space == std::wstring::npos || !LooksLikeRussianAdjective(last.substr(0, last.find(L' ')))) return;
+    std::wstring noun = last.substr(space + 1);
+    if (LooksLikeRussianAdjective(noun)) return;
+    for (size_t k = 0; k + 1 < items.size(); ++k)
+        if (LooksLikeRussianAdjective(items[k])) items[k] += L" " + noun;
+}
+
 bool IsSenseMark(const std::wstring& t) {
     if (t == L"_I" || t == L"_II" || t == L"_III" || t == L"_IV" || t == L"_V") return true;
     if (t.size() < 2 || t.size() > 3) return false;
@@ -198,11 +219,12 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
         for (auto segment : Split(rest, L';')) {
             if (!examples && !HasLatin(segment) && segment.find(L'=') == std::wstring_view::npos &&
                 segment.find(L'_') == std::wstring_view::npos) {
-                for (auto item : Split(segment, L',')) {
-                    std::wstring t = CleanTranslation(item);
+                std::vector<std::wstring> items;
+                for (auto item : Split(segment, L',')) items.push_back(CleanTranslation(item));
+                if (pos == L"n") ShareHeadNoun(items);
+                for (auto& t : items)
                     if (!t.empty() && HasCyrillic(t) && std::count(t.begin(), t.end(), L' ') < 4)
                         sense.translations.push_back(t);
-                }
                 continue;
             }
             examples = true;

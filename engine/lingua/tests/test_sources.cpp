@@ -65,4 +65,15 @@ TEST(SourcesTest, EnglishEntryGivesPartsOfSpeechLabelsAndExamplePhrases) {
     EXPECT_EQ(mined, (std::vector<std::string>{"these days=в наши дни", "go to bed=ложиться спать"}));
 }
 
+TEST(SourcesTest, AdjectivesSharingANounsHeadTakeTheNoun) {
+    // "большой, старинный город": "большой" alone is no translation of the noun "city".
+    SourceEntry city = ParseMuellerEntry(L"city\n   [sɪtɪ] _n.\n   1) большой, старинный город (в Англии)\n", nullptr);
+    ASSERT_EQ(city.senses.size(), 1u);
+    EXPECT_EQ(Translations(city.senses[0]), (std::vector<std::string>{"большой город", "старинный город"}));
+    // Adjectives of an adjective's sense stay as they are.
+    SourceEntry old = ParseMuellerEntry(L"old\n   [əʊld] _a.\n   1) старый, пожилой человек\n", nullptr);
+    ASSERT_EQ(old.senses.size(), 1u);
+    EXPECT_EQ(Translations(old.senses[0]), (std::vector<std::string>{"старый", "пожилой человек"}));
+}
+
 }  // namespace
