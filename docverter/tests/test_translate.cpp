@@ -44,14 +44,20 @@ protected:
         };
         responder.Then(answer);
         dialog.OnTranslate();
+        // The box is what counts; the wait window of a quick translation may be gone before the
+        // responder looks (the wait window itself is tested with notelift).
+        bool sawWait = false;
+        const testsupport::DialogSnapshot* shown = nullptr;
         std::vector<testsupport::DialogSnapshot> seen = responder.Seen();
-        EXPECT_EQ(seen.size(), waits ? 2u : 1u);
-        if (seen.empty()) return box;
-        if (waits) {
-            EXPECT_EQ(seen.front().caption, kWaitCaption);
+        for (const auto& snap : seen) {
+            if (snap.isMessageBox) shown = &snap;
+            else if (snap.caption == kWaitCaption) sawWait = true;
         }
-        box.caption = seen.back().caption;
-        box.text = seen.back().text;
+        EXPECT_TRUE(waits || !sawWait) << "a wait window for a command that should fail first";
+        EXPECT_NE(shown, nullptr) << "no message box";
+        if (!shown) return box;
+        box.caption = shown->caption;
+        box.text = shown->text;
         return box;
     }
     void ExpectBox(const Box& box, const wchar_t* text, UINT type) {

@@ -59,7 +59,12 @@ void Poll() {
     // it is the enabled one (a disabled dialog is waiting for the window above it).
     for (HWND hwnd : found) {
         if (w.handled.count(hwnd) || !IsWindowEnabled(hwnd)) continue;
+        // Reading the window sends it messages, which its thread answers only while it is not
+        // waiting for this lock itself (a test making a responder): read without the lock.
+        guard.unlock();
         DialogSnapshot snap = ReadDialog(hwnd);
+        guard.lock();
+        if (w.handled.count(hwnd)) continue;
         if (!w.answers.empty()) {
             ModalResponder::Action action = std::move(w.answers.front());
             w.answers.pop_front();
