@@ -8,21 +8,10 @@
 namespace glotta {
 namespace {
 
-struct Functions {
+struct Functions : GlottacoreFunctions {
     HMODULE library = nullptr;
-    PFN_WideToByte wideToByte = nullptr;
-    PFN_ByteToEngine byteToEngine = nullptr;
-    PFN_EngineToByte engineToByte = nullptr;
-    PFN_EngineToByteZ engineToByteZ = nullptr;
-    PFN_ByteToWide byteToWide = nullptr;
-    PFN_ByteToWideZ byteToWideZ = nullptr;
 };
 Functions g_functions;
-
-template <typename F>
-F Find(HMODULE library, LPCWSTR name) {
-    return ExportAs<F>(GetProcAddressW(library, name));
-}
 
 }  // namespace
 
@@ -36,13 +25,7 @@ BOOL Load(const CString& installPath) {
     }
     Functions f;
     f.library = library;
-    f.wideToByte = Find<PFN_WideToByte>(library, L"WideToByte");
-    f.byteToEngine = Find<PFN_ByteToEngine>(library, L"ByteToEngine");
-    f.engineToByte = Find<PFN_EngineToByte>(library, L"EngineToByte");
-    f.engineToByteZ = Find<PFN_EngineToByteZ>(library, L"EngineToByteZ");
-    f.byteToWide = Find<PFN_ByteToWide>(library, L"ByteToWide");
-    f.byteToWideZ = Find<PFN_ByteToWideZ>(library, L"ByteToWideZ");
-    if (!f.wideToByte || !f.byteToEngine || !f.engineToByte || !f.engineToByteZ || !f.byteToWide || !f.byteToWideZ) {
+    if (!f.Bind(library)) {
         FreeLibrary(library);
         g_dwLastError = ERROR_PROC_NOT_FOUND;
         return FALSE;

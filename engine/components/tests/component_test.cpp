@@ -29,14 +29,7 @@ HRESULT Library::Create(REFCLSID clsid, REFIID iid, void** out) const {
     return FAILED(hr) ? hr : factory->CreateInstance(nullptr, iid, out);
 }
 
-Glottacore::Glottacore() {
-    wideToByte = library.Proc<PFN_WideToByte>("WideToByte");
-    byteToEngine = library.Proc<PFN_ByteToEngine>("ByteToEngine");
-    engineToByte = library.Proc<PFN_EngineToByte>("EngineToByte");
-    engineToByteZ = library.Proc<PFN_EngineToByteZ>("EngineToByteZ");
-    byteToWide = library.Proc<PFN_ByteToWide>("ByteToWide");
-    byteToWideZ = library.Proc<PFN_ByteToWideZ>("ByteToWideZ");
-}
+Glottacore::Glottacore() { Bind(library.Module()); }
 
 std::string Glottacore::ToBytes(const std::wstring& text) const {
     std::string bytes(text.size(), '\0');

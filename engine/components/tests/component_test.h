@@ -46,6 +46,7 @@ public:
     explicit Library(const std::wstring& relativePath);
     ~Library();
     bool Loaded() const { return module_ != nullptr; }
+    HMODULE Module() const { return module_; }
     HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** out) const;
     // A new object of class `clsid` through its class factory.
     HRESULT Create(REFCLSID clsid, REFIID iid, void** out) const;
@@ -60,15 +61,9 @@ private:
 };
 
 // glottacore.dll's conversions, loaded from the install folder.
-struct Glottacore {
+struct Glottacore : GlottacoreFunctions {
     Glottacore();
     Library library{L"glottacore.dll"};
-    PFN_WideToByte wideToByte = nullptr;
-    PFN_ByteToEngine byteToEngine = nullptr;
-    PFN_EngineToByte engineToByte = nullptr;
-    PFN_EngineToByteZ engineToByteZ = nullptr;
-    PFN_ByteToWide byteToWide = nullptr;
-    PFN_ByteToWideZ byteToWideZ = nullptr;
 
     std::string ToBytes(const std::wstring& text) const;
     std::wstring FromBytes(unsigned language, const std::string& bytes) const;

@@ -15,3 +15,34 @@ typedef int (*PFN_EngineToByteZ)(unsigned language, const char* source, char* ta
 typedef int (*PFN_ByteToWide)(unsigned language, const char* text, wchar_t* buffer, int count);
 typedef int (*PFN_ByteToWideZ)(unsigned language, const char* text, wchar_t* buffer);
 }
+
+#ifdef __cplusplus
+#include <windows.h>
+
+// The six conversions of a loaded glottacore.dll, looked up by name.
+struct GlottacoreFunctions {
+    PFN_WideToByte wideToByte = nullptr;
+    PFN_ByteToEngine byteToEngine = nullptr;
+    PFN_EngineToByte engineToByte = nullptr;
+    PFN_EngineToByteZ engineToByteZ = nullptr;
+    PFN_ByteToWide byteToWide = nullptr;
+    PFN_ByteToWideZ byteToWideZ = nullptr;
+
+    // Looks the six up in `library`; false when one of them is missing.
+    bool Bind(HMODULE library) {
+        wideToByte = Find<PFN_WideToByte>(library, "WideToByte");
+        byteToEngine = Find<PFN_ByteToEngine>(library, "ByteToEngine");
+        engineToByte = Find<PFN_EngineToByte>(library, "EngineToByte");
+        engineToByteZ = Find<PFN_EngineToByteZ>(library, "EngineToByteZ");
+        byteToWide = Find<PFN_ByteToWide>(library, "ByteToWide");
+        byteToWideZ = Find<PFN_ByteToWideZ>(library, "ByteToWideZ");
+        return wideToByte && byteToEngine && engineToByte && engineToByteZ && byteToWide && byteToWideZ;
+    }
+
+private:
+    template <typename F>
+    static F Find(HMODULE library, const char* name) {
+        return library ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
+    }
+};
+#endif
