@@ -1,6 +1,8 @@
 // Translation engine benchmark, per direction: load time, memory, words per second on a corpus,
-// the share of corpus words the engine knows, and the chrF of the hand-checked sentence table.
-//   lingua_bench DATA_DIR SENTENCES_DIR [PREFIX=CORPUS ...]   (CORPUS: a file or a folder of *.u8)
+// the share of corpus words the engine knows, the chrF of the hand-checked sentence table, and the
+// chrF of the evaluation's development and test halves (sentences the tables do not hold; the test
+// half is for reporting only).
+//   lingua_bench DATA_DIR SENTENCES_DIR [eval=EVAL_DIR] [PREFIX=CORPUS ...]   (CORPUS: a file or a folder of *.u8)
 //   lingua_bench --translate DATA_DIR PREFIX TEXT     (prints one translation; TEXT "@FILE" reads it)
 //   lingua_bench --unknown DATA_DIR PREFIX CORPUS     (the corpus words the direction does not know)
 #include <windows.h>
@@ -63,6 +65,30 @@ size_t Memory(bool peak = false) {
 
 void Print(const std::wstring& s) { std::printf("%s", ToUtf8(s).c_str()); }
 
+// Mean chrF of a direction over a table of sentence pairs.
+double TableChrF(const Direction& direction, const std::vector<std::pair<std::wstring, std::wstring>>& pairs) {
+    double sum = 0;
+    for (const auto& [source, reference] : pairs) {
+        Collect one;
+        direction.Translate(source, one);
+        sum += ChrF(one.text, reference);
+    }
+    return pairs.empty() ? 0.0 : sum / double(pairs.size());
+}
+
+// The pairs of one direction from an evaluation file: "kind<TAB>English<TAB>Russian<TAB>German<TAB>French".
+std::vector<std::pair<std::wstring, std::wstring>> EvalPairs(const std::wstring& path, const std::wstring& prefix) {
+    auto column = [](wchar_t language) { return language == L'E' ? 1 : language == L'R' ? 2 : language == L'G' ? 3 : 4; };
+    std::vector<std::pair<std::wstring, std::wstring>> pairs;
+    std::wstring text = ReadFileText(path);
+    for (auto line : Split(text, L'\n')) {
+        auto f = Split(line, L'\t');
+        if (line.starts_with(L"#") || f.size() < 5) continue;
+        pairs.emplace_back(std::wstring(f[column(prefix[0])]), std::wstring(Trim(f[column(prefix[1])])));
+    }
+    return pairs;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -95,10 +121,15 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (argc < 3) return Print(L"usage: lingua_bench DATA_DIR SENTENCES_DIR [PREFIX=CORPUS ...]\n"), 2;
-    std::wstring data = Host(argv[1]), sentences = Host(argv[2]);
-    std::printf("%-4s %10s %9s %10s %12s %9s %7s\n", "dir", "load ms", "load MB", "peak MB", "words/s", "known %", "chrF");
+    std::wstring data = Host(argv[1]), sentences = Host(argv[2]), eval;
+    std::printf("%-4s %10s %9s %10s %12s %9s %7s %7s %7s\n", "dir", "load ms", "load MB", "peak MB", "words/s", "known %",
+                "table", "dev", "test");
     for (int a = 3; a < argc; ++a) {
         std::wstring arg = argv[a];
+        if (arg.starts_with(L"eval=")) {
+            eval = Host(arg.substr(5));
+            continue;
+        }
         std::wstring prefix = arg.substr(0, arg.find(L'='));
         std::wstring corpus = arg.find(L'=') == std::wstring::npos ? L"" : Host(arg.substr(arg.find(L'=') + 1));
         size_t before = Memory();
@@ -141,21 +172,18 @@ int wmain(int argc, wchar_t** argv) {
                 }
             }
         }
-        // chrF of the sentence table.
-        double chrf = 0;
-        int pairs = 0;
-        std::wstring table = ReadFileText(sentences + L"\\" + prefix + L".tsv");
-        for (auto line : Split(table, L'\n')) {
+        // chrF of the sentence table, and of the evaluation's halves.
+        std::vector<std::pair<std::wstring, std::wstring>> table;
+        std::wstring tableText = ReadFileText(sentences + L"\\" + prefix + L".tsv");
+        for (auto line : Split(tableText, L'\n')) {
             auto f = Split(line, L'\t');
-            if (f.size() < 2 || line.starts_with(L"#")) continue;
-            Collect one;
-            direction->Translate(f[0], one);
-            chrf += ChrF(one.text, f[1]);
-            ++pairs;
+            if (f.size() >= 2 && !line.starts_with(L"#")) table.emplace_back(std::wstring(f[0]), std::wstring(f[1]));
         }
-        std::printf("%-4s %10.1f %9.1f %10.1f %12.0f %9.1f %7.1f\n", ToUtf8(prefix).c_str(), loadMs,
+        double dev = eval.empty() ? 0.0 : TableChrF(*direction, EvalPairs(eval + L"\\dev.tsv", prefix));
+        double test = eval.empty() ? 0.0 : TableChrF(*direction, EvalPairs(eval + L"\\test.tsv", prefix));
+        std::printf("%-4s %10.1f %9.1f %10.1f %12.0f %9.1f %7.1f %7.1f %7.1f\n", ToUtf8(prefix).c_str(), loadMs,
                     double(loaded) / 1048576.0, double(Memory(true)) / 1048576.0, seconds > 0 ? double(words) / seconds : 0.0,
-                    words ? 100.0 * double(words - unknownTokens) / double(words) : 0.0, pairs ? chrf / pairs : 0.0);
+                    words ? 100.0 * double(words - unknownTokens) / double(words) : 0.0, TableChrF(*direction, table), dev, test);
     }
     return 0;
 }

@@ -25,6 +25,22 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph
     DEPENDS lingua-convert device_init ${LINGUA_WORK}/ru-generator.att
     COMMENT "Compiling Russian paradigms")
 
+# The part-of-speech model of a source language: a corpus Debian ships, tagged by the tagger of a
+# language-pair package (unpacked here, run natively), counted by the converter.
+# lingua_tagger(LANG PACKAGE PAIR CORPUS...)
+function(lingua_tagger lang package pair)
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.tagged
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${LINGUA_WORK} ${package} ${pair} ${LINGUA_WORK}/${lang}.tagged ${ARGN}
+        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${ARGN}
+        COMMENT "Tagging the ${lang} corpus")
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.tagger
+        COMMAND ${convert} tagger ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.tagged
+        DEPENDS lingua-convert device_init ${LINGUA_WORK}/${lang}.tagged
+        COMMENT "Counting the ${lang} part-of-speech model")
+endfunction()
+file(GLOB english_corpus /usr/share/games/fortunes/*.u8)
+lingua_tagger(en apertium-eng-spa eng-spa ${english_corpus})
+
 # forward PREFIX FORMAT SOURCE [WORDNET]
 function(lingua_forward prefix format source)
     set(out ${LINGUA_DATA}/${prefix})
@@ -68,7 +84,20 @@ function(lingua_common prefix)
     suite_device_data(lingua_data_${prefix})
 endfunction()
 
+# The direction's source-language part-of-speech model.
+function(lingua_source_tagger prefix lang)
+    set(out ${LINGUA_DATA}/${prefix})
+    add_custom_command(OUTPUT ${out}/source.tagger
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+        COMMAND ${CMAKE_COMMAND} -E copy ${LINGUA_WORK}/${lang}.tagger ${out}/source.tagger
+        DEPENDS ${LINGUA_WORK}/${lang}.tagger)
+    add_custom_target(lingua_tagger_${prefix} ALL DEPENDS ${out}/source.tagger)
+    add_dependencies(lingua_data_${prefix} lingua_tagger_${prefix})
+    suite_device_data(lingua_tagger_${prefix})
+endfunction()
+
 lingua_forward(ER mueller mueller7 /usr/share/wordnet)
+lingua_source_tagger(ER en)
 lingua_inverse(RE ER)
 lingua_forward(GR wikdict freedict-deu-rus)
 lingua_forward(FR wikdict freedict-fra-rus)

@@ -3,6 +3,7 @@
 //   lingua-convert rumorph OUT ATT
 //   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [WORDNET_DIR]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS...
+//   lingua-convert tagger OUT TAGGED     (TAGGED: a corpus in the stream format of a tagger)
 #include <windows.h>
 
 #include <algorithm>
@@ -362,6 +363,107 @@ int Inverse(const std::vector<std::wstring>& a) {
     return 0;
 }
 
+// ---- the part-of-speech model from a tagged corpus ----
+
+// The engine's coarse class of a corpus tagger's tag string ("vblex.pri.p3.sg" -> "v").
+std::wstring CoarseTag(std::wstring_view tags) {
+    std::wstring_view first = tags.substr(0, tags.find(L'.'));
+    if (first == L"n" || first == L"np") return L"n";
+    if (first == L"vblex") return L"v";
+    if (first == L"vbser" || first == L"vbhaver" || first == L"vbdo" || first == L"vaux" || first == L"vbmod") return L"aux";
+    if (first == L"adj") return L"adj";
+    if (first == L"adv" || first == L"preadv") return L"adv";
+    if (first == L"pr") return L"prep";
+    if (first == L"prn" || first == L"rel") return L"pron";
+    if (first == L"det" || first == L"predet") return L"det";
+    if (first.starts_with(L"cnj")) return L"conj";
+    if (first == L"num") return L"num";
+    return L"x";
+}
+
+// The tagged units of a tagger's stream, "^surface/lemma<tag><tag>$", as (surface, coarse class);
+// a sentence end is an empty surface.
+std::vector<std::pair<std::wstring, std::wstring>> TaggedUnits(const std::wstring& text) {
+    std::vector<std::pair<std::wstring, std::wstring>> units;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\\') {
+            ++i;
+            continue;
+        }
+        if (text[i] != L'^') continue;
+        std::wstring surface, analysis;
+        bool inAnalysis = false;
+        for (++i; i < text.size() && text[i] != L'$'; ++i) {
+            wchar_t c = text[i];
+            if (c == L'\\' && i + 1 < text.size()) c = text[++i];
+            else if (c == L'/' && !inAnalysis) {
+                inAnalysis = true;
+                continue;
+            }
+            (inAnalysis ? analysis : surface) += c;
+        }
+        size_t lt = analysis.find(L'<');
+        if (analysis.empty() || analysis[0] == L'*' || lt == std::wstring::npos) {
+            // A word the tagger's dictionary lacks: most are names and rare nouns.
+            if (!surface.empty() && IsLetter(surface[0])) units.emplace_back(surface, L"n");
+            continue;
+        }
+        std::wstring tags;
+        for (size_t p = lt; p < analysis.size(); ++p) {
+            if (analysis[p] == L'<') tags += tags.empty() ? L"" : L".";
+            else if (analysis[p] != L'>' && analysis[p] != L'+') tags += analysis[p];
+            else if (analysis[p] == L'+') break;  // a joined word ("can't"): its first part
+        }
+        if (HasTag(tags, L"sent")) {
+            units.emplace_back(L"", L"");
+            continue;
+        }
+        std::wstring coarse = CoarseTag(tags);
+        if (coarse == L"x" && (surface.empty() || !IsLetter(surface[0]))) continue;  // punctuation
+        // A multiword unit ("too much") gives each of its words the unit's class.
+        for (auto word : Split(surface, L' '))
+            if (!word.empty()) units.emplace_back(std::wstring(word), coarse);
+    }
+    return units;
+}
+
+int TaggerModel(const std::wstring& out, const std::wstring& taggedPath) {
+    std::wstring text;
+    if (!ReadText(taggedPath, &text)) return Fail(L"cannot read " + taggedPath);
+    std::map<std::wstring, std::map<std::wstring, int>> words, transitions;
+    std::wstring previous = L"^";
+    size_t tokens = 0;
+    for (auto& [surface, tag] : TaggedUnits(text)) {
+        if (surface.empty()) {
+            previous = L"^";
+            continue;
+        }
+        ++transitions[previous][tag];
+        ++words[FoldKey(surface)][tag];
+        previous = tag;
+        ++tokens;
+    }
+    auto counts = [](const std::map<std::wstring, int>& m) {
+        std::wstring value;
+        for (auto& [tag, n] : m) value += (value.empty() ? L"" : L" ") + tag + L" " + std::to_wstring(n);
+        return value;
+    };
+    DataWriter writer;
+    std::map<std::wstring, int> unseen;  // words seen once stand for the words never seen
+    for (auto& [word, tags] : words) {
+        int total = 0;
+        for (auto& [tag, n] : tags) total += n;
+        if (total == 1) ++unseen[tags.begin()->first];
+        else writer.Add("word", word, counts(tags));
+    }
+    for (auto& [tag, next] : transitions) writer.Add("trans", tag, counts(next));
+    writer.Add("unseen", L"", counts(unseen));
+    std::wstring error;
+    if (!writer.Write(HostPath(out), "TAGR", &error)) return Fail(error);
+    std::printf("tagger: %zu tokens, %zu words\n", tokens, words.size());
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -372,5 +474,6 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"rumorph" && args.size() == 2) return RussianMorph(args[0], args[1]);
     if (command == L"forward") return Forward(args);
     if (command == L"inverse") return Inverse(args);
+    if (command == L"tagger" && args.size() == 2) return TaggerModel(args[0], args[1]);
     return Fail(L"unknown command " + command);
 }

@@ -78,6 +78,17 @@ void ShareHeadNoun(std::vector<std::wstring>& items) {
         if (LooksLikeRussianAdjective(items[k])) items[k] += L" " + noun;
 }
 
+// A sense that describes the word's grammar instead of translating it ("вспомогательный глагол;
+// служит для образования ...") gives no translation.
+bool DescribesGrammar(const std::wstring& item) {
+    static const wchar_t* const words[] = {L"глагол", L"служит", L"употребляется", L"наклонени", L"выражающ", L"обозначает",
+                                           L"образования", L"местоимение", L"артикль"};
+    if (item.find(L' ') == std::wstring::npos) return false;
+    for (const wchar_t* w : words)
+        if (item.find(w) != std::wstring::npos) return true;
+    return false;
+}
+
 bool IsSenseMark(const std::wstring& t) {
     if (t == L"_I" || t == L"_II" || t == L"_III" || t == L"_IV" || t == L"_V") return true;
     if (t.size() < 2 || t.size() > 3) return false;
@@ -89,10 +100,17 @@ bool IsSenseMark(const std::wstring& t) {
 bool IsSubMark(const std::wstring& t) { return t.size() == 2 && IsCyrillic(t[0]) && t[1] == L')'; }
 
 // An English example followed by its Russian rendering: "good weather хорошая погода".
-void MinePhrase(std::wstring_view segment, const std::vector<std::wstring>& labels, std::vector<PhrasePair>* out) {
+void MinePhrase(std::wstring_view segment, std::vector<std::wstring> labels, std::vector<PhrasePair>* out) {
     auto words = Words(segment);
     size_t split = 0;
     while (split < words.size() && !HasCyrillic(words[split])) ++split;
+    // Labels between the example and its rendering ("old man _разг. старик") are the phrase's.
+    while (split < words.size() && words[split][0] == L'_') {
+        std::wstring label = words[split].substr(1);
+        if (!label.empty() && label.back() == L'.') label.pop_back();
+        labels.push_back(label);
+        words.erase(words.begin() + std::ptrdiff_t(split));
+    }
     if (split < 2 || split > 4 || split == words.size()) return;
     for (size_t i = 0; i < split; ++i) {
         const auto& w = words[i];
@@ -100,13 +118,15 @@ void MinePhrase(std::wstring_view segment, const std::vector<std::wstring>& labe
             w.find(L'_') != std::wstring::npos || w.find(L'=') != std::wstring::npos || w.find(L'/') != std::wstring::npos)
             return;
     }
-    size_t from = (Lower(words[0]) == L"to") ? 1 : 0;
+    // "to go home": the infinitive's "to" is not part of the phrase; "to the letter" keeps its preposition.
+    size_t from = (Lower(words[0]) == L"to" && Lower(words[1]) != L"the" && Lower(words[1]) != L"a") ? 1 : 0;
     if (split - from < 2) return;
     std::wstring source = FoldKey(Join(words, from, split));
     std::wstring target = Join(words, split, words.size());
     size_t cut = target.find_first_of(L",(");
     if (cut != std::wstring::npos) target.resize(cut);
     target = CleanTranslation(target);
+    if (target.find(L'_') != std::wstring::npos) return;
     while (!source.empty() && !IsLetter(source.back())) source.pop_back();
     if (source.empty() || target.empty() || HasLatin(target)) return;
     out->push_back({source, target, labels});
@@ -223,7 +243,7 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
                 for (auto item : Split(segment, L',')) items.push_back(CleanTranslation(item));
                 if (pos == L"n") ShareHeadNoun(items);
                 for (auto& t : items)
-                    if (!t.empty() && HasCyrillic(t) && std::count(t.begin(), t.end(), L' ') < 4)
+                    if (!t.empty() && HasCyrillic(t) && std::count(t.begin(), t.end(), L' ') < 4 && !DescribesGrammar(t))
                         sense.translations.push_back(t);
                 continue;
             }

@@ -42,6 +42,9 @@ std::wstring Capitalised(std::wstring text, bool all) {
 }
 
 std::wstring Number(std::wstring_view features) { return HasTag(features, L"pl") ? L"pl" : L"sg"; }
+std::wstring Gender(std::wstring_view features) {
+    return HasTag(features, L"f") ? L"f" : HasTag(features, L"nt") ? L"nt" : L"m";
+}
 
 }  // namespace
 
@@ -54,7 +57,11 @@ struct Engine::Unit {
     std::wstring pos;       // part of speech of the source reading
     std::wstring features;  // source features (pl, past, ing...) and the closed class's
     std::wstring grammaticalCase;
+    std::wstring countNumber;  // a noun counted by a numeral: the number the numeral asks for
     bool infinitive = false;
+    bool imperative = false;
+    bool negated = false;      // a verb after a negative word ("nobody came": никто не пришёл)
+    bool existential = false;  // "there is": the verb "be" that says something exists
     std::wstring out;
 };
 
@@ -75,6 +82,9 @@ bool Engine::Open(const std::wstring& folder, const std::wstring& prefix, std::w
     if (!general_.Load(folder + L"\\general.dic", error)) return false;
     if (!russian_.Load(folder + L"\\russian.morph", error)) return false;
     if (source_ != Language::Russian && !sourceMorph_.Load(folder + L"\\source.morph", error)) return false;
+    if (GetFileAttributesW((folder + L"\\source.tagger").c_str()) != INVALID_FILE_ATTRIBUTES &&
+        !tagger_.Load(folder + L"\\source.tagger", error))
+        return false;
     // The subject dictionaries on offer are listed beside the data, one "name<TAB>title" a line.
     HANDLE file = CreateFileW((folder + L"\\subjects.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);
@@ -155,6 +165,18 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         if (tokens[i].kind == Token::Word) words.push_back(i);
     std::vector<std::vector<Analysis>> readings(words.size());
     for (size_t w = 0; w < words.size(); ++w) readings[w] = Analyse(tokens[words[w]].text);
+    // The part of speech of each word, from the direction's model of its source language.
+    std::vector<std::wstring> posTags(words.size());
+    if (tagger_.Loaded()) {
+        std::vector<std::wstring> surfaces(words.size());
+        std::vector<std::vector<std::wstring>> options(words.size());
+        for (size_t w = 0; w < words.size(); ++w) {
+            surfaces[w] = tokens[words[w]].text;
+            for (const auto& a : readings[w])
+                if (std::find(options[w].begin(), options[w].end(), a.pos) == options[w].end()) options[w].push_back(a.pos);
+        }
+        posTags = tagger_.Tag(surfaces, options);
+    }
 
     // Pass 1: cut the sentence into units (phrases first), choose readings and senses.
     std::vector<Unit> units;
@@ -196,7 +218,9 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             // after a subject pronoun, "to", a modal or an auxiliary.
             const Unit* prev = units.empty() ? nullptr : &units.back();
             std::wstring wanted;
-            if (prev) {
+            if (tagger_.Loaded()) {
+                wanted = posTags[w];
+            } else if (prev) {
                 const auto& c = prev->cls;
                 if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
                 else if (c == L"pron" || c == L"to" || c == L"modal" || c == L"will" || c == L"aux" || c == L"neg") wanted = L"v";
@@ -207,7 +231,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
                 }
             }
             // "the old town": a word that can be an adjective before a possible noun is one.
-            if (wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", FoldKey(tokens[words[w + 1]].text)) &&
+            if (!tagger_.Loaded() && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", FoldKey(tokens[words[w + 1]].text)) &&
                 std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&
                 std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }))
                 wanted = L"adj";
@@ -240,6 +264,10 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
                 unit.cls = L"open";
                 unit.pos = std::wstring(senses[0].pos);
                 unit.lemma = std::wstring(senses[0].translation);
+            } else if (auto adverb = AdverbFromAdjective(key); !adverb.empty()) {
+                unit.cls = L"open";
+                unit.pos = L"adv";
+                unit.lemma = adverb;
             } else {
                 unit.cls = L"unknown";
                 unit.lemma = unit.source;
@@ -251,28 +279,128 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         w += taken;
     }
 
-    // Pass 2: grammatical case of each noun, from prepositions and verbs before it.
+    // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
+    // are infinitives, imperatives or negated; what numerals count.
+    auto isVerb = [](const Unit& x) { return x.pos == L"v"; };
+    // The verb a modal governs, past its subject in a question ("can you help").
+    auto governedVerb = [&](size_t u) -> Unit* {
+        for (size_t k = u + 1; k < units.size() && k <= u + 4; ++k) {
+            if (isVerb(units[k])) return &units[k];
+            const auto& c = units[k].cls;
+            if (!(c == L"pron" || c == L"neg" || c == L"drop" || c == L"adjlike" || c == L"fixed" || units[k].pos == L"n" ||
+                  units[k].pos == L"adj" || units[k].pos == L"adv"))
+                return nullptr;
+        }
+        return nullptr;
+    };
     std::wstring pending;
-    bool verbSeen = false;
+    bool verbSeen = false, negativeWord = false;
     for (size_t u = 0; u < units.size(); ++u) {
         auto& unit = units[u];
         if (unit.cls == L"prep") pending = unit.features;
-        else if (unit.cls == L"to" && u + 1 < units.size() && units[u + 1].pos == L"v") units[u + 1].infinitive = true;
-        else if (unit.cls == L"to") pending = unit.features;
-        else if (unit.cls == L"modal" && u + 1 < units.size()) units[u + 1].infinitive = true;
-        else if (unit.pos == L"v" || unit.cls == L"have") verbSeen = true, pending.clear();
-        else if (unit.pos == L"n" || (unit.cls == L"pron" && HasTag(unit.features, L"obj"))) {
+        else if (unit.cls == L"to" && u + 1 < units.size() && isVerb(units[u + 1])) {
+            units[u + 1].infinitive = true;
+            unit.lemma.clear();  // the infinitive's "to" has no word of its own
+        } else if (unit.cls == L"to") pending = unit.features;
+        else if (unit.cls == L"modal" || unit.cls == L"must") {
+            if (Unit* verb = governedVerb(u)) verb->infinitive = true;
+            if (HasTag(unit.features, L"neg")) unit.negated = true;  // "cannot"
+        } else if (isVerb(unit) || unit.cls == L"have") {
+            verbSeen = true, pending.clear();
+            if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
+        } else if (unit.pos == L"n" || (unit.cls == L"pron" && HasTag(unit.features, L"obj"))) {
             unit.grammaticalCase = !pending.empty() ? pending : verbSeen ? L"acc" : L"nom";
             pending.clear();
         }
+        // "going to" + verb: an intention, собираться + infinitive.
+        if (isVerb(unit) && FoldKey(unit.source) == L"going" && u + 2 < units.size() && units[u + 1].cls == L"to" &&
+            isVerb(units[u + 2]) && target_ == Language::Russian)
+            unit.lemma = L"собираться", unit.features.clear(), unit.cls = L"open";
+        if (HasTag(unit.features, L"negword")) negativeWord = true;
+        if (unit.cls == L"fixed" && (unit.lemma == L"и" || unit.lemma == L"но" || unit.lemma == L"или")) negativeWord = false;
+        // "there is a cafe", "is there a cafe": the verb says that something exists.
+        if (unit.cls == L"there") {
+            Unit* be = u + 1 < units.size() && units[u + 1].cls == L"be" ? &units[u + 1]
+                       : u > 0 && units[u - 1].cls == L"be"       ? &units[u - 1]
+                                                                   : nullptr;
+            if (be) be->existential = true, unit.lemma.clear();
+        }
+        // A numeral counts the noun after it (past its adjectives): "three books" три книги.
+        if (unit.cls == L"num" && (HasTag(unit.features, L"few") || HasTag(unit.features, L"many"))) {
+            size_t k = u + 1;
+            while (k < units.size() && (units[k].pos == L"adj" || units[k].cls == L"adjlike")) ++k;
+            if (k < units.size() && units[k].pos == L"n") units[k].countNumber = HasTag(unit.features, L"few") ? L"sg" : L"pl";
+        }
     }
-
-    // Pass 3: agreement and generation.
-    Clause clause;
+    // A sentence that opens with a plain verb, before any subject, gives an order: that verb, and
+    // the verbs joined to it, are imperatives ("Walk past the church and cross the square").
+    bool ordering = false;
     for (size_t u = 0; u < units.size(); ++u) {
         auto& unit = units[u];
         const auto& c = unit.cls;
-        if (c == L"pron") {
+        if (c == L"pron" || c == L"be" || c == L"will" || c == L"modal" || c == L"have" || c == L"cond" || c == L"must" ||
+            c == L"there" || unit.pos == L"n" || (c == L"aux" && u + 1 < units.size() && units[u + 1].cls != L"neg"))
+            break;
+        if (isVerb(unit) && !unit.infinitive && unit.features.empty()) {
+            ordering = true;
+            break;
+        }
+    }
+    if (ordering)
+        for (size_t u = 0; u < units.size(); ++u) {
+            auto& unit = units[u];
+            if (unit.cls == L"pron" || (unit.pos == L"n" && unit.grammaticalCase == L"nom")) break;
+            if (isVerb(unit) && !unit.infinitive && unit.features.empty()) unit.imperative = true;
+        }
+
+    // Pass 3: agreement and generation.
+    Clause clause;
+    // The subject may follow its verb in a question ("can you help"): the first one found leads.
+    for (const auto& unit : units) {
+        if (unit.cls == L"pron" && !HasTag(unit.features, L"obj")) {
+            clause.subject = unit.features;
+            break;
+        }
+        if (unit.pos == L"n" && unit.grammaticalCase == L"nom") {
+            clause.subject = NounSubject(unit);
+            break;
+        }
+    }
+    for (size_t u = 0; u < units.size(); ++u) {
+        auto& unit = units[u];
+        const auto& c = unit.cls;
+        if (unit.existential) {
+            // есть / был, была, было, были / будет, agreeing with what exists.
+            std::wstring thing = L"p3.sg.nt";
+            for (size_t k = u + 1; k < units.size(); ++k)
+                if (units[k].pos == L"n") {
+                    thing = NounSubject(units[k]);
+                    break;
+                }
+            if (HasTag(unit.features, L"past"))
+                unit.out = russian_.Generate(L"быть", L"vbser", L"past." + (HasTag(thing, L"pl") ? std::wstring(L"pl") : L"sg." + Gender(thing))).value_or(L"");
+            else
+                unit.out = clause.future ? L"будет" : L"есть";
+        } else if (c == L"cond") {
+            clause.past = true;  // "would go": пошёл бы
+            unit.out = unit.lemma;
+        } else if (c == L"must") {
+            // должен, должна, должно, должны: a short adjective agreeing with the subject.
+            auto forms = Split(unit.lemma, L' ');
+            size_t i = HasTag(clause.subject, L"pl") ? 3 : HasTag(clause.subject, L"f") ? 1 : HasTag(clause.subject, L"nt") ? 2 : 0;
+            unit.out = forms.size() == 4 ? std::wstring(forms[i]) : unit.lemma;
+        } else if (c == L"modal" && HasTag(unit.features, L"past") && u == 0 && units.size() > 1 && units[1].cls == L"pron" &&
+                   HasTag(units[1].features, L"p2")) {
+            unit.out = L"не могли бы";  // "Could you ...?": the polite request
+        } else if (c == L"num") {
+            unit.out = unit.lemma;
+            // два, две: the numeral two takes the gender of its noun.
+            for (size_t k = u + 1; k < units.size() && k <= u + 3; ++k)
+                if (units[k].pos == L"n") {
+                    if (unit.lemma == L"два" && HasTag(NounSubject(units[k]), L"f")) unit.out = L"две";
+                    break;
+                }
+        } else if (c == L"pron") {
             unit.out = unit.lemma;
             if (!HasTag(unit.features, L"obj")) clause.subject = unit.features;
         } else if (c == L"be") {
@@ -301,13 +429,12 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             head.lemma = unit.lemma.substr(0, space);
             unit.out = Inflect(head, clause) + (space == std::wstring::npos ? L"" : unit.lemma.substr(space));
         } else if (c == L"open" || c == L"adjlike" || c == L"modal") {
-            if (unit.pos == L"n" && unit.grammaticalCase == L"nom" && !HasTag(clause.subject, L"p1") && !HasTag(clause.subject, L"p2")) {
-                std::wstring tags = russian_.LemmaTags(unit.lemma, L"n");
-                clause.subject = L"p3." + Number(unit.features) + (HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m");
-            }
+            if (unit.pos == L"n" && unit.grammaticalCase == L"nom" && !HasTag(clause.subject, L"p1") && !HasTag(clause.subject, L"p2"))
+                clause.subject = NounSubject(unit);
             unit.out = target_ == Language::Russian  ? Inflect(unit, clause)
                        : target_ == Language::English ? InflectEnglish(unit)
                                                       : unit.lemma;
+            if (unit.negated && !unit.out.empty()) unit.out = L"не " + unit.out;
         } else {
             unit.out = unit.lemma;
         }
@@ -361,17 +488,48 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
     }
 }
 
+// An English adverb in "-ly" that the dictionary lacks is its adjective's: "slowly" is "slow", and
+// a Russian adverb is the adjective's short neuter form (медленный -> медленно).
+std::wstring Engine::AdverbFromAdjective(const std::wstring& word) const {
+    if (source_ != Language::English || target_ != Language::Russian || word.size() < 5 || !word.ends_with(L"ly")) return {};
+    std::wstring stem = word.substr(0, word.size() - 2);
+    const std::wstring bases[] = {stem, stem.substr(0, stem.size() - 1) + L"y", stem + L"e", stem.substr(0, stem.size() - 2),
+                                  stem.substr(0, stem.size() - 1) + L"e"};
+    for (const auto& base : bases)
+        for (const auto& sense : Senses(base)) {
+            if (sense.pos != L"adj" || sense.translation.find(L' ') != std::wstring_view::npos) continue;
+            std::wstring adjective(sense.translation);
+            if (auto form = russian_.Generate(adjective, L"adj", L"short.nt.sg")) return *form;
+            if (adjective.size() > 3 && (adjective.ends_with(L"ый") || adjective.ends_with(L"ой") || adjective.ends_with(L"ий")))
+                return adjective.substr(0, adjective.size() - 2) + L"о";
+            return {};
+        }
+    return {};
+}
+
+// Person, number and gender of a noun as a subject: "p3.pl", "p3.sg.f".
+std::wstring Engine::NounSubject(const Unit& noun) const {
+    std::wstring tags = russian_.LemmaTags(noun.lemma, L"n");
+    std::wstring number = noun.countNumber.empty() ? Number(noun.features) : L"pl";
+    return L"p3." + number + (HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m");
+}
+
 std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     const std::wstring& lemma = unit.lemma;
     if (lemma.find(L' ') != std::wstring::npos) return lemma;
     std::wstring subject = clause.subject;
     std::wstring person = HasTag(subject, L"p1") ? L"p1" : HasTag(subject, L"p2") ? L"p2" : L"p3";
     if (unit.pos == L"n") {
-        std::wstring wanted = Number(unit.features) + L"." + (unit.grammaticalCase.empty() ? L"nom" : unit.grammaticalCase);
+        std::wstring grammaticalCase = unit.grammaticalCase.empty() ? L"nom" : unit.grammaticalCase;
+        // After "three" or "five" a noun in the nominative or accusative is in the genitive.
+        if (!unit.countNumber.empty() && (grammaticalCase == L"nom" || grammaticalCase == L"acc"))
+            return russian_.Generate(lemma, L"n", unit.countNumber + L".gen").value_or(lemma);
+        std::wstring wanted = Number(unit.features) + L"." + grammaticalCase;
         return russian_.Generate(lemma, L"n", wanted).value_or(lemma);
     }
     if (unit.pos == L"v" || unit.cls == L"modal") {
         if (unit.infinitive) return lemma;
+        if (unit.imperative) return russian_.Generate(lemma, L"", L"imp.pl").value_or(lemma);
         bool past = clause.past || HasTag(unit.features, L"past");
         if (past) {
             std::wstring wanted = HasTag(subject, L"pl") ? L"past.pl"

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "internal.h"
+#include "tagger.h"
 #include "lingua/lingua.h"
 #include "tokens.h"
 
@@ -32,6 +33,8 @@ private:
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
     std::wstring Inflect(const Unit& unit, const Clause& clause) const;
     std::wstring InflectEnglish(const Unit& unit) const;
+    std::wstring NounSubject(const Unit& noun) const;
+    std::wstring AdverbFromAdjective(const std::wstring& word) const;
 
     Language source_ = Language::English, target_ = Language::Russian;
     std::wstring folder_;
@@ -39,6 +42,7 @@ private:
     std::vector<std::unique_ptr<Dictionary>> enabled_;
     Morphology sourceMorph_;
     RussianMorphology russian_;
+    Tagger tagger_;  // loaded when the direction's data has a model of its source language
     std::vector<SubjectInfo> subjects_;
 };
 

@@ -1,0 +1,130 @@
+#include "tagger.h"
+
+#include <cmath>
+#include <limits>
+
+#include "text.h"
+
+namespace lingua {
+namespace {
+
+// Weights of the model (log-probability space).
+// A class the analyser offers but the corpus never gave the word still gets this share of its
+// occurrences: the corpus is small and a word seen twice as a noun may well be a verb here.
+constexpr double kAnalyserShare = 0.5;
+// Floor of a transition never seen in the corpus, so an odd sentence still gets a path.
+constexpr double kUnseenTransition = -12.0;
+
+std::vector<std::pair<std::wstring_view, double>> Counts(std::wstring_view value) {
+    std::vector<std::pair<std::wstring_view, double>> out;
+    auto f = Split(value, L' ');
+    for (size_t i = 0; i + 1 < f.size(); i += 2) out.emplace_back(f[i], std::wcstod(std::wstring(f[i + 1]).c_str(), nullptr));
+    return out;
+}
+
+}  // namespace
+
+bool Tagger::Load(const std::wstring& path, std::wstring* error) {
+    if (!file_.Load(path, "TAGR", error)) return false;
+    words_ = file_.Get("word");
+    Table transitions = file_.Get("trans");
+    tags_ = {L"^"};
+    auto addTag = [&](std::wstring_view tag) {
+        if (TagIndex(tag) == tags_.size()) tags_.emplace_back(tag);
+    };
+    for (uint32_t i = 0; i < transitions.Size(); ++i) {
+        addTag(transitions.Key(i));
+        for (auto& [tag, c] : Counts(transitions.Value(i))) addTag(tag);
+    }
+    size_t n = tags_.size();
+    transition_.assign(n, std::vector<double>(n, kUnseenTransition));
+    std::vector<double> totals(n, 0);
+    for (uint32_t i = 0; i < transitions.Size(); ++i) {
+        size_t from = TagIndex(transitions.Key(i));
+        auto counts = Counts(transitions.Value(i));
+        double sum = 0;
+        for (auto& [tag, c] : counts) sum += c;
+        for (auto& [tag, c] : counts) {
+            transition_[from][TagIndex(tag)] = std::log(c / sum);
+            totals[TagIndex(tag)] += c;
+        }
+    }
+    double all = 0;
+    for (double t : totals) all += t;
+    prior_.assign(n, kUnseenTransition);
+    for (size_t t = 1; t < n; ++t)
+        if (totals[t] > 0) prior_[t] = std::log(totals[t] / all);
+    unseen_.assign(n, kUnseenTransition);
+    if (auto v = file_.Get("unseen").Find(L"")) {
+        auto counts = Counts(*v);
+        double sum = 0;
+        for (auto& [tag, c] : counts) sum += c;
+        for (auto& [tag, c] : counts)
+            if (TagIndex(tag) < n) unseen_[TagIndex(tag)] = std::log(c / sum);
+    }
+    return true;
+}
+
+size_t Tagger::TagIndex(std::wstring_view tag) const {
+    for (size_t i = 0; i < tags_.size(); ++i)
+        if (tags_[i] == tag) return i;
+    return tags_.size();
+}
+
+std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring>& words,
+                                      const std::vector<std::vector<std::wstring>>& options) const {
+    const size_t n = tags_.size();
+    const double none = -std::numeric_limits<double>::infinity();
+    std::vector<std::vector<double>> best(words.size(), std::vector<double>(n, none));
+    std::vector<std::vector<size_t>> back(words.size(), std::vector<size_t>(n, 0));
+    for (size_t i = 0; i < words.size(); ++i) {
+        // log P(word | tag), up to a constant: log P(tag | word) - log P(tag).
+        std::vector<double> emission(n, none);
+        auto seen = words_.Find(FoldKey(words[i]));
+        if (seen) {
+            auto counts = Counts(*seen);
+            double sum = 0;
+            for (auto& [tag, c] : counts) sum += c;
+            for (const auto& o : options[i]) {
+                bool inCorpus = false;
+                for (auto& [tag, c] : counts) inCorpus |= tag == o;
+                if (!inCorpus) counts.emplace_back(o, kAnalyserShare), sum += kAnalyserShare;
+            }
+            for (auto& [tag, c] : counts)
+                if (size_t t = TagIndex(tag); t < n) emission[t] = std::log(c / sum) - prior_[t];
+        } else {
+            for (const auto& o : options[i])
+                if (size_t t = TagIndex(o); t < n) emission[t] = unseen_[t] - prior_[t];
+            if (options[i].empty())
+                for (size_t t = 1; t < n; ++t) emission[t] = unseen_[t] - prior_[t];
+        }
+        bool any = false;
+        for (size_t t = 1; t < n; ++t) any |= emission[t] != none;
+        if (!any)  // a class the model does not have: let the neighbours decide
+            for (size_t t = 1; t < n; ++t) emission[t] = unseen_[t] - prior_[t];
+        for (size_t t = 1; t < n; ++t) {
+            if (emission[t] == none) continue;
+            if (i == 0) {
+                best[i][t] = transition_[0][t] + emission[t];
+                continue;
+            }
+            for (size_t p = 1; p < n; ++p) {
+                if (best[i - 1][p] == none) continue;
+                double score = best[i - 1][p] + transition_[p][t] + emission[t];
+                if (score > best[i][t]) best[i][t] = score, back[i][t] = p;
+            }
+        }
+    }
+    std::vector<std::wstring> out(words.size());
+    if (words.empty()) return out;
+    size_t t = 1;
+    for (size_t k = 1; k < n; ++k)
+        if (best.back()[k] > best.back()[t]) t = k;
+    for (size_t i = words.size(); i-- > 0;) {
+        out[i] = tags_[t];
+        t = back[i][t];
+    }
+    return out;
+}
+
+}  // namespace lingua
