@@ -7,7 +7,7 @@
 
 #include "DocverterDlg.h"
 #include "resource.h"
-#include "gateway_device.h"
+#include "gatewaytest/device.h"
 #include "testsupport/modal_responder.h"
 #include "testsupport/window_reader.h"
 

@@ -1,14 +1,14 @@
 // CDirection: one translation direction read from the registry, its engine and its subjects.
+#include "direction.h"
+
 #include <cstring>
 #include <new>
 
 #include "common/paths.h"
-#include "common/registry.h"
-#include "translator.h"
+#include "components.h"
+#include "glotta.h"
 
 namespace {
-
-const wchar_t kSuiteKey[] = L"\\Software\\Korvalen\\Pocket VERDO";
 
 // An 8-bit copy of a text for the engine.
 CStringA ToBytes(const CString& text) {
@@ -130,9 +130,7 @@ BOOL CDirection::Init(HKEY directionsKey, LPCWSTR keyName, const CString& instal
         }
     }
 
-    CRegistry suite;
-    if (!suite.OpenWithAccess(HKEY_CURRENT_USER, kSuiteKey, KEY_READ, FALSE)) return FALSE;
-    m_strInstallPath = suite.ReadString(L"Path", L"");
+    m_strInstallPath = installPath;
     return !m_strInstallPath.IsEmpty();
 }
 
@@ -212,8 +210,8 @@ BOOL CDirection::Load() {
     return m_bLoaded;
 }
 
-void CDirection::Unload() {
-    WaitForStraggler(nullptr);
+BOOL CDirection::Unload(int* breakVar) {
+    if (!WaitForStraggler(breakVar)) return FALSE;
     // The engine's library was loaded exactly when its object was made.
     if (m_pEngine) {
         m_pEngine->Release();
@@ -225,6 +223,7 @@ void CDirection::Unload() {
     m_bLoaded = FALSE;
     // A freshly loaded engine has no subject dictionary switched on.
     m_nSubject = 0;
+    return TRUE;
 }
 
 BOOL CDirection::SetSubject(short subject) {

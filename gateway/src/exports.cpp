@@ -8,7 +8,9 @@
 #include <atomic>
 
 #include "classlib/module.h"
+#include "components.h"
 #include "pipeline.h"
+#include "translator.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The 8-bit codes of the engine, from glottacore in the install folder.
 #include <engine/glottacore.h>
+#include <engine/interfaces.h>
 
 #include "common/paths.h"
 #include "device/system.h"
-#include "translator.h"
+#include "components.h"
+#include "glotta.h"
 
 namespace glotta {
 namespace {

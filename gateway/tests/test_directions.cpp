@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "gateway_device.h"
+#include "gatewaytest/device.h"
 
 namespace gatewaytest {
 namespace {

@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "gateway_device.h"
+#include "gatewaytest/device.h"
 
 namespace gatewaytest {
 namespace {

@@ -1,7 +1,7 @@
 // Products and direction information through lingate.dll: the installed product catalogue, and
 // the stand-in direction information, whose text for a direction is
 // "Текст <DirID>\nsecond\nthird\n" in 8-bit Russian.
-#include "gateway_device.h"
+#include "gatewaytest/device.h"
 
 namespace gatewaytest {
 namespace {

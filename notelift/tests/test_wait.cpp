@@ -9,7 +9,7 @@
 
 #include "common/engine_client.h"
 #include "common/starters.h"
-#include "gateway_device.h"
+#include "gatewaytest/device.h"
 #include "testsupport/modal_responder.h"
 #include "testsupport/window_reader.h"
 

@@ -1,8 +1,9 @@
 // componentdata: writes, at build time, the data files of the catalogue components and the
 // device's direction registry data from the repository's lists and the language engine's data.
 //
-//   componentdata DATA_DIR DIRECTIONS.txt PRODUCTS.txt OUT_DIR OUT.reg
+//   componentdata DATA_DIR PRODUCTS.txt OUT_DIR OUT.reg
 //
+// The directions are the shipped ones of <engine/directions.h>.
 // DATA_DIR holds one folder per direction (<Prefix>\subjects.txt, <Prefix>\about.txt); a
 // direction without its folder is left out. OUT_DIR receives "vrdopro.dat" and "tovrin.dat".
 // The registry file is REGEDIT4 in code page 1251, as an installation writes it.
@@ -10,6 +11,7 @@
 
 #include <componentkit/com.h>
 #include <componentkit/records.h>
+#include <engine/registry.h>
 #include <glotta/code.h>
 
 #include <cstdio>
@@ -64,17 +66,14 @@ private:
     std::wstring text_;
 };
 
-const wchar_t kDirectionsKey[] = L"Software\\Korvalen\\Pocket VERDO\\Directions";
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 6) return Fail(L"usage: componentdata DATA_DIR DIRECTIONS.txt PRODUCTS.txt OUT_DIR OUT.reg");
-    const std::wstring dataDir = argv[1], outDir = argv[4];
-    std::vector<sources::Direction> directions;
+    if (argc != 5) return Fail(L"usage: componentdata DATA_DIR PRODUCTS.txt OUT_DIR OUT.reg");
+    const std::wstring dataDir = argv[1], outDir = argv[3];
+    const std::vector<sources::Direction> directions = sources::Directions();
     std::vector<sources::Product> products;
-    if (!sources::ReadDirections(argv[2], &directions)) return Fail(L"cannot read the direction list");
-    if (!sources::ReadProducts(argv[3], &products)) return Fail(L"cannot read the product list");
+    if (!sources::ReadProducts(argv[2], &products)) return Fail(L"cannot read the product list");
 
     std::vector<componentkit::Record> infos;
     Registry reg;
@@ -87,7 +86,7 @@ int wmain(int argc, wchar_t** argv) {
         if (!sources::ReadSubjects(folder + L"subjects.txt", &subjects)) return Fail(L"no subjects.txt for " + d.prefix);
         infos.push_back({d.dirId, {glotta::WideToBytes(sources::InfoText(d, about))}});
 
-        const std::wstring key = std::wstring(kDirectionsKey) + L"\\" + d.prefix;
+        const std::wstring key = std::wstring(engine::kDirectionsKey) + L"\\" + d.prefix;
         reg.Key(key);
         reg.Dword(L"DirID", d.dirId);
         reg.String(L"Prefix", d.prefix);
@@ -117,7 +116,7 @@ int wmain(int argc, wchar_t** argv) {
 
     if (!WriteFile(outDir + L"\\tovrin.dat", componentkit::WriteRecords(componentkit::kDirInfoMagic, infos)) ||
         !WriteFile(outDir + L"\\vrdopro.dat", componentkit::WriteRecords(componentkit::kProductsMagic, catalogue)) ||
-        !WriteFile(argv[5], reg.Bytes()))
+        !WriteFile(argv[4], reg.Bytes()))
         return Fail(L"cannot write the output");
     return 0;
 }

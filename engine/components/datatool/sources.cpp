@@ -1,6 +1,7 @@
 #include "sources.h"
 
 #include <componentkit/com.h>
+#include <engine/directions.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,16 +9,6 @@
 
 namespace sources {
 namespace {
-
-unsigned LanguageOfLetter(wchar_t c) {
-    switch (c) {
-    case L'E': return engine::TLANG_ENGLISH;
-    case L'R': return engine::TLANG_RUSSIAN;
-    case L'G': return engine::TLANG_GERMAN;
-    case L'F': return engine::TLANG_FRENCH;
-    default: return 0;
-    }
-}
 
 std::vector<std::wstring> Split(const std::wstring& s, wchar_t sep) {
     std::vector<std::wstring> parts(1);
@@ -39,10 +30,15 @@ std::wstring Unescape(const std::wstring& s) {
 
 }  // namespace
 
+std::vector<Direction> Directions() {
+    std::vector<Direction> list;
+    for (const engine::ShippedDirection& d : engine::kShippedDirections) list.push_back({d.prefix, d.DirId(), d.name});
+    return list;
+}
+
 DWORD DirIdOfPrefix(const std::wstring& prefix) {
-    if (prefix.size() != 2) return 0;
-    unsigned source = LanguageOfLetter(prefix[0]), target = LanguageOfLetter(prefix[1]);
-    return source && target && source != target ? engine::MakeDirID(source, target) : 0;
+    const engine::ShippedDirection* d = engine::FindShippedDirection(prefix.c_str());
+    return d ? d->DirId() : 0;
 }
 
 bool ReadText(const std::wstring& path, std::wstring* text) {
@@ -64,17 +60,6 @@ bool ReadTable(const std::wstring& path, std::vector<std::vector<std::wstring>>*
     rows->clear();
     for (const std::wstring& line : Split(text, L'\n'))
         if (!line.empty() && line[0] != L'#') rows->push_back(Split(line, L'\t'));
-    return true;
-}
-
-bool ReadDirections(const std::wstring& path, std::vector<Direction>* directions) {
-    std::vector<std::vector<std::wstring>> rows;
-    if (!ReadTable(path, &rows)) return false;
-    directions->clear();
-    for (const auto& row : rows) {
-        if (row.size() != 2 || !DirIdOfPrefix(row[0])) return false;
-        directions->push_back({row[0], DirIdOfPrefix(row[0]), row[1]});
-    }
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The sources of the components' data: the direction list and the product list kept in the
-// repository, and what the language engine's data build writes beside each direction's data
+// The sources of the components' data: the shipped directions (<engine/directions.h>), the
+// product list kept in the repository, and what the language engine's data build writes beside each direction's data
 // ("subjects.txt": template name TAB Russian subject name; "about.txt": sources and licences).
 // All are UTF-8 text; '#' starts a comment line.
 #pragma once
@@ -26,7 +26,9 @@ struct Subject {
     std::wstring name;
 };
 
-// The DirID of a Prefix (0 for letters that name no language).
+// The shipped directions, in the order of <engine/directions.h>.
+std::vector<Direction> Directions();
+// The DirID of a shipped direction's Prefix (0 for any other).
 DWORD DirIdOfPrefix(const std::wstring& prefix);
 
 // A UTF-8 text file, line ends made LF; false when it cannot be read.
@@ -34,7 +36,6 @@ bool ReadText(const std::wstring& path, std::wstring* text);
 // Each non-empty, non-comment line of a text file split at tabs.
 bool ReadTable(const std::wstring& path, std::vector<std::vector<std::wstring>>* rows);
 
-bool ReadDirections(const std::wstring& path, std::vector<Direction>* directions);
 bool ReadProducts(const std::wstring& path, std::vector<Product>* products);
 bool ReadSubjects(const std::wstring& path, std::vector<Subject>* subjects);
 

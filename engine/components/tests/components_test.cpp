@@ -3,6 +3,7 @@
 // information and the direction registry data.
 #include "component_test.h"
 
+#include <engine/directions.h>
 #include <sources.h>
 
 #include <filesystem>
@@ -16,16 +17,10 @@ namespace {
 
 const std::wstring kLists = L"" COMPONENT_LISTS_DIR;
 
-std::vector<sources::Direction> Directions() {
-    std::vector<sources::Direction> list;
-    EXPECT_TRUE(sources::ReadDirections(kLists + L"\\directions.txt", &list));
-    return list;
-}
-
 // Directions whose data is installed (their folder in the install folder).
 std::vector<sources::Direction> InstalledDirections() {
     std::vector<sources::Direction> list;
-    for (const auto& d : Directions())
+    for (const auto& d : sources::Directions())
         if (std::filesystem::exists(std::filesystem::path(InstallFolder() + d.prefix + L"\\about.txt"))) list.push_back(d);
     return list;
 }
@@ -33,8 +28,8 @@ std::vector<sources::Direction> InstalledDirections() {
 // ---- class objects ----
 
 struct Component {
-    const char* name;
-    const wchar_t* library;
+    std::string name;
+    std::wstring library;
     const CLSID* clsid;
     const IID* classObjectIid;  // IClassFactory, or the class object's own interface
     const IID* objectIid;       // made through the factory (null: the class object is the object)
@@ -42,9 +37,11 @@ struct Component {
 
 void PrintTo(const Component& c, std::ostream* os) { *os << c.name; }
 
-const CLSID* const kAllClasses[] = {&CLSID_EngineER, &CLSID_EngineRE, &CLSID_EngineGR, &CLSID_EngineFR,
-                                    &CLSID_EngineRG, &CLSID_EngineRF, &CLSID_DictionaryBase,
-                                    &CLSID_ProductCatalog, &CLSID_DirInfoSource};
+std::vector<const CLSID*> AllClasses() {
+    std::vector<const CLSID*> classes = {&CLSID_DictionaryBase, &CLSID_ProductCatalog, &CLSID_DirInfoSource};
+    for (const ShippedDirection& d : kShippedDirections) classes.push_back(d.engineClass);
+    return classes;
+}
 
 class ComponentClass : public ::testing::TestWithParam<Component> {};
 
@@ -64,7 +61,7 @@ TEST_P(ComponentClass, MadeWithItsClassIdAndRefusesOthers) {
         EXPECT_EQ(factory->CreateInstance(factory, *c.objectIid, object.put_void()), CLASS_E_NOAGGREGATION);
     }
 
-    for (const CLSID* other : kAllClasses) {
+    for (const CLSID* other : AllClasses()) {
         if (*other == *c.clsid) continue;
         void* refused = reinterpret_cast<void*>(1);
         EXPECT_EQ(library.GetClassObject(*other, *c.classObjectIid, &refused), CLASS_E_CLASSNOTAVAILABLE);
@@ -93,14 +90,11 @@ std::vector<Component> Components() {
         {"tovrin", L"tovrin.dll", &CLSID_DirInfoSource, &IID_IDirInfoSource, nullptr},
     };
 #ifdef HAVE_DIRECTION_ENGINES
-    list.insert(list.end(), {
-        {"ER", L"ER\\ERNOVTA32.DLL", &CLSID_EngineER, &IID_IClassFactory, &IID_IEngineTranslator},
-        {"RE", L"RE\\RENOVTA32.DLL", &CLSID_EngineRE, &IID_IClassFactory, &IID_IEngineTranslator},
-        {"GR", L"GR\\GRNOVTA32.DLL", &CLSID_EngineGR, &IID_IClassFactory, &IID_IEngineTranslator},
-        {"FR", L"FR\\FRNOVTA32.DLL", &CLSID_EngineFR, &IID_IClassFactory, &IID_IEngineTranslator},
-        {"RG", L"RG\\RGNOVTA32.DLL", &CLSID_EngineRG, &IID_IClassFactory, &IID_IEngineTranslator},
-        {"RF", L"RF\\RFNOVTA32.DLL", &CLSID_EngineRF, &IID_IClassFactory, &IID_IEngineTranslator},
-    });
+    for (const ShippedDirection& d : kShippedDirections) {
+        const std::wstring prefix = d.prefix;
+        list.push_back({std::string(prefix.begin(), prefix.end()), prefix + L"\\" + prefix + L"NOVTA32.DLL", d.engineClass,
+                        &IID_IClassFactory, &IID_IEngineTranslator});
+    }
 #endif
     return list;
 }
@@ -332,7 +326,7 @@ DWORD RegNumber(HKEY key, const wchar_t* name) {
 TEST(DirectionRegistry, EachInstalledDirectionIsRegisteredWithItsSubjects) {
     const auto directions = InstalledDirections();
 #ifdef HAVE_DIRECTION_ENGINES
-    EXPECT_EQ(directions.size(), Directions().size()) << "every direction's data is installed";
+    EXPECT_EQ(directions.size(), sources::Directions().size()) << "every direction's data is installed";
 #endif
     for (const auto& d : directions) {
         SCOPED_TRACE(d.prefix);

@@ -3,6 +3,7 @@
 // 8-bit text (engine code) or UTF-16 text into a recording sink.
 #include "component_test.h"
 
+#include <engine/directions.h>
 #include <sources.h>
 
 #include <vector>
@@ -107,12 +108,8 @@ public:
     unsigned Source() const { return DirSource(sources::DirIdOfPrefix(prefix_)); }
     unsigned Target() const { return DirTarget(sources::DirIdOfPrefix(prefix_)); }
     const CLSID& ClassId() const {
-        static const std::pair<const wchar_t*, const CLSID*> ids[] = {
-            {L"ER", &CLSID_EngineER}, {L"RE", &CLSID_EngineRE}, {L"GR", &CLSID_EngineGR},
-            {L"FR", &CLSID_EngineFR}, {L"RG", &CLSID_EngineRG}, {L"RF", &CLSID_EngineRF}};
-        for (const auto& [p, id] : ids)
-            if (prefix_ == p) return *id;
-        return CLSID_NULL;
+        const ShippedDirection* d = FindShippedDirection(prefix_.c_str());
+        return d ? *d->engineClass : CLSID_NULL;
     }
 
     Glottacore g;

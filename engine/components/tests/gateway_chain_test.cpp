@@ -17,7 +17,6 @@ class GatewayChain : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(lingate_.Loaded());
-        ASSERT_TRUE(sources::ReadDirections(kLists + L"\\directions.txt", &directions_));
         auto count = lingate_.Proc<PFNGETDIRCOUNT>("GetDirCount");
         auto id = lingate_.Proc<PFNGETDIRID>("GetDirID");
         ASSERT_TRUE(count && id);
@@ -35,7 +34,7 @@ protected:
     }
 
     Library lingate_{L"lingate.dll"};
-    std::vector<sources::Direction> directions_;
+    const std::vector<sources::Direction> directions_ = sources::Directions();
     std::map<DWORD, int> index_;  // DirID -> direction index
 };
 

@@ -2,17 +2,7 @@
 
 #include <cwchar>
 
-namespace {
-
-const wchar_t kProfileKey[] = L"Software\\SuiteDevice\\Profile";
-
-bool ReadProfile(const wchar_t* name, wchar_t* value, DWORD chars) {
-    DWORD size = chars * sizeof(wchar_t);
-    return RegGetValueW(HKEY_LOCAL_MACHINE, kProfileKey, name, RRF_RT_REG_SZ, nullptr, value, &size) ==
-           ERROR_SUCCESS;
-}
-
-}  // namespace
+#include "profile.h"
 
 BOOL DevGetVersionExW(OSVERSIONINFOW* info) {
     if (!info || info->dwOSVersionInfoSize < sizeof(OSVERSIONINFOW)) {
@@ -21,7 +11,7 @@ BOOL DevGetVersionExW(OSVERSIONINFOW* info) {
     }
     wchar_t version[32] = {};
     unsigned major = 0, minor = 0;
-    if (!ReadProfile(L"Version", version, 32) || swscanf(version, L"%u.%u", &major, &minor) < 1)
+    if (!ReadDeviceProfile(L"Version", version, 32) || swscanf(version, L"%u.%u", &major, &minor) < 1)
         return GetVersionExW(info);
     DWORD size = info->dwOSVersionInfoSize;
     ZeroMemory(info, size);
@@ -35,7 +25,7 @@ BOOL DevGetVersionExW(OSVERSIONINFOW* info) {
 
 BOOL DevIsHighResolution() {
     wchar_t density[32] = {};
-    return ReadProfile(L"Density", density, 32) && _wcsicmp(density, L"high") == 0;
+    return ReadDeviceProfile(L"Density", density, 32) && _wcsicmp(density, L"high") == 0;
 }
 
 SIZE DevGetScreenSize() {

@@ -1,8 +1,12 @@
 // The gateway as a program meets it: lingate.dll loaded by file name from the install folder,
 // with a registry and a component folder of the test's own.
 //
+// The gateway's test module (target `gateway_testdevice`): test programs of any module that link it
+// get these classes, and the build puts the stand-in components (src/fake_components.cpp,
+// gateway_fake_components.dll) and lingate.dll where they are found.
+//
 // GatewayDevice points the suite key's "Path" at a folder of the test process (holding the stand-in
-// components of fake_components.cpp under the names the gateway loads) and replaces the
+// components under the names the gateway loads) and replaces the
 // "Directions" key with the directions the test adds; it puts back what the device's
 // installation wrote when the test ends. Tests using it hold the ctest lock "registry.suite" and
 // run alone (suite_test SERIAL): tests of other modules read the suite key's "Path" freely. What
@@ -10,6 +14,7 @@
 #pragma once
 #include <windows.h>
 
+#include <engine/registry.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +29,7 @@ inline void PrintTo(const CString& text, std::ostream* out) { *out << testing::P
 
 namespace gatewaytest {
 
-inline const wchar_t kSuiteKey[] = L"Software\\Korvalen\\Pocket VERDO";
+using engine::kSuiteKey;
 
 // The events the stand-in components recorded, one per line.
 inline std::string FakeLog() {

@@ -14,6 +14,7 @@
 // code page, as the real component gives it.
 #include <windows.h>
 
+#include <engine/directions.h>
 #include <engine/interfaces.h>
 
 #include <cstdio>
@@ -230,14 +231,6 @@ protected:
     }
 };
 
-const struct {
-    const char* prefix;
-    const CLSID& clsid;
-} kEngines[] = {
-    {"ER", engine::CLSID_EngineER}, {"FR", engine::CLSID_EngineFR}, {"GR", engine::CLSID_EngineGR},
-    {"RE", engine::CLSID_EngineRE}, {"RF", engine::CLSID_EngineRF}, {"RG", engine::CLSID_EngineRG},
-};
-
 wchar_t FromByte(unsigned language, char byte) {
     wchar_t c = 0;
     MultiByteToWideChar(language == engine::TLANG_RUSSIAN ? 1251 : 1252, 0, &byte, 1, &c, 1);
@@ -258,9 +251,9 @@ __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, R
     }
     IClassFactory* factory = nullptr;
     if (clsid == engine::CLSID_DictionaryBase) factory = new Factory<Dictionary>;
-    for (const auto& e : kEngines) {
-        if (clsid == e.clsid) {
-            Log(std::string("class ") + e.prefix);
+    for (const engine::ShippedDirection& d : engine::kShippedDirections) {
+        if (clsid == *d.engineClass) {
+            Log("class " + Narrow(d.prefix));
             factory = new Factory<Engine>;
         }
     }

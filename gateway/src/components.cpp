@@ -1,5 +1,8 @@
 // Component objects made from a library path, without registration.
-#include "translator.h"
+#include "components.h"
+
+#include <engine/directions.h>
+#include <engine/interfaces.h>
 
 #include "device/system.h"
 
@@ -35,23 +38,21 @@ HRESULT CreateObjectFromDll(LPCWSTR libraryPath, REFCLSID clsid, REFIID iid, voi
     auto* factory = static_cast<IClassFactory*>(classObject);
     hr = factory->CreateInstance(nullptr, iid, object);
     factory->Release();
-    return FAILED(hr) ? hr : S_OK;
+    if (SUCCEEDED(hr) && *object) return S_OK;
+    // The factory made nothing: no object of the library is alive, so it goes with this load.
+    *object = nullptr;
+    FreeLibrary(library);
+    return FAILED(hr) ? hr : E_UNEXPECTED;
 }
 
 BOOL GetEngineClsid(const CString& prefix, CLSID* clsid) {
-    static const struct {
-        const wchar_t* prefix;
-        const CLSID& clsid;
-    } engines[] = {
-        {L"ER", engine::CLSID_EngineER}, {L"FR", engine::CLSID_EngineFR}, {L"GR", engine::CLSID_EngineGR},
-        {L"RE", engine::CLSID_EngineRE}, {L"RF", engine::CLSID_EngineRF}, {L"RG", engine::CLSID_EngineRG},
-    };
-    for (const auto& e : engines) {
-        if (prefix.CompareNoCase(e.prefix) == 0) {
-            *clsid = e.clsid;
-            return TRUE;
-        }
-    }
-    *clsid = CLSID{};
-    return FALSE;
+    const engine::ShippedDirection* direction = engine::FindShippedDirection(prefix);
+    *clsid = direction ? *direction->engineClass : CLSID{};
+    return direction != nullptr;
+}
+
+bool ProcessEnding() {
+    using PFNSHUTDOWN = BOOLEAN(WINAPI*)();
+    static auto shutdown = ExportAs<PFNSHUTDOWN>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlDllShutdownInProgress"));
+    return shutdown && shutdown();
 }

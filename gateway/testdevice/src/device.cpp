@@ -1,4 +1,4 @@
-#include "gateway_device.h"
+#include "gatewaytest/device.h"
 
 #include <cwchar>
 #include <vector>
@@ -49,9 +49,9 @@ void RestoreFrom(const std::wstring& backup) {
     wchar_t path[1024];
     DWORD size = sizeof(path);
     if (RegGetValueW(HKEY_CURRENT_USER, backup.c_str(), L"Path", RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS)
-        SetString(kSuiteKey, L"Path", path);
+        SetString(kSuiteKey, engine::kInstallPathValue, path);
     else
-        RegDeleteKeyValueW(HKEY_CURRENT_USER, kSuiteKey, L"Path");
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kSuiteKey, engine::kInstallPathValue);
     RegDeleteTreeW(HKEY_CURRENT_USER, backup.c_str());
 }
 
@@ -96,7 +96,7 @@ GatewayDevice::GatewayDevice()
     if (key) RegCloseKey(key);
     wchar_t path[1024];
     DWORD size = sizeof(path);
-    if (RegGetValueW(HKEY_CURRENT_USER, kSuiteKey, L"Path", RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, kSuiteKey, engine::kInstallPathValue, RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS)
         SetString(backup_, L"Path", path);
     CopyTree(Key(L"Directions"), backup_ + L"\\Directions");
     RegDeleteTreeW(HKEY_CURRENT_USER, Key(L"Directions").c_str());
@@ -110,7 +110,7 @@ GatewayDevice::GatewayDevice()
     for (const wchar_t* name : {L"vrdopro.dll", L"vrdopro.dat"}) CopyInstalled(name);
     HANDLE data = CreateFileW((folder_ + L"tovrin.dat").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     CloseHandle(data);
-    SetString(kSuiteKey, L"Path", folder_.substr(0, folder_.size() - 1));
+    SetString(kSuiteKey, engine::kInstallPathValue, folder_.substr(0, folder_.size() - 1));
 }
 
 GatewayDevice::~GatewayDevice() {

@@ -1,0 +1,80 @@
+// One translation direction read from the registry: its subjects, its engine while it is loaded,
+// and the translation members of one export call.
+#pragma once
+#include <windows.h>
+
+#include <engine/interfaces.h>
+
+#include "classlib/collections.h"
+#include "classlib/string.h"
+#include "gateway/lingate.h"
+
+// A direction key's "DirID": the first four bytes of its data, whatever its type; 0 without.
+DWORD ReadDirId(HKEY directionKey);
+
+// One subject (thematic dictionary) of a direction: its template names, in value order.
+class CSubjectInfo : public CArray<CString, const CString&> {
+public:
+    CString m_strName;
+};
+
+// A translation direction: its registry data, and its engine while it is loaded.
+class CDirection {
+public:
+    CDirection();
+    virtual ~CDirection();
+    CDirection(const CDirection&) = delete;
+    CDirection& operator=(const CDirection&) = delete;
+
+    // Reads the direction below the open "Directions" key; FALSE when it is not usable.
+    // `installPath` is the install folder with its backslash.
+    BOOL Init(HKEY directionsKey, LPCWSTR keyName, const CString& installPath);
+
+    BOOL Load();
+    // FALSE, with the direction still loaded, when the break variable is set while an abandoned
+    // run is still inside the engine.
+    BOOL Unload(int* breakVar = nullptr);
+    BOOL IsLoaded() const { return m_bLoaded; }
+    BOOL SetSubject(short subject);
+    short GetSubjectCount() const { return static_cast<short>(m_subjects.GetSize()); }
+    CString GetSubjectName(short subject) const;
+
+    // Translates `source`; `lastResult` receives the result of the last engine call that completed.
+    CString Translate(const CString& source, HRESULT& lastResult, int mode);
+
+    // Registry data.
+    CString m_strKeyName;
+    DWORD m_dwDirID = 0;
+    CString m_strPrefix;
+    CString m_strPath;  // the engine library's folder, with its backslash
+    CString m_strName;
+    DWORD m_dwTrans3 = 0;
+    CString m_strInstallPath;  // the install folder
+    CArray<CSubjectInfo*, CSubjectInfo*> m_subjects;
+
+    // The engine.
+    IUnknown* m_pDictionary = nullptr;  // IDictionaryBase2, or IDictionaryBase when m_bOldDictionary
+    BOOL m_bOldDictionary = FALSE;
+    engine::IEngineTranslator* m_pEngine = nullptr;
+    BOOL m_bLoaded = FALSE;
+    short m_nSubject = -1;
+
+    // One translation: the caller's registrations, and the output gathered so far.
+    PFNTRANSLATEPROGRESS m_pfnProgress = nullptr;
+    int* m_pBreakVar = nullptr;
+    CString m_strOutput;
+
+    // A worker abandoned by a break that is still inside the engine: the engine is not used again
+    // until it has finished.
+    HANDLE m_hStraggler = nullptr;
+
+private:
+    CString EngineLibraryPath() const { return m_strPath + m_strPrefix + L"NOVTA32.DLL"; }
+    engine::IDictionaryBase* Dictionary() const { return static_cast<engine::IDictionaryBase*>(m_pDictionary); }
+    BOOL OpenSubjectDictionaries(IUnknown* database);
+    HRESULT TranslateRun(const CString& run, engine::IEngineTranslatorW* wide, int mode, HRESULT lastResult);
+    HRESULT RunOnWorker(const CString& run, int mode, HRESULT lastResult);
+    // FALSE when the break variable was set before the abandoned worker finished.
+    BOOL WaitForStraggler(int* breakVar);
+};
+

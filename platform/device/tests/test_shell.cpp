@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <objbase.h>
+
+#include <string>
+
+#include "device/shell.h"
+
+namespace {
+
+// A dialog template with one "CAPEdit" control, as the dialog translator's conversation has.
+std::wstring CapEditTemplate() {
+    std::wstring t;
+    auto word = [&](unsigned v) { t += static_cast<wchar_t>(v); };
+    auto dword = [&](unsigned v) { word(v & 0xFFFF); word(v >> 16); };
+    auto text = [&](const wchar_t* s) { t += s; word(0); };
+    dword(WS_POPUP | DS_SETFONT); dword(0); word(1); word(0); word(0); word(100); word(60);
+    word(0); word(0); text(L"");  // no menu, default class, no title
+    word(8); text(L"Tahoma");
+    if (t.size() % 2) word(0);
+    dword(WS_CHILD | WS_VISIBLE); dword(0); word(5); word(5); word(80); word(14); word(1019);
+    text(L"CAPEdit"); text(L""); word(0);
+    return t;
+}
+
+TEST(DeviceShell, ExtraControlsLetATemplateWithAnInputPanelEditLoad) {
+    ASSERT_TRUE(SHInitExtraControls());
+    ASSERT_TRUE(SHInitExtraControls()) << "a second call is no failure";
+    std::wstring tmpl = CapEditTemplate();
+    HWND dialog = CreateDialogIndirectW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()),
+                                        nullptr, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; });
+    ASSERT_NE(dialog, nullptr) << GetLastError();
+    HWND edit = GetDlgItem(dialog, 1019);
+    ASSERT_NE(edit, nullptr);
+    wchar_t cls[32];
+    GetClassNameW(edit, cls, 32);
+    EXPECT_STREQ(cls, L"CAPEdit");
+    SetWindowTextW(edit, L"текст");
+    wchar_t got[32];
+    GetWindowTextW(edit, got, 32);
+    EXPECT_STREQ(got, L"текст") << "it works as an edit control";
+    DestroyWindow(dialog);
+}
+
+// The device profile is shared by every program of the device: the test holds its lock and puts
+// the input method back.
+TEST(DeviceShell, TheInputPanelsMethodComesFromTheProfile) {
+    const wchar_t* key = L"Software\\SuiteDevice\\Profile";
+    wchar_t saved[64] = {};
+    DWORD size = sizeof saved;
+    bool had = RegGetValueW(HKEY_LOCAL_MACHINE, key, L"InputMethod", RRF_RT_REG_SZ, nullptr, saved, &size) == ERROR_SUCCESS;
+    auto write = [&](const wchar_t* value) {
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, key, L"InputMethod", REG_SZ, value,
+                        static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+    };
+
+    CLSID method{};
+    write(L"{A070BE16-AD56-11D3-BC77-00C06C512035}");
+    ASSERT_TRUE(SipGetCurrentIM(&method));
+    wchar_t* text = nullptr;
+    StringFromCLSID(method, &text);
+    EXPECT_STREQ(text, L"{A070BE16-AD56-11D3-BC77-00C06C512035}");
+    CoTaskMemFree(text);
+
+    write(L"");
+    EXPECT_FALSE(SipGetCurrentIM(&method));
+    write(L"not a class id");
+    EXPECT_FALSE(SipGetCurrentIM(&method));
+    EXPECT_FALSE(SipGetCurrentIM(nullptr));
+
+    if (had) write(saved);
+    else RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, key, L"InputMethod");
+}
+
+}  // namespace
