@@ -4,6 +4,7 @@
 
 #include "common/paths.h"
 #include "device/system.h"
+#include "notelift/notelift.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/paths.h"
 #include "common/registry.h"
-#include "testsupport/ui_driver.h"
+#include "uiauto/ui_driver.h"
 
 class TemporaryInstall : public testing::Test {
 protected:
@@ -44,8 +44,8 @@ protected:
     }
     // Puts a fixture program or library built with the tests into the install folder.
     void Install(const wchar_t* fixture, const wchar_t* asName) {
-        std::wstring from = testsupport::TestProgramFolder() + L"\\" + fixture;
-        ASSERT_TRUE(CopyFileW(from.c_str(), (folder + L"\\" + asName).c_str(), FALSE)) << testsupport::Narrow(from);
+        std::wstring from = uiauto::TestProgramFolder() + L"\\" + fixture;
+        ASSERT_TRUE(CopyFileW(from.c_str(), (folder + L"\\" + asName).c_str(), FALSE)) << uiauto::Narrow(from);
     }
     void Store(LPCWSTR name, LPCWSTR value) {
         CRegistry key;

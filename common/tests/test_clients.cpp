@@ -83,7 +83,7 @@ TEST_F(Clients, CurrentDirectionAndSubjectFromTheSettings) {
     };
     for (const Case& c : cases) {
         Store(L"direction", c.stored);
-        EXPECT_EQ(engine.GetCurrentDirection(), c.expected) << (c.stored ? testsupport::Narrow(c.stored) : "missing");
+        EXPECT_EQ(engine.GetCurrentDirection(), c.expected) << (c.stored ? uiauto::Narrow(c.stored) : "missing");
     }
     EXPECT_TRUE(engine.SetCurrentDirection(3));
     CRegistry key;
@@ -117,7 +117,7 @@ TEST_F(Clients, TheLoadingSettingsClientReportsAMissingStoreOncePerCall) {
     auto seen = responder.Seen();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].caption, L"Error");
-    EXPECT_EQ(seen[0].text.rfind(L"Failed with error 126: ", 0), 0u) << testsupport::Narrow(seen[0].text);
+    EXPECT_EQ(seen[0].text.rfind(L"Failed with error 126: ", 0), 0u) << uiauto::Narrow(seen[0].text);
     EXPECT_LT(seen[0].text.size(), 80u);
 }
 

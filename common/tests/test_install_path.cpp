@@ -7,7 +7,7 @@
 
 #include "common/paths.h"
 #include "common/registry.h"
-#include "testsupport/ui_driver.h"
+#include "uiauto/ui_driver.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ protected:
     // Runs the probe as "\Program Files\X\p.exe" and returns what GetInstallPath gave it.
     static std::wstring RunProbeFromDeviceFolder() {
         CreateDirectoryW(L"\\Program Files\\X", nullptr);
-        std::wstring probe = testsupport::TestProgramFolder() + L"\\install_path_probe.exe";
+        std::wstring probe = uiauto::TestProgramFolder() + L"\\install_path_probe.exe";
         EXPECT_TRUE(CopyFileW(probe.c_str(), L"\\Program Files\\X\\p.exe", FALSE));
         DeleteFileW(L"\\Temp\\install-path.txt");
-        testsupport::DeviceProcess p(L"C:\\Program Files\\X\\p.exe", L"\\Temp\\install-path.txt");
+        uiauto::DeviceProcess p(L"C:\\Program Files\\X\\p.exe", L"\\Temp\\install-path.txt");
         EXPECT_EQ(p.WaitForExit(), 0u);
         std::wifstream in;
         HANDLE f = CreateFileW(L"\\Temp\\install-path.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);

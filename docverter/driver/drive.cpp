@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/paths.h"
-#include "testsupport/ui_driver.h"
+#include "uiauto/ui_driver.h"
 
 namespace docverterdrive {
 
@@ -23,7 +23,7 @@ HWND FindBox(DWORD processId) {
         auto* s = reinterpret_cast<BoxSearch*>(param);
         DWORD pid = 0;
         GetWindowThreadProcessId(hwnd, &pid);
-        if (pid == s->processId && IsWindowVisible(hwnd) && GetPropW(hwnd, testsupport::kMessageBoxTypeProperty)) {
+        if (pid == s->processId && IsWindowVisible(hwnd) && GetPropW(hwnd, kMessageBoxTypeProperty)) {
             s->found = hwnd;
             return FALSE;
         }
@@ -32,7 +32,7 @@ HWND FindBox(DWORD processId) {
     return search.found;
 }
 
-HWND WaitForBox(const testsupport::DeviceProcess& process, DWORD timeoutMs) {
+HWND WaitForBox(const uiauto::DeviceProcess& process, DWORD timeoutMs) {
     DWORD start = GetTickCount();
     for (;;) {
         if (HWND box = FindBox(process.Id())) return box;
@@ -73,7 +73,7 @@ std::wstring DocverterPath() { return CombinePath(GetInstallPath(), L"docverter.
 
 Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs) {
     Outcome outcome;
-    testsupport::DeviceProcess process(DocverterPath(), L"\"" + document + L"\"");
+    uiauto::DeviceProcess process(DocverterPath(), L"\"" + document + L"\"");
     if (!process.Started()) return outcome;
 
     // The main dialog, or at once a box (a document type the program does not take).
@@ -81,26 +81,26 @@ Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs) {
     HWND box = nullptr;
     DWORD start = GetTickCount();
     while (!dialog && !box && GetTickCount() - start < 30000) {
-        dialog = testsupport::FindTopWindow({process.Id(), L"#32770", L"VERDO Mobile", kTranslate});
+        dialog = uiauto::FindTopWindow({process.Id(), L"#32770", L"VERDO Mobile", kTranslate});
         box = FindBox(process.Id());
         if (!dialog && !box) Sleep(50);
     }
     if (dialog && !box) {
         outcome.dialogShown = true;
-        testsupport::Click(dialog, kTranslate);
+        uiauto::Click(dialog, kTranslate);
         box = WaitForBox(process, timeoutMs);
     }
     if (box) {
-        testsupport::DialogSnapshot snap = testsupport::ReadDialog(box);
+        uiauto::DialogSnapshot snap = uiauto::ReadDialog(box);
         outcome.boxShown = true;
         outcome.text = snap.text;
-        outcome.type = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(box, testsupport::kMessageBoxTypeProperty)));
-        testsupport::PressButton(box, IDOK);
+        outcome.type = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(box, kMessageBoxTypeProperty)));
+        uiauto::PressButton(box, IDOK);
     }
     if (dialog) {
         // The box must be gone before "Выход" reaches the dialog.
         for (DWORD waited = 0; box && IsWindow(box) && waited < 5000; waited += 50) Sleep(50);
-        testsupport::Click(dialog, kExit);
+        uiauto::Click(dialog, kExit);
     }
     outcome.exitCode = process.WaitForExit(15000);
     return outcome;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/engine_client.h"
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace docverterdrive {
 

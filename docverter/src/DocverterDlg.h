@@ -6,7 +6,7 @@
 #include "classlib/ddx.h"
 #include "classlib/dialog.h"
 #include "common/engine_client.h"
-#include "common/label.h"
+#include "kits/label.h"
 #include "kits/cebutton.h"
 
 // TRUE on a screen whose system icons are wider than 32 pixels.

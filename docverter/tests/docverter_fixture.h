@@ -9,7 +9,7 @@
 #include "resource.h"
 #include "gatewaytest/device.h"
 #include "testsupport/modal_responder.h"
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace docvertertest {
 
@@ -85,7 +85,7 @@ protected:
         dialog.m_engine.WriteSetting(L"pverdo", L"direction", saved);
         dialog.DestroyWindow();
     }
-    std::wstring Label(int id) const { return testsupport::WindowText(::GetDlgItem(dialog.m_hWnd, id)); }
+    std::wstring Label(int id) const { return uiauto::WindowText(::GetDlgItem(dialog.m_hWnd, id)); }
 
     // The template shows the dialog as it is made, and the responder may look at it then (even
     // after it is gone again): the dialog itself is no window for the responder to answer.

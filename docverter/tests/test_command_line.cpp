@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdLine.h"
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ struct CommandLineCase {
     const wchar_t* file;
 };
 
-void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << testsupport::Narrow(c.commandLine); }
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << uiauto::Narrow(c.commandLine); }
 
 class CommandLine : public testing::TestWithParam<CommandLineCase> {};
 
@@ -25,7 +25,7 @@ TEST_P(CommandLine, TakesTheLastArgumentLongerThanOneCharacter) {
     CCmdLine info;
     app.ParseCommandLine(info);
     EXPECT_EQ(info.m_bHasFile, c.hasFile ? TRUE : FALSE);
-    EXPECT_EQ(testsupport::Narrow(info.m_strFileName.GetString()), testsupport::Narrow(c.file));
+    EXPECT_EQ(uiauto::Narrow(info.m_strFileName.GetString()), uiauto::Narrow(c.file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine, testing::Values(
@@ -43,7 +43,7 @@ struct DocumentCase {
     bool supported;
 };
 
-void PrintTo(const DocumentCase& c, std::ostream* out) { *out << testsupport::Narrow(c.path); }
+void PrintTo(const DocumentCase& c, std::ostream* out) { *out << uiauto::Narrow(c.path); }
 
 class Documents : public testing::TestWithParam<DocumentCase> {};
 

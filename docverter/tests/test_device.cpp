@@ -13,7 +13,7 @@ namespace {
 using docvertertest::HasCyrillic;
 using docvertertest::ReadBytes;
 using docverterdrive::Outcome;
-using testsupport::Narrow;
+using uiauto::Narrow;
 
 constexpr UINT kErrorBox = 0x40010, kDoneBox = 0x40040;
 

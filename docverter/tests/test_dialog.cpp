@@ -3,12 +3,12 @@
 
 #include "classlib/filedialog.h"
 #include "docverter_fixture.h"
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace {
 
 using docvertertest::DialogTest;
-using testsupport::Narrow;
+using uiauto::Narrow;
 
 struct LabelCase {
     const wchar_t* source;
@@ -163,7 +163,7 @@ TEST_F(DirectionLabel, IsEmptyWhenTheGatewayHasNoDirection) {
 }
 
 TEST_F(DialogTest, ShowsItsFixedTextsAndButtons) {
-    EXPECT_EQ(testsupport::WindowText(dialog.m_hWnd), L"VERDO Mobile");
+    EXPECT_EQ(uiauto::WindowText(dialog.m_hWnd), L"VERDO Mobile");
     EXPECT_EQ(Label(IDC_TITLE), L"VERDO Mobile: Перевод файла");
     EXPECT_EQ(Label(IDC_TRANSLATE), L"Перевести");
     EXPECT_EQ(Label(IDC_EXIT), L"Выход");

@@ -15,7 +15,7 @@ struct FormatCase {
     DWORD format;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* out) { *out << '"' << testsupport::Narrow(c.extension) << '"'; }
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << '"' << uiauto::Narrow(c.extension) << '"'; }
 
 class StreamFormat : public testing::TestWithParam<FormatCase> {};
 

@@ -14,7 +14,7 @@ namespace {
 
 using docvertertest::DialogTest;
 using docvertertest::ReadBytes;
-using testsupport::Narrow;
+using uiauto::Narrow;
 
 constexpr UINT kErrorBox = 0x40010, kDoneBox = 0x40040;
 const wchar_t kWaitCaption[] = L"Перевод";
@@ -33,22 +33,22 @@ protected:
         dialog.SetTargetPath(target);
         testsupport::ModalResponder responder;
         Box box{};
-        std::function<void(const testsupport::DialogSnapshot&)> answer;
-        answer = [&](const testsupport::DialogSnapshot& snap) {
+        std::function<void(const uiauto::DialogSnapshot&)> answer;
+        answer = [&](const uiauto::DialogSnapshot& snap) {
             if (!snap.isMessageBox) {
                 responder.Then(answer);  // still waiting for the box
                 return;
             }
-            box.type = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(snap.hwnd, testsupport::kMessageBoxTypeProperty)));
-            testsupport::PressButton(snap.hwnd, IDOK);
+            box.type = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(snap.hwnd, kMessageBoxTypeProperty)));
+            uiauto::PressButton(snap.hwnd, IDOK);
         };
         responder.Then(answer);
         dialog.OnTranslate();
         // The box is what counts; the wait window of a quick translation may be gone before the
         // responder looks (the wait window itself is tested with notelift).
         bool sawWait = false;
-        const testsupport::DialogSnapshot* shown = nullptr;
-        std::vector<testsupport::DialogSnapshot> seen = responder.Seen();
+        const uiauto::DialogSnapshot* shown = nullptr;
+        std::vector<uiauto::DialogSnapshot> seen = responder.Seen();
         for (const auto& snap : seen) {
             if (snap.isMessageBox) shown = &snap;
             else if (snap.caption == kWaitCaption) sawWait = true;

@@ -3,20 +3,20 @@
 
 #include "classlib/module.h"
 #include "common/engine_client.h"
+#include "notelift/notelift.h"
 #include "result_dialog.h"
 #include "wait_dialog.h"
 
-extern "C" int Message(const CString* caption, const CString* text, HWND parent) {
+int Message(const CString* caption, const CString* text, HWND owner) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    CDialogDlg dialog(CWnd::FromHandle(parent));
+    CDialogDlg dialog(CWnd::FromHandle(owner));
     if (text) dialog.m_strText = *text;
     if (caption) dialog.m_strCaption = *caption;
     dialog.DoModal();
     return 1;
 }
 
-// Exported as "WaitMessage" (see notelift.def): the name is also a function of the platform's.
-extern "C" HWND NoteliftWaitMessage(const CString* caption, const CString* text, CEngineClient* engine, BOOL showProgress) {
+HWND NoteliftWaitMessage(const CString* caption, const CString* text, CEngineClient* engine, BOOL showProgress) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     // The gateway is held for the window's life, so taking the registrations back never calls
     // into a library the caller has freed meanwhile.

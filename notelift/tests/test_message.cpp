@@ -4,9 +4,10 @@
 
 #include "common/paths.h"
 #include "common/starters.h"
+#include "notelift/notelift.h"
 #include "device/system.h"
 #include "testsupport/modal_responder.h"
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
     Session Show(const std::wstring& text, int selected) {
         Session s;
         testsupport::ModalResponder responder;
-        responder.Then([&](const testsupport::DialogSnapshot& window) {
+        responder.Then([&](const uiauto::DialogSnapshot& window) {
             HWND dialog = window.hwnd;
             s.caption = window.caption;
             s.topmost = (GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
@@ -64,7 +65,7 @@ protected:
             HWND ink = FindWindowExW(GetDlgItem(dialog, 6005), nullptr, L"InkX", nullptr);
             HWND inner = ink ? reinterpret_cast<HWND>(SendMessageW(ink, 0x614, 0, 0)) : nullptr;
             if (inner) {
-                s.shown = testsupport::WindowText(inner);
+                s.shown = uiauto::WindowText(inner);
                 SendMessageW(dialog, WM_COMMAND, 6001, 0);  // "Копировать всё"
                 s.all = ClipboardText();
                 SendMessageW(inner, EM_SETSEL, 0, selected);

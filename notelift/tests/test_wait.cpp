@@ -11,7 +11,7 @@
 #include "common/starters.h"
 #include "gatewaytest/device.h"
 #include "testsupport/modal_responder.h"
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ TEST_F(WaitWindow, ShowsItsTextTopmostAndEndsAtOnceWhenTheCallerClosesIt) {
     ASSERT_TRUE(wait.WaitMessage(&engine, FALSE));
     HWND window = wait.m_hWnd;
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(testsupport::WindowText(window), L"Перевод");
-    EXPECT_EQ(testsupport::WindowText(GetDlgItem(window, kText)), L"Идёт перевод. Пожалуйста, подождите...");
+    EXPECT_EQ(uiauto::WindowText(window), L"Перевод");
+    EXPECT_EQ(uiauto::WindowText(GetDlgItem(window, kText)), L"Идёт перевод. Пожалуйста, подождите...");
     EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kProgress)));

@@ -4,7 +4,7 @@
 #include "common/registry.h"
 #include "device/system.h"
 #include "setstore/setstore.h"
-#include "testsupport/ui_driver.h"
+#include "uiauto/ui_driver.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(Settings, TheSettingsFileArgumentChangesNothing) {
 
 TEST_F(Settings, TheLibraryInTheInstallFolderExportsByNameAndOrdinal) {
     HMODULE store = LoadLibraryW(CombinePath(GetInstallPath(), L"setstore.dll"));
-    ASSERT_NE(store, nullptr) << "install folder: " << testsupport::Narrow(std::wstring(GetInstallPath()));
+    ASSERT_NE(store, nullptr) << "install folder: " << uiauto::Narrow(std::wstring(GetInstallPath()));
     FARPROC read = GetProcAddress(store, "Read"), write = GetProcAddress(store, "Write");
     ASSERT_NE(read, nullptr);
     ASSERT_NE(write, nullptr);
@@ -85,7 +85,7 @@ TEST_F(Settings, AValueWrittenByOneProgramIsReadByAnother) {
     CString key = L"direction", got;
     {
         std::wstring args = L"write " + std::wstring(section) + L" direction 5";
-        testsupport::DeviceProcess writer(L"setstore_probe.exe", args);
+        uiauto::DeviceProcess writer(L"setstore_probe.exe", args);
         ASSERT_EQ(writer.WaitForExit(), 0u);
     }
     ASSERT_TRUE(Read(&file, &section, &key, &got));
@@ -93,9 +93,9 @@ TEST_F(Settings, AValueWrittenByOneProgramIsReadByAnother) {
 
     CString value = L"перевод";
     ASSERT_TRUE(Write(&file, &section, &key, &value));
-    testsupport::DeviceProcess reader(L"setstore_probe.exe", L"read " + std::wstring(section) + L" direction перевод");
+    uiauto::DeviceProcess reader(L"setstore_probe.exe", L"read " + std::wstring(section) + L" direction перевод");
     EXPECT_EQ(reader.WaitForExit(), 0u);
-    testsupport::DeviceProcess missing(L"setstore_probe.exe", L"read " + std::wstring(section) + L"-none k v");
+    uiauto::DeviceProcess missing(L"setstore_probe.exe", L"read " + std::wstring(section) + L"-none k v");
     EXPECT_EQ(missing.WaitForExit(), 1u);
 }
 

@@ -47,7 +47,3 @@ public:
     HMODULE m_hModule;
     HWND m_hWnd;
 };
-
-// notelift's exports.
-typedef int (*PFNNOTELIFTMESSAGE)(CString* caption, CString* text, HWND owner);
-typedef HWND (*PFNNOTELIFTWAITMESSAGE)(CString* caption, CString* text, CEngineClient* engine, BOOL showProgress);

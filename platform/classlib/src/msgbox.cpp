@@ -1,7 +1,6 @@
 #include "classlib/msgbox.h"
 
 #include "classlib/app.h"
-#include "testsupport/window_reader.h"  // the property name the readers of boxes look for
 
 namespace {
 
@@ -16,10 +15,10 @@ LRESULT CALLBACK MarkBox(int code, WPARAM wParam, LPARAM lParam) {
         GetClassNameW(hwnd, name, 16);
         if (lstrcmpW(name, L"#32770") == 0 && !(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
             t_box = hwnd;
-            SetPropW(hwnd, testsupport::kMessageBoxTypeProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(t_boxType)));
+            SetPropW(hwnd, kMessageBoxTypeProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(t_boxType)));
         }
     } else if (code == HCBT_DESTROYWND && hwnd == t_box) {
-        RemovePropW(hwnd, testsupport::kMessageBoxTypeProperty);
+        RemovePropW(hwnd, kMessageBoxTypeProperty);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "classlib/collections.h"
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace {
 
 std::string Joined(const CStringArray& list) {
     std::string result;
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) result += (i ? "," : "") + testsupport::Narrow(list[i].GetString());
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) result += (i ? "," : "") + uiauto::Narrow(list[i].GetString());
     return result;
 }
 

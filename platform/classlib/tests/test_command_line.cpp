@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/app.h"
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace {
 

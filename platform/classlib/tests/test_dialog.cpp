@@ -7,11 +7,11 @@
 #include "fixture_ids.h"
 #include "probe_dialog.h"
 #include "testsupport/modal_responder.h"
-#include "testsupport/ui_driver.h"
+#include "uiauto/ui_driver.h"
 
 namespace {
 
-using testsupport::DialogSnapshot;
+using uiauto::DialogSnapshot;
 
 HWND Item(const DialogSnapshot& dialog, int id) { return GetDlgItem(dialog.hwnd, id); }
 
@@ -32,7 +32,7 @@ TEST(ModalDialog, ShowsTheMembersAndReadsThemBackOnOK) {
     std::wstring shownName;
     LRESULT shownLanguage = -1, shownCheck = -1, shownRadio3 = -1, shownList = 0;
     responder.Then([&](const DialogSnapshot& d) {
-        shownName = testsupport::ReadControl(d.hwnd, IDC_NAME);
+        shownName = uiauto::ReadControl(d.hwnd, IDC_NAME);
         shownLanguage = SendMessageW(Item(d, IDC_LANGUAGE), CB_GETCURSEL, 0, 0);
         shownCheck = SendMessageW(Item(d, IDC_CHECK), BM_GETCHECK, 0, 0);
         shownRadio3 = SendMessageW(Item(d, IDC_RADIO3), BM_GETCHECK, 0, 0);
@@ -44,7 +44,7 @@ TEST(ModalDialog, ShowsTheMembersAndReadsThemBackOnOK) {
         SendMessageW(Item(d, IDC_RADIO3), BM_SETCHECK, BST_UNCHECKED, 0);
         SendMessageW(Item(d, IDC_RADIO1), BM_SETCHECK, BST_CHECKED, 0);
         SendMessageW(Item(d, IDC_LIST), LB_SETCURSEL, 1, 0);
-        testsupport::PressButton(d.hwnd, IDOK);
+        uiauto::PressButton(d.hwnd, IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_EQ(responder.Seen().size(), 1u);
@@ -80,7 +80,7 @@ TEST(ModalDialog, DataExchangeTiesEachControlObjectOnce) {
     CWnd* comboObject = nullptr;
     responder.Then([&](const DialogSnapshot& d) {
         comboObject = CWnd::FromHandlePermanent(Item(d, IDC_LANGUAGE));
-        testsupport::PressButton(d.hwnd, IDOK);  // OnOK exchanges the data a second time
+        uiauto::PressButton(d.hwnd, IDOK);  // OnOK exchanges the data a second time
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(comboObject, &dialog.m_combo);
@@ -120,7 +120,7 @@ TEST(ModalDialog, ARealClickReachesTheHandler) {
     CProbeDlg dialog;
     dialog.m_goResult = 55;
     testsupport::ModalResponder responder;
-    responder.Then([](const DialogSnapshot& d) { testsupport::Click(d.hwnd, IDC_GO); });
+    responder.Then([](const DialogSnapshot& d) { uiauto::Click(d.hwnd, IDC_GO); });
     EXPECT_EQ(dialog.DoModal(), 55);
     EXPECT_EQ(dialog.m_goClicks, 1);
 }
@@ -133,7 +133,7 @@ TEST(Reflection, AControlHandlesItsOwnNotificationsFirst) {
         HDC dc = GetDC(Item(d, IDC_LABEL));
         brush = SendMessageW(d.hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Item(d, IDC_LABEL)));
         ReleaseDC(Item(d, IDC_LABEL), dc);
-        testsupport::Click(d.hwnd, IDC_SELF);
+        uiauto::Click(d.hwnd, IDC_SELF);
         PostMessageW(d.hwnd, WM_COMMAND, IDC_PROBE_FOCUS, 0);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -182,7 +182,7 @@ TEST(ModalDialog, DisablesItsOwnerWhileItRuns) {
     responder.Then([&](const DialogSnapshot& d) {
         ownerEnabled = IsWindowEnabled(owner.m_hWnd);
         dialogOwner = GetWindow(d.hwnd, GW_OWNER);
-        testsupport::PressButton(d.hwnd, IDCANCEL);
+        uiauto::PressButton(d.hwnd, IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_FALSE(ownerEnabled);
@@ -231,10 +231,10 @@ TEST(ModalDialog, ATooLongTextFailsTheExchangeAndKeepsTheDialog) {
         dialogWindow = d.hwnd;
         limit = SendMessageW(Item(d, IDC_NAME), EM_GETLIMITTEXT, 0, 0);
         SendMessageW(Item(d, IDC_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"слишком длинно"));
-        testsupport::PressButton(d.hwnd, IDOK);
+        uiauto::PressButton(d.hwnd, IDOK);
     });
     responder.Then([&](const DialogSnapshot& box) {
-        testsupport::PressButton(box.hwnd, IDOK);
+        uiauto::PressButton(box.hwnd, IDOK);
         PostMessageW(dialogWindow, WM_COMMAND, IDCANCEL, 0);  // the dialog stayed: now cancel it
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -265,7 +265,7 @@ TEST(ModelessDialog, StaysUntilDestroyedWithoutALoopOfItsOwn) {
 TEST(DialogOnAThread, RunsModallyOnThatThread) {
     CProbeDlg dialog;
     testsupport::ModalResponder responder;
-    responder.Then([](const DialogSnapshot& d) { testsupport::Click(d.hwnd, IDOK); });
+    responder.Then([](const DialogSnapshot& d) { uiauto::Click(d.hwnd, IDOK); });
     INT_PTR result = 0;
     DWORD thread = 0;
     std::thread runner([&] {

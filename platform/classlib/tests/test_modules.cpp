@@ -3,7 +3,7 @@
 
 #include "fixture_ids.h"
 #include "test_library.h"
-#include "testsupport/ui_driver.h"
+#include "uiauto/ui_driver.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ namespace {
 class TestLibrary : public testing::Test {
 protected:
     void SetUp() override {
-        module_ = LoadLibraryW((testsupport::TestProgramFolder() + L"\\classlib_testlib.dll").c_str());
+        module_ = LoadLibraryW((uiauto::TestProgramFolder() + L"\\classlib_testlib.dll").c_str());
         ASSERT_NE(module_, nullptr) << GetLastError();
     }
     void TearDown() override { Unload(); }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using testsupport::BoxIcon;
+using uiauto::BoxIcon;
 
 struct BoxCase {
     const char* name;
@@ -26,9 +26,9 @@ TEST_P(LibraryMessageBox, AddsTheIconOnlyWhenNoneWasAsked) {
     const BoxCase& c = GetParam();
     testsupport::ModalResponder responder;
     UINT_PTR carried = 0;
-    responder.Then([&](const testsupport::DialogSnapshot& box) {
-        carried = reinterpret_cast<UINT_PTR>(GetPropW(box.hwnd, testsupport::kMessageBoxTypeProperty));
-        testsupport::PressButton(box.hwnd, c.press);
+    responder.Then([&](const uiauto::DialogSnapshot& box) {
+        carried = reinterpret_cast<UINT_PTR>(GetPropW(box.hwnd, kMessageBoxTypeProperty));
+        uiauto::PressButton(box.hwnd, c.press);
     });
     EXPECT_EQ(AfxMessageBox(L"Текст сообщения", c.type), c.press);
     const auto seen = responder.Seen();
@@ -65,9 +65,9 @@ TEST(LibraryMessageBoxOwner, IsTheActiveTopLevelWindow) {
     ASSERT_EQ(GetActiveWindow(), window);
     testsupport::ModalResponder responder;
     HWND owner = nullptr;
-    responder.Then([&](const testsupport::DialogSnapshot& box) {
+    responder.Then([&](const uiauto::DialogSnapshot& box) {
         owner = GetWindow(box.hwnd, GW_OWNER);
-        testsupport::PressButton(box.hwnd, IDOK);
+        uiauto::PressButton(box.hwnd, IDOK);
     });
     AfxMessageBox(L"С владельцем");
     EXPECT_EQ(owner, window);
@@ -79,9 +79,9 @@ TEST(WindowMessageBox, IsOwnedByTheWindowAndTitledWithTheProgram) {
     ASSERT_TRUE(window.CreateEx(0, L"STATIC", L"окно", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, nullptr, nullptr));
     testsupport::ModalResponder responder;
     HWND owner = nullptr;
-    responder.Then([&](const testsupport::DialogSnapshot& box) {
+    responder.Then([&](const uiauto::DialogSnapshot& box) {
         owner = GetWindow(box.hwnd, GW_OWNER);
-        testsupport::PressButton(box.hwnd, IDYES);
+        uiauto::PressButton(box.hwnd, IDYES);
     });
     EXPECT_EQ(window.MessageBox(L"Удалить?", nullptr, MB_YESNO), IDYES);
     const auto seen = responder.Seen();
@@ -94,9 +94,9 @@ TEST(WindowMessageBox, IsOwnedByTheWindowAndTitledWithTheProgram) {
 TEST(SuiteMessageBoxSeam, ShowsTheTypeAsAskedAndMarksIt) {
     testsupport::ModalResponder responder;
     UINT_PTR carried = 0;
-    responder.Then([&](const testsupport::DialogSnapshot& box) {
-        carried = reinterpret_cast<UINT_PTR>(GetPropW(box.hwnd, testsupport::kMessageBoxTypeProperty));
-        testsupport::PressButton(box.hwnd, IDOK);
+    responder.Then([&](const uiauto::DialogSnapshot& box) {
+        carried = reinterpret_cast<UINT_PTR>(GetPropW(box.hwnd, kMessageBoxTypeProperty));
+        uiauto::PressButton(box.hwnd, IDOK);
     });
     EXPECT_EQ(SuiteMessageBox(nullptr, L"Справка не установлена!", L"VERDO Mobile", MB_OKCANCEL), IDOK);
     ASSERT_EQ(responder.Seen().size(), 1u);

@@ -5,7 +5,7 @@
 
 #include "classlib/string.h"
 #include "fixture_ids.h"
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ CStringT<Ch> S(const char* ascii) {
 }
 
 // What a string holds, as UTF-8 (ASCII texts read the same in both widths), for messages.
-std::string Text(const CStringW& s) { return testsupport::Narrow(s.GetString()); }
+std::string Text(const CStringW& s) { return uiauto::Narrow(s.GetString()); }
 std::string Text(const CStringA& s) { return s.GetString(); }
 
 template <typename Ch>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "classlib/classlib.h"
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace {
 

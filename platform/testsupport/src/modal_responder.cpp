@@ -10,6 +10,8 @@
 
 namespace testsupport {
 
+using namespace uiauto;
+
 namespace {
 
 struct Watcher {

@@ -1,10 +1,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "fixture_ids.h"
+#include "responder_texts.h"
 #include "testsupport/modal_responder.h"
 
-using testsupport::BoxIcon;
+using uiauto::BoxIcon;
 using testsupport::ModalResponder;
 
 namespace {
@@ -29,7 +29,7 @@ class MessageBoxAnswered : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(MessageBoxAnswered, RecordsWhatTheUserSawAndPressesTheNamedButton) {
     const BoxCase& c = GetParam();
-    const std::wstring text = LoadText(IDS_DEMO_QUESTION);
+    const std::wstring text = LoadText(IDS_QUESTION);
     ASSERT_EQ(text, L"Перевести документ?\r\nЭто займёт минуту.");
 
     ModalResponder responder;
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxAnswered, testing::Values(
 
 TEST(ModalResponder, AnswersSeveralWindowsInTurn) {
     ModalResponder responder;
-    responder.Then([](const testsupport::DialogSnapshot& box) { testsupport::PressButton(box.hwnd, IDOK); });
+    responder.Then([](const uiauto::DialogSnapshot& box) { uiauto::PressButton(box.hwnd, IDOK); });
     responder.Press(IDYES);
     MessageBoxW(nullptr, L"первое", L"VERDO Mobile", MB_OK);
     EXPECT_EQ(MessageBoxW(nullptr, L"второе", L"VERDO Mobile", MB_YESNO), IDYES);

@@ -4,6 +4,10 @@
 #pragma once
 #include <windows.h>
 
+// The window property on which a box of the suite carries its MB_ type (the value, cast to a
+// handle), so that a reader in another process can tell its icon.
+inline constexpr const wchar_t* kMessageBoxTypeProperty = L"MessageBoxType";
+
 // The library's message box: caption = the program's title, owner = the active top-level
 // window; with no icon asked for, an OK box gets the exclamation icon and a Yes/No box the
 // question icon. Returns the button pressed (IDOK, IDYES ...).

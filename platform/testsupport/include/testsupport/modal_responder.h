@@ -11,7 +11,7 @@
 #pragma once
 #include <functional>
 #include <vector>
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
 namespace testsupport {
 
@@ -19,7 +19,7 @@ class ModalResponder {
 public:
     // Runs on the watcher thread with the window's snapshot. It must not wait for the window's
     // own thread (post, never send a click): that thread may be about to show the next window.
-    using Action = std::function<void(const DialogSnapshot&)>;
+    using Action = std::function<void(const uiauto::DialogSnapshot&)>;
 
     ModalResponder();   // starts with an empty queue of answers
     ~ModalResponder();  // answers still queued fail the test
@@ -30,7 +30,7 @@ public:
     void Then(Action action);   // answer the next window with an action of the test's own
 
     // Every window answered so far, in the order they appeared.
-    std::vector<DialogSnapshot> Seen() const;
+    std::vector<uiauto::DialogSnapshot> Seen() const;
     // Waits until `count` windows were answered; false on time-out.
     bool WaitSeen(size_t count, DWORD timeoutMs = 10000) const;
 };

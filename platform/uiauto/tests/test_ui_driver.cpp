@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "fixture_ids.h"
-#include "testsupport/ui_driver.h"
+#include "uiauto/ui_driver.h"
 
-using namespace testsupport;
+using namespace uiauto;
 
 namespace {
 

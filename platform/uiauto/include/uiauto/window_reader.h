@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+#include "classlib/msgbox.h"  // kMessageBoxTypeProperty, which the suite's boxes carry
 
-// The window property on which a message box may carry its MB_ type (the value, cast to a
-// handle), so that another process can tell its icon.
-inline constexpr const wchar_t* kMessageBoxTypeProperty = L"MessageBoxType";
+namespace uiauto {
 
 enum class BoxIcon { None, Information, Exclamation, Error, Question, Other };
 const wchar_t* BoxIconName(BoxIcon icon);
@@ -44,4 +42,4 @@ void PressButton(HWND dialog, int id);
 
 std::string Narrow(const std::wstring& text);  // UTF-8, for test messages
 
-}  // namespace testsupport
+}  // namespace uiauto

@@ -2,7 +2,7 @@
 
 #include "classlib/ddx.h"
 #include "classlib/dialog.h"
-#include "common/label.h"
+#include "kits/label.h"
 #include "testsupport/modal_responder.h"
 
 namespace {

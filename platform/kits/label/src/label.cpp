@@ -1,4 +1,4 @@
-#include "common/label.h"
+#include "kits/label.h"
 
 #include <cwchar>
 

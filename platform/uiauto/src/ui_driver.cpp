@@ -1,6 +1,6 @@
-#include "testsupport/ui_driver.h"
+#include "uiauto/ui_driver.h"
 
-namespace testsupport {
+namespace uiauto {
 
 namespace {
 
@@ -101,7 +101,7 @@ DeviceProcess::~DeviceProcess() {
 
 HWND DeviceProcess::WaitForWindow(WindowQuery query, DWORD timeoutMs) const {
     query.processId = id_;
-    return testsupport::WaitForWindow(query, timeoutMs);
+    return uiauto::WaitForWindow(query, timeoutMs);
 }
 
 DialogSnapshot DeviceProcess::WaitForDialog(DWORD timeoutMs) const {
@@ -124,4 +124,4 @@ void DeviceProcess::Kill() {
     }
 }
 
-}  // namespace testsupport
+}  // namespace uiauto

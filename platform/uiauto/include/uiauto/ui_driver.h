@@ -4,9 +4,9 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
-namespace testsupport {
+namespace uiauto {
 
 // What identifies a top-level window; empty fields match anything.
 struct WindowQuery {
@@ -55,4 +55,4 @@ private:
 // The folder holding the running test program (and the fixture programs built with it).
 std::wstring TestProgramFolder();
 
-}  // namespace testsupport
+}  // namespace uiauto

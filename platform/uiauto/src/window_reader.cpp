@@ -1,6 +1,6 @@
-#include "testsupport/window_reader.h"
+#include "uiauto/window_reader.h"
 
-namespace testsupport {
+namespace uiauto {
 
 namespace {
 constexpr int kMessageBoxTextId = 0xFFFF;
@@ -140,4 +140,4 @@ std::string Narrow(const std::wstring& text) {
     return out;
 }
 
-}  // namespace testsupport
+}  // namespace uiauto
