@@ -9,10 +9,11 @@
 #include "fixture_ids.h"
 #include "probe_dialog.h"
 #include "testsupport/modal_responder.h"
+#include "uiauto/ui_driver.h"
 
 namespace {
 
-using testsupport::DialogSnapshot;
+using uiauto::DialogSnapshot;
 
 class Density {
 public:
