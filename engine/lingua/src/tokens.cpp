@@ -9,16 +9,44 @@ bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == 0xA0; }
 bool IsApostrophe(wchar_t c) { return c == L'\'' || c == 0x2019; }
 
-// Addresses, e-mail and paths are copied as they stand.
-bool LooksVerbatim(std::wstring_view chunk) {
-    return chunk.find(L"://") != std::wstring_view::npos || chunk.find(L'@') != std::wstring_view::npos ||
-           chunk.starts_with(L"www.") || chunk.find(L'\\') != std::wstring_view::npos;
-}
+// A run of text between spaces, scanned once however many tokens it holds. Addresses, e-mail
+// and paths pass through whole: the rest of the run from a token's start (trailing punctuation
+// trimmed) is one when it holds "://", '@' or '\\', or starts with "www.".
+struct Chunk {
+    size_t end = 0;                             // the run's end (the next space)
+    size_t trimmedEnd = 0;                      // its end without trailing punctuation
+    size_t lastMarker = std::wstring_view::npos;  // start of the last address mark inside [.., trimmedEnd)
+
+    void Scan(std::wstring_view text, size_t start) {
+        end = start;
+        while (end < text.size() && !IsSpace(text[end])) ++end;
+        trimmedEnd = end;
+        while (trimmedEnd > start && !IsLetter(text[trimmedEnd - 1]) && !IsDigit(text[trimmedEnd - 1]) &&
+               text[trimmedEnd - 1] != L'/')
+            --trimmedEnd;
+        lastMarker = std::wstring_view::npos;
+        for (size_t p = trimmedEnd; p-- > start;) {
+            wchar_t c = text[p];
+            if (c == L'@' || c == L'\\' || (c == L':' && p + 3 <= trimmedEnd && text.substr(p, 3) == L"://")) {
+                lastMarker = p;
+                break;
+            }
+        }
+    }
+    // The verbatim piece starting at `i` (empty when there is none).
+    size_t VerbatimLength(std::wstring_view text, size_t i) const {
+        if (i >= trimmedEnd) return 0;
+        bool verbatim = (lastMarker != std::wstring_view::npos && i <= lastMarker) ||
+                        (trimmedEnd - i >= 4 && text.substr(i, 4) == L"www.");
+        return verbatim ? trimmedEnd - i : 0;
+    }
+};
 
 }  // namespace
 
 std::vector<Token> Tokenise(std::wstring_view text, Language language) {
     std::vector<Token> tokens;
+    Chunk chunk;
     size_t i = 0;
     while (i < text.size()) {
         wchar_t c = text[i];
@@ -28,13 +56,10 @@ std::vector<Token> Tokenise(std::wstring_view text, Language language) {
             bool lineBreak = text.substr(i, j - i).find(L'\n') != std::wstring_view::npos;
             tokens.push_back({Token::Space, std::wstring(text.substr(i, j - i)), lineBreak});
         } else {
-            size_t chunkEnd = i;
-            while (chunkEnd < text.size() && !IsSpace(text[chunkEnd])) ++chunkEnd;
-            std::wstring_view chunk = text.substr(i, chunkEnd - i);
-            while (!chunk.empty() && !IsLetter(chunk.back()) && !IsDigit(chunk.back()) && chunk.back() != L'/') chunk.remove_suffix(1);
-            if (LooksVerbatim(chunk)) {
-                j = i + chunk.size();
-                tokens.push_back({Token::Verbatim, std::wstring(chunk)});
+            if (i >= chunk.end) chunk.Scan(text, i);
+            if (size_t verbatim = chunk.VerbatimLength(text, i)) {
+                j = i + verbatim;
+                tokens.push_back({Token::Verbatim, std::wstring(text.substr(i, verbatim))});
             } else if (IsDigit(c)) {
                 while (j < text.size() && (IsDigit(text[j]) || ((text[j] == L'.' || text[j] == L',' || text[j] == L':') &&
                                                                  j + 1 < text.size() && IsDigit(text[j + 1]))))

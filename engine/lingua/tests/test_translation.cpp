@@ -109,6 +109,41 @@ TEST(TranslationTest, ReportsEachUnknownWordOnceAndPassesItThrough) {
     EXPECT_NE(kept.text.find(L"\n"), std::wstring::npos);
 }
 
+// Long lines of what the engine cannot translate come out whole: a run of punctuation without a
+// space, a run of letters, and thousands of distinct unknown words, each reported once.
+TEST(TranslationTest, LongRunsAndManyUnknownWordsPassThrough) {
+    std::wstring run;
+    for (int i = 0; i < 50000; ++i) run += L".,;!?-()"[i % 8];
+    Collect punctuation;
+    Loaded(L"ER").Translate(L"The dog" + run + L"the dog", punctuation);
+    EXPECT_NE(punctuation.text.find(run), std::wstring::npos);
+    EXPECT_EQ(punctuation.text.find(L"dog"), std::wstring::npos) << "the words around the run are translated";
+    EXPECT_TRUE(punctuation.unknown.empty());
+
+    std::wstring letters;
+    for (int i = 0; i < 50000; ++i) letters += L"qxz"[i % 3];
+    Collect word;
+    Loaded(L"ER").Translate(letters, word);
+    EXPECT_EQ(word.text, letters);
+    EXPECT_EQ(word.unknown, std::vector<std::wstring>{letters});
+
+    for (const wchar_t* prefix : {L"ER", L"RE"}) {
+        const std::wstring alphabet = prefix[0] == L'R' ? L"бвгджзклмн" : L"bcdfghjklm";
+        std::vector<std::wstring> words;
+        std::wstring line;
+        for (int n = 0; n < 5000; ++n) {
+            std::wstring w = L"qz";  // no word of either language starts so
+            for (int v = n; v; v /= 10) w += alphabet[v % 10];
+            words.push_back(w);
+            line += w + L" ";
+        }
+        Collect out;
+        Loaded(prefix).Translate(line + line, out);  // each twice: reported once
+        EXPECT_EQ(out.unknown, words) << ToUtf8(prefix);
+        EXPECT_EQ(out.text, line + line) << ToUtf8(prefix);
+    }
+}
+
 TEST(TranslationTest, EnabledSubjectChoosesTheSense) {
     Direction& er = Loaded(L"ER");
     std::wstring error;
