@@ -1,7 +1,7 @@
 # The front door.
 #   make test        set up the machine, build everything, run every test in the device
 #   make translate   translate a document with the suite's file translator, as a user would
-#   make pictures    screenshots of the dialogs (under Xvfb) into build/pictures
+#   make pictures    pictures of every window at both densities (under Xvfb) into build/pictures
 
 BUILD := build
 JOBS ?= $(shell nproc)

@@ -56,6 +56,7 @@ BOOL CDialogDlg::OnInitDialog() {
     CNonFSDialog::OnInitDialog();
     Sleep(500);
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ModifyStyleEx(WS_EX_CAPTIONOKBTN, 0, SWP_FRAMECHANGED);  // "Закрыть" closes it, not a title-bar OK
     RedrawWindow();
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);

@@ -43,6 +43,7 @@ BOOL CWaitDialog::OnInitDialog() {
     HWND bar = ::GetDlgItem(m_hWnd, IDC_WAIT_PROGRESS);
     if (!m_bShowProgress) ::ShowWindow(bar, SW_HIDE);
     CDialog::OnInitDialog();
+    ModifyStyleEx(WS_EX_CAPTIONOKBTN, 0, SWP_FRAMECHANGED);  // the wait ends by cancelling only
     RedrawWindow();
     SetWindowText(m_strCaption);
     ::SetDlgItemTextW(m_hWnd, IDC_WAIT_TEXT, m_strText);

@@ -28,6 +28,17 @@ BOOL DevIsHighResolution() {
     return ReadDeviceProfile(L"Density", density, 32) && _wcsicmp(density, L"high") == 0;
 }
 
+SIZE DevGetScreenSize() {
+    int scale = DevIsHighResolution() ? 2 : 1;
+    return SIZE{240 * scale, 320 * scale};
+}
+
+RECT DevGetWorkArea() {
+    const int navigationBar = DevIsHighResolution() ? 52 : 26;
+    SIZE screen = DevGetScreenSize();
+    return RECT{0, navigationBar, screen.cx, screen.cy};
+}
+
 DWORD DevGetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
     DWORD length = GetModuleFileNameW(module, buffer, size);
     if (length >= 3 && length < size && (buffer[0] == L'C' || buffer[0] == L'c') && buffer[1] == L':' &&

@@ -75,10 +75,18 @@ TEST_F(DeviceProfile, VersionAndDensityComeFromTheProfile) {
         EXPECT_EQ(info.dwMajorVersion, c.major) << c.version;
         EXPECT_EQ(info.dwMinorVersion, c.minor) << c.version;
     }
-    Write(L"Density", L"high");
-    EXPECT_TRUE(DevIsHighResolution());
-    Write(L"Density", L"normal");
-    EXPECT_FALSE(DevIsHighResolution());
+    struct Screen { const wchar_t* density; BOOL high; SIZE screen; RECT workArea; };
+    for (Screen c : {Screen{L"normal", FALSE, {240, 320}, {0, 26, 240, 320}},
+                     Screen{L"high", TRUE, {480, 640}, {0, 52, 480, 640}}}) {
+        Write(L"Density", c.density);
+        EXPECT_EQ(DevIsHighResolution(), c.high) << c.density;
+        SIZE screen = DevGetScreenSize();
+        EXPECT_EQ(screen.cx, c.screen.cx) << c.density;
+        EXPECT_EQ(screen.cy, c.screen.cy) << c.density;
+        RECT area = DevGetWorkArea();
+        EXPECT_TRUE(EqualRect(&area, &c.workArea)) << c.density << L": " << area.left << L"," << area.top << L","
+                                                    << area.right << L"," << area.bottom;
+    }
 }
 
 TEST(DeviceSystem, LooksExportsUpByWideName) {

@@ -5,8 +5,25 @@
 // CDialog::PreTranslateMessage is where dialog keyboard navigation happens, so an override
 // that does not call it switches navigation off), ends with EndDialog, and ends on the quit
 // message too, which it posts again for the loop outside. A dialog may run on any thread.
+//
+// Full-screen dialogs: as on the device, a top-level dialog is enlarged to the screen's work area
+// (the device profile's screen below the navigation bar) and gets the title-bar OK unless it
+// clears m_bFullScreen before the base OnInitDialog runs. The enlarging is the base's size
+// handling (WM_SIZE, and WM_SETTINGCHANGE when the screen changes), which the base OnInitDialog
+// runs once: a dialog whose own WM_SIZE and WM_SETTINGCHANGE handlers do nothing keeps its size.
+//
+// The title-bar OK is the extended style WS_EX_CAPTIONOKBTN: the library draws an "OK" button at
+// the right of the caption of any dialog that has it and sends the dialog IDOK when it is
+// clicked. Removing the style (ModifyStyleEx with SWP_FRAMECHANGED) removes the button; a
+// template may carry the style itself.
 #pragma once
 #include "classlib/window.h"
+
+#ifndef WS_EX_CAPTIONOKBTN
+#define WS_EX_CAPTIONOKBTN 0x80000000L
+#endif
+// What the title bar's hit test answers over the title-bar OK.
+inline constexpr LRESULT HTCAPTIONOK = HTOBJECT;
 
 class CDataExchange;
 
@@ -27,8 +44,8 @@ public:
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     void GotoDlgCtrl(CWnd* control);
 
-    // The device shows dialogs full-screen unless this is cleared. Here dialogs always keep
-    // their template's size; the flag is kept only for the code that clears it.
+    // Full-screen treatment (above); clear it before the base OnInitDialog to keep the
+    // template's size and caption.
     BOOL m_bFullScreen = TRUE;
 
     // --- override these ---
@@ -40,8 +57,13 @@ public:
     virtual void OnCancel();
     virtual void DoDataExchange(CDataExchange*) {}
     BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // The base fits a full-screen dialog to the work area.
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+
     UINT m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;
 
@@ -50,6 +72,12 @@ protected:
 private:
     friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
     HWND CreateFromTemplate(HWND owner);
+    void FitToWorkArea();
+
+    // The full-screen treatment applies from the base OnInitDialog on (the size messages of the
+    // window's creation come before the dialog could clear the flag).
+    bool m_fullScreenApplied = false;
+    bool m_captionOkPressed = false;
 
     bool m_modalRunning = false;
     int m_modalResult = -1;

@@ -12,6 +12,14 @@ BOOL DevGetVersionExW(OSVERSIONINFOW* info);
 // TRUE on a high-resolution (192 dpi) screen.
 BOOL DevIsHighResolution();
 
+// The handheld's screen in pixels: 240 x 320, or 480 x 640 at high density (the desktop's own
+// screen is the host's and says nothing about the device).
+SIZE DevGetScreenSize();
+
+// The part of the screen that programs' windows fill: the screen below the navigation bar along
+// its top (26 pixels high, 52 at high density), in screen coordinates.
+RECT DevGetWorkArea();
+
 // GetModuleFileNameW as the device reports it: the device's object store is drive C: here, and
 // its paths carry no drive letter ("\Program Files\X\p.exe").
 DWORD DevGetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
