@@ -30,6 +30,9 @@ BOOL DevIsHighResolution() {
 
 SIZE DevGetScreenSize() {
     int scale = DevIsHighResolution() ? 2 : 1;
+    wchar_t orientation[32] = {};
+    if (ReadDeviceProfile(L"Orientation", orientation, 32) && _wcsicmp(orientation, L"landscape") == 0)
+        return SIZE{320 * scale, 240 * scale};
     return SIZE{240 * scale, 320 * scale};
 }
 

@@ -50,8 +50,16 @@ TEST_F(DeviceRegistry, DeletingAKeyRemovesItsSubkeysAsOnTheDevice) {
 // and put it back.
 class DeviceProfile : public testing::Test {
 protected:
-    void SetUp() override { saved = Read(L"Version"); savedDensity = Read(L"Density"); }
-    void TearDown() override { Write(L"Version", saved); Write(L"Density", savedDensity); }
+    void SetUp() override {
+        saved = Read(L"Version");
+        savedDensity = Read(L"Density");
+        savedOrientation = Read(L"Orientation");
+    }
+    void TearDown() override {
+        Write(L"Version", saved);
+        Write(L"Density", savedDensity);
+        Write(L"Orientation", savedOrientation);
+    }
     static std::wstring Read(const wchar_t* name) {
         wchar_t value[64] = {};
         DWORD size = sizeof value;
@@ -63,10 +71,10 @@ protected:
                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     }
     static constexpr const wchar_t* kKey = L"Software\\SuiteDevice\\Profile";
-    std::wstring saved, savedDensity;
+    std::wstring saved, savedDensity, savedOrientation;
 };
 
-TEST_F(DeviceProfile, VersionAndDensityComeFromTheProfile) {
+TEST_F(DeviceProfile, VersionDensityAndOrientationComeFromTheProfile) {
     struct Case { const wchar_t* version; DWORD major, minor; };
     for (Case c : {Case{L"4.20", 4, 20}, Case{L"5.0", 5, 0}, Case{L"5.1", 5, 1}, Case{L"5.2", 5, 2}}) {
         Write(L"Version", c.version);
@@ -75,10 +83,14 @@ TEST_F(DeviceProfile, VersionAndDensityComeFromTheProfile) {
         EXPECT_EQ(info.dwMajorVersion, c.major) << c.version;
         EXPECT_EQ(info.dwMinorVersion, c.minor) << c.version;
     }
-    struct Screen { const wchar_t* density; BOOL high; SIZE screen; RECT workArea; };
-    for (Screen c : {Screen{L"normal", FALSE, {240, 320}, {0, 26, 240, 320}},
-                     Screen{L"high", TRUE, {480, 640}, {0, 52, 480, 640}}}) {
+    struct Screen { const wchar_t* density; const wchar_t* orientation; BOOL high; SIZE screen; RECT workArea; };
+    for (Screen c : {Screen{L"normal", L"", FALSE, {240, 320}, {0, 26, 240, 320}},
+                     Screen{L"high", L"portrait", TRUE, {480, 640}, {0, 52, 480, 640}},
+                     Screen{L"normal", L"landscape", FALSE, {320, 240}, {0, 26, 320, 240}},
+                     Screen{L"high", L"Landscape", TRUE, {640, 480}, {0, 52, 640, 480}},
+                     Screen{L"normal", L"sideways", FALSE, {240, 320}, {0, 26, 240, 320}}}) {
         Write(L"Density", c.density);
+        Write(L"Orientation", c.orientation);
         EXPECT_EQ(DevIsHighResolution(), c.high) << c.density;
         SIZE screen = DevGetScreenSize();
         EXPECT_EQ(screen.cx, c.screen.cx) << c.density;

@@ -12,8 +12,9 @@ BOOL DevGetVersionExW(OSVERSIONINFOW* info);
 // TRUE on a high-resolution (192 dpi) screen.
 BOOL DevIsHighResolution();
 
-// The handheld's screen in pixels: 240 x 320, or 480 x 640 at high density (the desktop's own
-// screen is the host's and says nothing about the device).
+// The handheld's screen in pixels: 240 x 320, or 480 x 640 at high density; turned on its side
+// (320 x 240, 640 x 480) when the profile's "Orientation" is "landscape". The desktop's own
+// screen is the host's and says nothing about the device.
 SIZE DevGetScreenSize();
 
 // The part of the screen that programs' windows fill: the screen below the navigation bar along
