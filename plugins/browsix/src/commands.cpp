@@ -4,12 +4,14 @@
 #include "browsix.h"
 #include "classlib/msgbox.h"
 #include "common/engine_client.h"
+#include "common/help.h"
 #include "common/starters.h"
 #include "resource.h"
 
 namespace {
 
 constexpr UINT kErrorStyle = MB_OK | MB_ICONHAND | MB_SETFOREGROUND;
+constexpr UINT kHelpStyle = MB_OK | MB_ICONHAND | MB_TOPMOST;
 
 void ShowBox(UINT textId, UINT style) {
     CString caption, text;
@@ -28,6 +30,9 @@ void OnPluginCommand(int command) {
         break;
     case ID_ABOUT:
         if (!RunPverdoabout()) ShowBox(IDS_NO_ABOUT, kErrorStyle);
+        break;
+    case ID_HELP:
+        if (!ShowHelp(L"tr_internet")) ShowBox(IDS_NO_HELP, kHelpStyle);
         break;
     default:
         break;
