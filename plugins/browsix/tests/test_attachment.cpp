@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "device/shell.h"
+#include "helptest/help_page.h"
 #include "hosts/browser.h"
 #include "testsupport/device_profile.h"
-#include "testsupport/modal_responder.h"
 #include "uiauto/menu_reader.h"
 #include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
@@ -163,6 +163,37 @@ TEST_F(BrowserPlugin, Below5TheButtonOnTheBarOpensThePluginsMenu) {
     }
 }
 
+// Below 5.0 a command from the button's menu runs on the service's thread: the help opens at the
+// browser's topic, or the service says that the help is not installed.
+TEST_F(BrowserPlugin, HelpFromTheButtonsMenu) {
+    profile_.SetVersion(L"4.20");
+    helptest::HelpPage page;  // before the service starts: the viewers it starts record how
+    StartService();
+    HWND main = nullptr;
+    auto browser = StartBrowser(main);
+    ASSERT_NE(main, nullptr);
+    HWND button = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (button = PluginButton(main)) != nullptr; }));
+    for (bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "help installed" : "no help");
+        if (installed) page.Write("<html><body><a name=\"tr_internet\">Internet</a></body></html>");
+        PostMessageW(button, WM_LBUTTONUP, 0, 0);
+        HWND popup = uiauto::WaitForPopupMenu(service_->Id());
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(uiauto::ChoosePopupMenuItem(popup, 158));
+        if (installed) {
+            EXPECT_EQ(page.WaitForViewers(1, 1), std::vector<std::string>{"file:\\windows\\pverdo.htm#tr_internet"});
+            helptest::HelpPage::CloseViewers();
+        } else {
+            uiauto::DialogSnapshot box = service_->WaitForDialog();
+            EXPECT_EQ(box.caption, L"VERDO Mobile");
+            EXPECT_EQ(box.text, L"Справка не установлена.");
+            uiauto::PressButton(box.hwnd, IDOK);
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box.hwnd); }));
+        }
+    }
+}
+
 TEST_F(BrowserPlugin, FromFiveTheBrowsersFirstPopupGetsTheItemsOnce) {
     profile_.SetVersion(L"5.0");
     StartService();
@@ -181,7 +212,6 @@ TEST_F(BrowserPlugin, FromFiveTheBrowsersFirstPopupGetsTheItemsOnce) {
     HWND popup = nullptr;
     OpenBrowserMenu(main, browser->Id(), &popup);
     ASSERT_NE(popup, nullptr);
-    testsupport::AllowUnansweredDialogs others;
     ASSERT_TRUE(uiauto::ChoosePopupMenuItem(popup, 156));
     if (GetFileAttributesW((std::wstring(kInstallFolder) + L"\\tunedesk.exe").c_str()) == INVALID_FILE_ATTRIBUTES) {
         uiauto::DialogSnapshot box = browser->WaitForDialog();
