@@ -167,18 +167,12 @@ void CPhraselineDlg::FocusFirstName() {
 
 BOOL CPhraselineDlg::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return TRUE;  // Enter presses nothing
-    if (msg->message == WM_HELP) {
-        ShowDialogHelp();
-        return TRUE;
-    }
+    if (ShowHelpOnRequest(msg->message)) return TRUE;
     return FALSE;
 }
 
 LRESULT CPhraselineDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_HELP) {  // F1 arrives as a sent message too
-        ShowDialogHelp();
-        return TRUE;
-    }
+    if (ShowHelpOnRequest(message)) return TRUE;
     return CDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -113,17 +113,11 @@ BOOL CSetupDlg::PreTranslateMessage(MSG* msg) {
         OnOK();
         return TRUE;
     }
-    if (msg->message == WM_HELP) {
-        ShowDialogHelp();
-        return TRUE;
-    }
+    if (ShowHelpOnRequest(msg->message)) return TRUE;
     return FALSE;
 }
 
 LRESULT CSetupDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_HELP) {  // F1 arrives as a sent message too
-        ShowDialogHelp();
-        return TRUE;
-    }
+    if (ShowHelpOnRequest(message)) return TRUE;
     return CDialog::WindowProc(message, wParam, lParam);
 }

@@ -122,19 +122,12 @@ BOOL CBaseTranslatorDlg::PreTranslateMessage(MSG* msg) {
         OnTranslate();
         return TRUE;
     }
-    if (msg->message == WM_HELP) {
-        ShowDialogHelp();
-        return TRUE;
-    }
+    if (ShowHelpOnRequest(msg->message)) return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }
 
 LRESULT CBaseTranslatorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    // F1 reaches the window as a sent WM_HELP, past the message loop's pre-translation.
-    if (message == WM_HELP) {
-        ShowDialogHelp();
-        return TRUE;
-    }
+    if (ShowHelpOnRequest(message)) return TRUE;
     return CDialog::WindowProc(message, wParam, lParam);
 }
 

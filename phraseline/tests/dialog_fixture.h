@@ -4,7 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "PhraselineDlg.h"
 #include "classlib/filedialog.h"
@@ -16,6 +20,47 @@
 #include "uiauto/window_reader.h"
 
 namespace phraselinetest {
+
+// The responder for tests of a dialog made in the test process: that dialog itself may meet the
+// watcher as it is made, possibly after the test queued its answers, so the dialog under test is
+// passed over and left out of what was seen; every other window gets the test's answers in turn.
+class Responder {
+public:
+    using Action = testsupport::ModalResponder::Action;
+    explicit Responder(const CWnd& host) : host_(host) {}
+    void Press(int button) { Then([button](const uiauto::DialogSnapshot& s) { uiauto::PressButton(s.hwnd, button); }); }
+    void Then(Action act) {
+        auto step = std::make_shared<Action>();
+        std::weak_ptr<Action> self = step;
+        *step = [this, act, self](const uiauto::DialogSnapshot& s) {
+            if (s.hwnd == host_.m_hWnd || !IsWindow(s.hwnd)) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    passed_.insert(s.hwnd);
+                }
+                if (auto again = self.lock()) responder_.Then(*again);
+                return;
+            }
+            act(s);
+        };
+        steps_.push_back(step);
+        responder_.Then(*step);
+    }
+    std::vector<uiauto::DialogSnapshot> Seen() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<uiauto::DialogSnapshot> seen;
+        for (const auto& s : responder_.Seen())
+            if (!passed_.count(s.hwnd)) seen.push_back(s);
+        return seen;
+    }
+
+private:
+    const CWnd& host_;
+    mutable std::mutex mutex_;
+    std::set<HWND> passed_;
+    std::vector<std::shared_ptr<Action>> steps_;
+    testsupport::ModalResponder responder_;
+};
 
 inline std::string Utf8(const CString& text) { return uiauto::Narrow(text.GetString()); }
 

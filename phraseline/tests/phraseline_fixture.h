@@ -40,31 +40,6 @@ public:
     }
 };
 
-// A device profile value set for the test and put back afterwards.
-class ProfileValue {
-public:
-    ProfileValue(const wchar_t* name, const wchar_t* value) : name_(name) {
-        wchar_t saved[128] = {};
-        DWORD size = sizeof saved;
-        had_ = RegGetValueW(HKEY_LOCAL_MACHINE, kProfileKey, name, RRF_RT_REG_SZ, nullptr, saved, &size) == ERROR_SUCCESS;
-        saved_ = saved;
-        Set(value);
-    }
-    ~ProfileValue() {
-        if (had_) Set(saved_.c_str());
-        else RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kProfileKey, name_.c_str());
-    }
-    void Set(const wchar_t* value) const {
-        RegSetKeyValueW(HKEY_LOCAL_MACHINE, kProfileKey, name_.c_str(), REG_SZ, value,
-                        static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
-    }
-
-private:
-    static constexpr wchar_t kProfileKey[] = L"Software\\SuiteDevice\\Profile";
-    std::wstring name_, saved_;
-    bool had_ = false;
-};
-
 // The input panel: a window of the panel's class with the empty title, its keyboard a child at
 // the given place, which records every button message it gets.
 class InputPanel {

@@ -8,12 +8,12 @@
 #include "Settings.h"
 #include "classlib/exceptions.h"
 #include "phraseline_fixture.h"
+#include "testsupport/device_profile.h"
 #include "uiauto/window_reader.h"
 
 namespace {
 
 using phraselinetest::InputPanel;
-using phraselinetest::ProfileValue;
 using phraselinetest::SettingsSection;
 using uiauto::Narrow;
 
@@ -256,8 +256,9 @@ TEST(LanguageKey, LiesWhereEachKnownKeyboardHasIt) {
 }
 
 TEST(LanguageKey, IsTappedOnThePanelsKeyboardInPortraitOnly) {
-    ProfileValue inputMethod(L"InputMethod", phraselinetest::kKeyboardRow6);
-    ProfileValue orientation(L"Orientation", L"portrait");
+    testsupport::ScopedDeviceProfile profile;
+    profile.SetInputMethod(phraselinetest::kKeyboardRow6);
+    profile.SetOrientation(L"portrait");
     InputPanel panel({0, 0, 240, 80});
     TapLanguageKey();
     ASSERT_EQ(InputPanel::Taps().size(), 2u);
@@ -271,18 +272,19 @@ TEST(LanguageKey, IsTappedOnThePanelsKeyboardInPortraitOnly) {
     }
 
     InputPanel::Taps().clear();
-    orientation.Set(L"landscape");
+    profile.SetOrientation(L"landscape");
     TapLanguageKey();
     EXPECT_TRUE(InputPanel::Taps().empty());
 
-    orientation.Set(L"portrait");
-    inputMethod.Set(L"{00000000-0000-0000-0000-000000000000}");
+    profile.SetOrientation(L"portrait");
+    profile.SetInputMethod(L"{00000000-0000-0000-0000-000000000000}");
     TapLanguageKey();
     EXPECT_TRUE(InputPanel::Taps().empty());
 }
 
 TEST(LanguageKey, IsNotTappedWithoutAnInputPanel) {
-    ProfileValue inputMethod(L"InputMethod", phraselinetest::kKeyboardRow6);
+    testsupport::ScopedDeviceProfile profile;
+    profile.SetInputMethod(phraselinetest::kKeyboardRow6);
     InputPanel::Taps().clear();
     TapLanguageKey();
     EXPECT_TRUE(InputPanel::Taps().empty());

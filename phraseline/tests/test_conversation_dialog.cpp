@@ -4,6 +4,8 @@
 
 #include "classlib/filedialog.h"
 #include "dialog_fixture.h"
+#include "helptest/help_page.h"
+#include "testsupport/device_profile.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ TEST_F(ConversationTest, MarkupTypedIntoAMessageIsShownAsText) {
 
 TEST_F(ConversationTest, ABlankMessageIsRefusedAndNothingIsLogged) {
     for (const wchar_t* blank : {L"", L"   ", L"\t "}) {
-        testsupport::ModalResponder responder;
+        phraselinetest::Responder responder{dialog};
         responder.Press(IDOK);
         Send(blank);
         ASSERT_EQ(responder.Seen().size(), 1u);
@@ -99,7 +101,7 @@ protected:
 
 TEST_F(SaveTranscript, WritesTheSelectedTabsWholeTranscriptAsUtf8) {
     Send(L"Hello");
-    testsupport::ModalResponder responder;
+    phraselinetest::Responder responder{dialog};
     responder.Press(IDOK);
     Save();
     ASSERT_EQ(asked.size(), 1u);
@@ -121,7 +123,7 @@ TEST_F(SaveTranscript, WritesTheSelectedTabsWholeTranscriptAsUtf8) {
 }
 
 TEST_F(SaveTranscript, BeforeTheFirstMessageWritesTheEmptyTranscript) {
-    testsupport::ModalResponder responder;
+    phraselinetest::Responder responder{dialog};
     responder.Press(IDOK);
     Save();
     EXPECT_EQ(ReadBytes(path), kBom + "<br/>\r\n");
@@ -129,7 +131,7 @@ TEST_F(SaveTranscript, BeforeTheFirstMessageWritesTheEmptyTranscript) {
 }
 
 TEST_F(SaveTranscript, AFailedTranslationIsReportedAndNothingIsWritten) {
-    testsupport::ModalResponder responder;
+    phraselinetest::Responder responder{dialog};
     responder.Press(IDOK);
     Send(L"fail here");
     ASSERT_EQ(responder.Seen().size(), 1u);
@@ -148,7 +150,7 @@ TEST_F(SaveTranscript, AFailedTranslationIsReportedAndNothingIsWritten) {
 TEST_F(SaveTranscript, AFileThatCannotBeWrittenIsReported) {
     Send(L"Hello");
     path = L"C:\\Temp\\no-such-folder-here\\x.html";
-    testsupport::ModalResponder responder;
+    phraselinetest::Responder responder{dialog};
     responder.Press(IDOK);
     Save();
     ASSERT_EQ(responder.Seen().size(), 1u);
@@ -165,7 +167,7 @@ TEST_F(ConversationTest, ClosingAnUnsavedConversationAsksFirstWhicheverWayItIsCl
     Send(L"Hello");
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        testsupport::ModalResponder responder;
+        phraselinetest::Responder responder{dialog};
         responder.Press(IDNO);
         ::SendMessageW(dialog.m_hWnd, WM_COMMAND, way.command, 0);
         ASSERT_EQ(responder.Seen().size(), 1u);
@@ -176,7 +178,7 @@ TEST_F(ConversationTest, ClosingAnUnsavedConversationAsksFirstWhicheverWayItIsCl
         EXPECT_TRUE(gateway.IsLoaded());
         EXPECT_EQ(dialog.m_log.GetCount(), 1);
     }
-    testsupport::ModalResponder responder;
+    phraselinetest::Responder responder{dialog};
     responder.Press(IDYES);
     ::SendMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(gateway.IsLoaded());
@@ -189,7 +191,7 @@ TEST_F(ConversationTest, ClosingBeforeAnyMessageAsksNothing) {
 
 TEST_F(ConversationTest, ASubjectChosenForOneParticipantIsThatParticipantsOnly) {
     Send(L"Hello");  // participant 2 is typing now
-    testsupport::ModalResponder responder;
+    phraselinetest::Responder responder{dialog};
     responder.Then([](const uiauto::DialogSnapshot& subject) {
         HWND list = ::GetDlgItem(subject.hwnd, IDC_SUBJECT_LIST);
         ::PostMessageW(list, CB_SETCURSEL, 1, 0);
@@ -213,7 +215,7 @@ TEST_F(ConversationTest, ASubjectChosenForOneParticipantIsThatParticipantsOnly) 
 
 TEST_F(ConversationTest, TheSettingsCommandRendersWithTheNewSettings) {
     Send(L"Hello");
-    testsupport::ModalResponder responder;
+    phraselinetest::Responder responder{dialog};
     responder.Then([](const uiauto::DialogSnapshot& settings) {
         ::PostMessageW(::GetDlgItem(settings.hwnd, IDC_SHOW_TIME), BM_SETCHECK, BST_CHECKED, 0);
         ::PostMessageW(::GetDlgItem(settings.hwnd, IDC_COLOR1), CB_SETCURSEL, 4, 0);
@@ -231,8 +233,12 @@ TEST_F(ConversationTest, TheSettingsCommandRendersWithTheNewSettings) {
 
 class InputPanelKey : public ConversationTest {
 protected:
-    phraselinetest::ProfileValue inputMethod{L"InputMethod", phraselinetest::kKeyboardRow6};
-    phraselinetest::ProfileValue orientation{L"Orientation", L"portrait"};
+    void SetUp() override {
+        profile.SetInputMethod(phraselinetest::kKeyboardRow6);
+        profile.SetOrientation(L"portrait");
+        ConversationTest::SetUp();
+    }
+    testsupport::ScopedDeviceProfile profile;
     phraselinetest::InputPanel panel{{0, 0, 240, 80}};
 };
 
@@ -250,6 +256,21 @@ TEST_F(InputPanelKey, IsTappedOnEachTurnOnlyWhenTheLayoutSettingIsOn) {
     dialog.m_edtInput.SetWindowText(L"half a sentence");
     dialog.SwitchInputMethod();
     EXPECT_EQ(Control(IDC_INPUT), "half a sentence");
+}
+
+TEST_F(ConversationTest, HelpOpensTheDialogTopicOrSaysItIsNotInstalled) {
+    helptest::HelpPage page;
+    phraselinetest::Responder responder{dialog};
+    responder.Press(IDOK);
+    ::SendMessageW(dialog.m_hWnd, WM_HELP, 0, 0);  // F1 as the system sends it
+    ASSERT_EQ(responder.Seen().size(), 1u);
+    EXPECT_EQ(Narrow(responder.Seen()[0].text), "Справка не установлена!");
+    EXPECT_EQ(responder.Seen()[0].icon, BoxIcon::Error);
+
+    page.Write("<html><a name=\"tr_dialog\">Dialog</a></html>");
+    MSG help{dialog.m_hWnd, WM_HELP, 0, 0};
+    EXPECT_TRUE(dialog.PreTranslateMessage(&help));
+    EXPECT_EQ(page.WaitForViewers(1), std::vector<std::string>{"file:\\windows\\pverdo.htm#tr_dialog"});
 }
 
 TEST_F(ConversationTest, EnterSendsTheMessage) {

@@ -109,7 +109,7 @@ protected:
 };
 
 TEST_F(StartDialogWithoutPairs, SaysAPairIsNeededAndEnds) {
-    testsupport::ModalResponder responder;
+    phraselinetest::Responder responder{dialog};
     responder.Press(IDOK);
     dialog.DoModal();
     ASSERT_EQ(responder.Seen().size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(StartDialog, RefusesNamesWithTheirReasonAndKeepsTheEntries) {
     Open();
     Type(IDC_NAME1, L"Ann");
     Type(IDC_NAME2, L"Bo|b");
-    testsupport::ModalResponder responder;
+    phraselinetest::Responder responder{dialog};
     responder.Press(IDOK);
     dialog.OnNext();
     ASSERT_EQ(responder.Seen().size(), 1u);
@@ -139,7 +139,7 @@ TEST_F(StartDialog, StartsAConversationForTheChosenPairAndStaysForTheNext) {
     Open();
     Type(IDC_NAME1, L"Ann");
     Type(IDC_NAME2, L"Боря");
-    testsupport::ModalResponder responder;
+    phraselinetest::Responder responder{dialog};
     std::wstring tabs, name;
     responder.Then([&](const uiauto::DialogSnapshot& conversation) {
         name = uiauto::WindowText(::GetDlgItem(conversation.hwnd, IDC_NAME));

@@ -1,4 +1,5 @@
-// The device profile for one test: what the device says it is (system version, screen density)
+// The device profile for one test: what the device says it is (system version, screen density,
+// orientation, the input panel's input method)
 // while the object lives, put back as it was when it goes. Every program of the device reads the
 // profile, so a test that changes it holds the ctest lock "device.profile".
 #pragma once
@@ -10,16 +11,25 @@ namespace testsupport {
 
 class ScopedDeviceProfile {
 public:
-    ScopedDeviceProfile() : version_(Read(L"Version")), density_(Read(L"Density")) {}
+    ScopedDeviceProfile()
+        : version_(Read(L"Version")),
+          density_(Read(L"Density")),
+          orientation_(Read(L"Orientation")),
+          inputMethod_(Read(L"InputMethod")) {}
     ~ScopedDeviceProfile() {
         Write(L"Version", version_);
         Write(L"Density", density_);
+        Write(L"Orientation", orientation_);
+        Write(L"InputMethod", inputMethod_);
     }
     ScopedDeviceProfile(const ScopedDeviceProfile&) = delete;
     ScopedDeviceProfile& operator=(const ScopedDeviceProfile&) = delete;
 
     void SetVersion(const std::wstring& version) { Write(L"Version", version); }   // "4.20", "5.0"
     void SetDensity(const std::wstring& density) { Write(L"Density", density); }   // "normal", "high"
+    void SetOrientation(const std::wstring& orientation) { Write(L"Orientation", orientation); }  // "portrait", "landscape"
+    // The input method's class id as text ("{42429667-AE04-11D0-A4F8-00AA00A749B9}").
+    void SetInputMethod(const std::wstring& inputMethod) { Write(L"InputMethod", inputMethod); }
 
 private:
     static constexpr wchar_t kKey[] = L"Software\\SuiteDevice\\Profile";
@@ -38,7 +48,7 @@ private:
         RegSetKeyValueW(HKEY_LOCAL_MACHINE, kKey, name, REG_SZ, value.c_str(),
                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     }
-    std::wstring version_, density_;
+    std::wstring version_, density_, orientation_, inputMethod_;
 };
 
 }  // namespace testsupport
