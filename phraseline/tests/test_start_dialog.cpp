@@ -111,7 +111,8 @@ protected:
 TEST_F(StartDialogWithoutPairs, SaysAPairIsNeededAndEnds) {
     phraselinetest::Responder responder{dialog};
     responder.Press(IDOK);
-    dialog.DoModal();
+    ASSERT_TRUE(SHInitExtraControls());
+    dialog.Create(IDD_PHRASELINE);
     ASSERT_EQ(responder.Seen().size(), 1u);
     EXPECT_EQ(Narrow(responder.Seen()[0].text),
               "Для перевода диалога необходимо установить компоненты парного направления перевода.");
