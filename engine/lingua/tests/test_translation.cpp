@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -122,6 +123,30 @@ TEST(TranslationTest, SourceVerbFormsKeepTheirTense) {
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
         EXPECT_TRUE(ContainsOneOf(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A Russian perfective verb the dictionary lacks is translated by its imperfective partner, in
+// its own tense: past, and the future its present-looking forms have.
+TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"RE", L"Мы купили новый холодильник.", "bought"},
+        {L"RE", L"Соседи уехали в отпуск.", "went"},
+        {L"RE", L"Завтра я отремонтирую велосипед.", "will re"},
+        {L"RE", L"Она прочитала письмо.", "read"},
+        {L"RG", L"Мы купили новый холодильник.", "kauf"},
+        {L"RG", L"Они написали письмо.", "schreib"},
+        {L"RF", L"Они написали письмо.", "écri"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(std::any_of(out.begin(), out.end(), [](char b) { return b == '\xd0' || b == '\xd1'; }))
+            << "a Russian word left: " << out;
     }
 }
 
