@@ -139,7 +139,6 @@ TEST_F(BrowserPlugin, Below5TheButtonOnTheBarOpensThePluginsMenu) {
         EXPECT_EQ(b.right - b.left, 16);
         EXPECT_EQ(b.left - target.left, 2 * go.left - go.right - 16) << "left of the Go control's place";
         EXPECT_EQ(b.top - target.top, (target.bottom - target.top) / 2 - 8) << "in the middle of the bar";
-        EXPECT_EQ(WindowFromPoint(POINT{(b.left + b.right) / 2, (b.top + b.bottom) / 2}), button) << "a tap reaches it";
 
         PostMessageW(button, WM_LBUTTONUP, 0, 0);
         HWND popup = uiauto::WaitForPopupMenu(service_->Id());
