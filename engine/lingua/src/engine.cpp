@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "text.h"
 
@@ -143,11 +144,19 @@ std::vector<Sense> Engine::Senses(std::wstring_view key) const {
     return senses;
 }
 
+bool Engine::StartsPhrase(std::wstring_view word) const {
+    return general_.StartsPhrase(word) ||
+           std::any_of(enabled_.begin(), enabled_.end(), [&](const auto& d) { return d->StartsPhrase(word); });
+}
+
 std::optional<std::wstring_view> Engine::Rule(std::wstring_view kind, std::wstring_view key) const {
-    std::wstring full(kind);
-    full += L':';
-    full += key;
-    return general_.Rule(full);
+    // "kind:key", built on the stack: a rule is asked for several times a word.
+    wchar_t buffer[64];
+    if (kind.size() + 1 + key.size() > std::size(buffer)) return general_.Rule(std::wstring(kind) + L':' + std::wstring(key));
+    std::copy(kind.begin(), kind.end(), buffer);
+    buffer[kind.size()] = L':';
+    std::copy(key.begin(), key.end(), buffer + kind.size() + 1);
+    return general_.Rule(std::wstring_view(buffer, kind.size() + 1 + key.size()));
 }
 
 void Engine::Translate(std::wstring_view text, Sink& sink) const {
@@ -188,7 +197,9 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         unit.first = unit.last = words[w];
         unit.source = tokens[words[w]].text;
         size_t taken = 1;
-        for (size_t len = std::min<size_t>(4, words.size() - w); len >= 2 && unit.cls.empty(); --len) {
+        std::wstring firstSurface = FoldKey(unit.source);
+        bool phrase = StartsPhrase(firstSurface) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma));
+        for (size_t len = std::min<size_t>(4, words.size() - w); phrase && len >= 2 && unit.cls.empty(); --len) {
             std::wstring surface, lemmas;
             for (size_t k = w; k < w + len; ++k) {
                 surface += (k > w ? L" " : L"") + FoldKey(tokens[words[k]].text);

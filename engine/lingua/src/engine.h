@@ -30,6 +30,7 @@ private:
                            std::set<std::wstring>& reported) const;
     std::vector<Analysis> Analyse(std::wstring_view word) const;
     std::vector<Sense> Senses(std::wstring_view key) const;
+    bool StartsPhrase(std::wstring_view word) const;
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
     std::wstring Inflect(const Unit& unit, const Clause& clause) const;
     std::wstring InflectEnglish(const Unit& unit) const;
