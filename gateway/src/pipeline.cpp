@@ -280,6 +280,10 @@ HRESULT CDirection::TranslateRun(const CString& run, engine::IEngineTranslatorW*
 
 CString CDirection::Translate(const CString& source, HRESULT& lastResult, int mode) {
     const wchar_t* separators = mode == TRANSLATE_SEGMENTED ? L"" : L"\r\n\f";
+    // The engine reads a run as a C string: a NUL inside a line ends a run and passes through as
+    // it stands, like a line break, so that the rest of the line is translated too.
+    const bool nulBreaksRuns = mode != TRANSLATE_SEGMENTED;
+    auto isBreak = [&](wchar_t c) { return c ? wcschr(separators, c) != nullptr : nulBreaksRuns; };
     if (source.IsEmpty()) return CString();
     if (!WaitForStraggler(m_pBreakVar)) return CString();  // cancelled while the engine was still busy
     m_strOutput.Empty();
@@ -290,12 +294,12 @@ CString CDirection::Translate(const CString& source, HRESULT& lastResult, int mo
     // Runs are counted in full: a run longer than 65535 characters stays one run.
     const int length = source.GetLength();
     for (int i = 0; i < length;) {
-        if (wcschr(separators, source[i]) && source[i]) {
+        if (isBreak(source[i])) {
             m_strOutput += source[i++];
             continue;
         }
         int end = i;
-        while (end < length && !(source[end] && wcschr(separators, source[end]))) ++end;
+        while (end < length && !isBreak(source[end])) ++end;
         lastResult = TranslateRun(source.Mid(i, end - i), wide, mode, lastResult);
         i = end;
     }
