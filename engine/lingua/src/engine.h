@@ -35,6 +35,7 @@ private:
     std::wstring InflectEnglish(const Unit& unit) const;
     std::wstring NounSubject(const Unit& noun) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
+    void CloseVerbBrackets(std::vector<Unit>& units) const;
 
     Language source_ = Language::English, target_ = Language::Russian;
     std::wstring folder_;

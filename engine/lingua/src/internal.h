@@ -22,14 +22,16 @@ struct Analysis {
 class Morphology {
 public:
     bool Load(const std::wstring& path, std::wstring* error);
-    // Readings of a word, irregular forms first, then the word itself, then suffix rules.
+    // Readings of a word, irregular forms first, then the word itself, then suffix rules, then
+    // prefix rules (a prefix taken off, the rest analysed).
     std::vector<Analysis> Analyse(std::wstring_view word) const;
     bool Knows(std::wstring_view lemma) const { return lemmas_.Find(FoldedLookup(lemma)).has_value(); }
 
 private:
     static std::wstring FoldedLookup(std::wstring_view word);
+    std::vector<Analysis> AnalyseWithoutPrefix(std::wstring_view word) const;
     DataFile file_;
-    Table forms_, rules_, lemmas_;
+    Table forms_, rules_, lemmas_, prefixes_;
     size_t longestSuffix_ = 0;
 };
 

@@ -41,12 +41,29 @@ bool Morphology::Load(const std::wstring& path, std::wstring* error) {
     if (!file_.Load(path, "MORF", error)) return false;
     forms_ = file_.Get("form");
     rules_ = file_.Get("rule");
+    prefixes_ = file_.Get("prefix");
     lemmas_ = file_.Get("lemma");
     longestSuffix_ = LongestKey(rules_);
     return true;
 }
 
 std::vector<Analysis> Morphology::Analyse(std::wstring_view word) const {
+    std::vector<Analysis> out = AnalyseWithoutPrefix(word);
+    // A form made with a prefix ("gekauft"): the rest's readings of that part of speech, with the
+    // prefix's features.
+    std::wstring w = FoldKey(word);
+    for (uint32_t i = 0; i < prefixes_.Size(); ++i) {
+        std::wstring_view prefix = prefixes_.Key(i);
+        if (w.size() < prefix.size() + 3 || !std::wstring_view(w).starts_with(prefix)) continue;
+        auto f = Split(prefixes_.Value(i), kField);
+        if (f.size() < 2) continue;
+        for (const auto& a : AnalyseWithoutPrefix(std::wstring_view(w).substr(prefix.size())))
+            if (a.pos == f[0]) AddUnique(out, {a.lemma, a.pos, std::wstring(f[1])});
+    }
+    return out;
+}
+
+std::vector<Analysis> Morphology::AnalyseWithoutPrefix(std::wstring_view word) const {
     std::vector<Analysis> out;
     std::wstring w = FoldKey(word);
     if (auto v = forms_.Find(w))

@@ -126,6 +126,30 @@ TEST(TranslationTest, SourceVerbFormsKeepTheirTense) {
     }
 }
 
+// German closes a clause with the rest of its verb: a separable particle joins the verb, a
+// participle after haben or sein makes the past, an infinitive after a modal is governed by it; a
+// word of two closed classes ("sein") is told apart by what follows.
+TEST(TranslationTest, GermanVerbBracketsAreClosed) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Der Bus kommt um acht Uhr an.", "прибывает", " на."},
+        {L"Der Zug fährt um neun Uhr ab.", "отправляется", " от."},
+        {L"Mein Bruder hat gestern sein Auto verkauft.", "продавал", "имеет"},
+        {L"Mein Bruder hat gestern sein Auto verkauft.", "его машину", "был"},
+        {L"Wir haben Äpfel gekauft.", "покупали", "имеем"},
+        {L"Ich kann meine Schlüssel nicht finden.", "находить", "нахожу"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, " .")) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // A Russian perfective verb the dictionary lacks is translated by its imperfective partner, in
 // its own tense: past, and the future its present-looking forms have.
 TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
