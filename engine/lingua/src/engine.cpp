@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "text.h"
 
@@ -143,11 +144,19 @@ std::vector<Sense> Engine::Senses(std::wstring_view key) const {
     return senses;
 }
 
+bool Engine::StartsPhrase(std::wstring_view word) const {
+    return general_.StartsPhrase(word) ||
+           std::any_of(enabled_.begin(), enabled_.end(), [&](const auto& d) { return d->StartsPhrase(word); });
+}
+
 std::optional<std::wstring_view> Engine::Rule(std::wstring_view kind, std::wstring_view key) const {
-    std::wstring full(kind);
-    full += L':';
-    full += key;
-    return general_.Rule(full);
+    // "kind:key", built on the stack: a rule is asked for several times a word.
+    wchar_t buffer[64];
+    if (kind.size() + 1 + key.size() > std::size(buffer)) return general_.Rule(std::wstring(kind) + L':' + std::wstring(key));
+    std::copy(kind.begin(), kind.end(), buffer);
+    buffer[kind.size()] = L':';
+    std::copy(key.begin(), key.end(), buffer + kind.size() + 1);
+    return general_.Rule(std::wstring_view(buffer, kind.size() + 1 + key.size()));
 }
 
 void Engine::Translate(std::wstring_view text, Sink& sink) const {
@@ -188,17 +197,38 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         unit.first = unit.last = words[w];
         unit.source = tokens[words[w]].text;
         size_t taken = 1;
-        for (size_t len = std::min<size_t>(4, words.size() - w); len >= 2 && unit.cls.empty(); --len) {
+        std::wstring firstSurface = FoldKey(unit.source);
+        bool phrase = StartsPhrase(firstSurface) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma));
+        for (size_t len = std::min<size_t>(4, words.size() - w); phrase && len >= 2 && unit.cls.empty(); --len) {
             std::wstring surface, lemmas;
             for (size_t k = w; k < w + len; ++k) {
                 surface += (k > w ? L" " : L"") + FoldKey(tokens[words[k]].text);
                 lemmas += (k > w ? L" " : L"") + (readings[k].empty() ? FoldKey(tokens[words[k]].text) : readings[k][0].lemma);
             }
-            for (const auto& key : {surface, lemmas}) {
-                auto senses = Senses(key);
+            // A compound noun is written open or hyphenated ("post office", "post-office"): nouns in
+            // a row may be looked up hyphenated.
+            bool nouns = tagger_.Loaded();
+            for (size_t k = w; k < w + len && nouns; ++k) nouns = posTags[k] == L"n";
+            std::wstring hyphenated = nouns ? surface : L"", hyphenatedLemmas = nouns ? lemmas : L"";
+            std::replace(hyphenated.begin(), hyphenated.end(), L' ', L'-');
+            std::replace(hyphenatedLemmas.begin(), hyphenatedLemmas.end(), L' ', L'-');
+            for (const auto& key : {surface, lemmas, hyphenated, hyphenatedLemmas}) {
+                auto senses = key.empty() ? std::vector<Sense>{} : Senses(key);
                 if (senses.empty()) continue;
                 unit.cls = L"phrase";
                 unit.lemma = std::wstring(senses[0].translation);
+                // A compound noun is a noun: it takes its case and its last word's number.
+                if (key.find(L'-') != std::wstring::npos && PosMatches(senses[0].pos, L"n")) {
+                    unit.cls = L"open", unit.pos = L"n";
+                    for (const auto& a : readings[w + len - 1])
+                        if (a.pos == L"n") {
+                            unit.features = a.features;
+                            break;
+                        }
+                    unit.last = words[w + len - 1];
+                    taken = len;
+                    break;
+                }
                 // A phrase led by a verb ("went to bed") keeps the verb's tense on its first word.
                 for (const auto& a : readings[w])
                     if (a.pos == L"v") unit.features = a.features, unit.pos = L"v";
@@ -601,7 +631,7 @@ std::wstring Engine::NounSubject(const Unit& noun) const {
 
 std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     const std::wstring& lemma = unit.lemma;
-    if (lemma.find(L' ') != std::wstring::npos) return lemma;
+    if (lemma.find(L' ') != std::wstring::npos) return unit.pos == L"n" ? InflectAdjectiveNoun(unit) : lemma;
     std::wstring subject = clause.subject;
     std::wstring person = HasTag(subject, L"p1") ? L"p1" : HasTag(subject, L"p2") ? L"p2" : L"p3";
     if (unit.pos == L"n") {
@@ -639,6 +669,25 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
     }
     return lemma;
+}
+
+// A noun translated by an adjective and a noun ("университетский колледж"): the noun takes the
+// case and number, the adjective agrees with it. Other word groups stay as they are.
+std::wstring Engine::InflectAdjectiveNoun(const Unit& unit) const {
+    auto words = Split(unit.lemma, L' ');
+    if (words.size() != 2) return unit.lemma;
+    std::wstring adjective(words[0]), noun(words[1]);
+    std::wstring grammaticalCase = unit.grammaticalCase.empty() ? L"nom" : unit.grammaticalCase;
+    std::wstring number = Number(unit.features);
+    auto nounForm = russian_.Generate(noun, L"n", number + L"." + grammaticalCase);
+    if (!nounForm) return unit.lemma;
+    std::wstring tags = russian_.LemmaTags(noun, L"n");
+    std::wstring wanted = number + L"." + grammaticalCase;
+    if (number == L"sg") wanted += HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m";
+    wanted += HasTag(tags, L"aa") ? L".aa" : L".nn";
+    auto adjectiveForm = russian_.Generate(adjective, L"adj", wanted);
+    if (!adjectiveForm) return unit.lemma;
+    return *adjectiveForm + L" " + *nounForm;
 }
 
 // English forms of a Russian reading: plural nouns, third-person present, past and future verbs.
