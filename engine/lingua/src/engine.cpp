@@ -124,11 +124,29 @@ bool Engine::UseSubjects(const std::vector<std::wstring>& templateNames, std::ws
 }
 
 std::vector<Analysis> Engine::Analyse(std::wstring_view word) const {
-    if (source_ != Language::Russian) return sourceMorph_.Analyse(word);
-    auto readings = russian_.Analyse(word);
-    for (auto& r : readings) {
-        r.pos = DictionaryPos(r.pos);
-        r.lemma = FoldKey(r.lemma);
+    // The readings of a word depend on its folded form alone, and a text repeats its words: the
+    // frequent ones are analysed once. The store is emptied when it is full.
+    constexpr size_t kStored = 8192, kLongestStored = 32;
+    std::wstring key = FoldKey(word);
+    bool store = key.size() <= kLongestStored;
+    if (store) {
+        std::lock_guard<std::mutex> lock(analysesLock_);
+        if (auto it = analyses_.find(key); it != analyses_.end()) return it->second;
+    }
+    std::vector<Analysis> readings;
+    if (source_ != Language::Russian) {
+        readings = sourceMorph_.Analyse(key);
+    } else {
+        readings = russian_.Analyse(key);
+        for (auto& r : readings) {
+            r.pos = DictionaryPos(r.pos);
+            r.lemma = FoldKey(r.lemma);
+        }
+    }
+    if (store) {
+        std::lock_guard<std::mutex> lock(analysesLock_);
+        if (analyses_.size() >= kStored) analyses_.clear();
+        analyses_.emplace(std::move(key), readings);
     }
     return readings;
 }
