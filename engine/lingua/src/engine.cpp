@@ -302,6 +302,24 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             std::wstring wanted;
             if (tagger_.Loaded()) {
                 wanted = posTags[w];
+                // A sentence that opens with a verb's plain form and then, within two words, an
+                // article or a preposition gives an order ("Walk past the church"): a bare
+                // singular noun does not open a sentence so.
+                if (w == 0 && std::any_of(readings[w].begin(), readings[w].end(),
+                                          [](const Analysis& a) { return a.pos == L"v" && a.features.empty(); })) {
+                    for (size_t k = 1; k <= 2 && k < words.size(); ++k) {
+                        auto rule = Rule(L"closed", FoldKey(tokens[words[k]].text));
+                        // "Snow fell", "Water boils": a finite verb after it is the sentence's verb.
+                        bool finite = std::any_of(readings[k].begin(), readings[k].end(), [](const Analysis& a) {
+                            return a.pos == L"v" && (HasTag(a.features, L"past") || HasTag(a.features, L"3sg"));
+                        });
+                        if (!rule && finite) break;
+                        if (!rule) continue;
+                        auto cls = Split(*rule, kField)[0];
+                        if (cls == L"drop" || cls == L"prep" || cls == L"adjlike") wanted = L"v";
+                        break;
+                    }
+                }
             } else if (prev) {
                 const auto& c = prev->cls;
                 if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
