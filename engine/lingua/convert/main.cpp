@@ -228,9 +228,10 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
         if (kind == L"suffix" && f.size() >= 5 && morph) morph->Add("rule", FoldKey(f[1]), Fields({f[2], f[3], f[4]}));
         else if (kind == L"form" && f.size() >= 5 && morph) morph->Add("form", FoldKey(f[1]), Fields({f[2], f[3], f[4]}));
         else if (kind == L"lemma" && f.size() >= 3 && morph) morph->Add("lemma", FoldKey(f[1]), f[2]);
+        else if (kind == L"prefix" && morph) morph->Add("prefix", FoldKey(f[1]), Fields({f[2], f[3]}));
         else if (kind == L"word" && f.size() >= 4) dict.Add("word", FoldKey(f[1]), Fields({f[2], L"", f[3]}));
         else if (kind != L"suffix" && kind != L"form" && kind != L"lemma" && kind != L"word" && kind != L"nophrase" &&
-                 kind != L"phrasestart" && kind != L"analysis" && kind != L"generate") {
+                 kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix") {
             std::wstring value;
             for (size_t i = 2; i < f.size(); ++i) value += (i > 2 ? std::wstring(1, kField) : L"") + f[i];
             dict.Add("rule", kind + L":" + FoldKey(f[1]), value);

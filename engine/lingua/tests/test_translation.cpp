@@ -126,6 +126,82 @@ TEST(TranslationTest, SourceVerbFormsKeepTheirTense) {
     }
 }
 
+// Nouns in a row are the dictionary's hyphenated compound, a noun in its own right; a noun
+// translated by an adjective and a noun takes its case, the adjective agreeing.
+TEST(TranslationTest, CompoundNounsAndWordGroupsTakeTheirCase) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Is there a post office in this village?", "почта"},
+        {L"We met near the post office.", "почты"},
+        {L"He teaches history at a college.", "университетском колледже"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A German or French numeral puts its noun in the case and number Russian asks of it.
+TEST(TranslationTest, NumeralsCountTheirNouns) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"GR", L"Er wartet fünf Minuten.", "пять минут"},
+        {L"FR", L"Il attend cinq minutes.", "пять минут"},
+        {L"FR", L"Il attend deux minutes.", "две минуты"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A sentence opening with a verb's plain form and an article or preposition after it is an
+// order; a noun followed by its finite verb is not.
+TEST(TranslationTest, OpeningVerbBeforeAnArticleGivesAnOrder) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Walk past the church and cross the square.", "Ходите"},
+        {L"Heat the metal until it becomes soft.", "Нагревайте"},
+        {L"Snow fell all night.", "Снег"},
+        {L"Water boils at one hundred degrees.", "Вода"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// German closes a clause with the rest of its verb: a separable particle joins the verb, a
+// participle after haben or sein makes the past, an infinitive after a modal is governed by it; a
+// word of two closed classes ("sein") is told apart by what follows.
+TEST(TranslationTest, GermanVerbBracketsAreClosed) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Der Bus kommt um acht Uhr an.", "прибывает", " на."},
+        {L"Der Zug fährt um neun Uhr ab.", "отправляется", " от."},
+        {L"Mein Bruder hat gestern sein Auto verkauft.", "продавал", "имеет"},
+        {L"Mein Bruder hat gestern sein Auto verkauft.", "его машину", "был"},
+        {L"Wir haben Äpfel gekauft.", "покупали", "имеем"},
+        {L"Ich kann meine Schlüssel nicht finden.", "находить", "нахожу"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, " .")) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // A Russian perfective verb the dictionary lacks is translated by its imperfective partner, in
 // its own tense: past, and the future its present-looking forms have.
 TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
