@@ -232,6 +232,10 @@ void CPhraselineDlg::OnName2KillFocus() {
 
 void CPhraselineDlg::OnSize(UINT type, int cx, int cy) {
     CDialog::OnSize(type, cx, cy);
+    // The base may have fitted the dialog to the screen meanwhile: lay out for the size it has.
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    cx = client.right;
     HWND list = ::GetDlgItem(m_hWnd, IDC_LANGUAGE1), group = ::GetDlgItem(m_hWnd, IDC_GROUP1);
     if (!list || !group || !m_edtName1.m_hWnd) return;
     RECT listRect, groupRect;
