@@ -15,6 +15,7 @@ struct Outcome {
     bool boxShown = false;
     std::wstring text;         // the box's message
     UINT type = 0;             // the box's MB_ type
+    bool boxOwnedByDialog = false;  // the main dialog owns the box and is disabled under it
     DWORD exitCode = STILL_ACTIVE;
 };
 
