@@ -2,11 +2,12 @@
 #   make test        set up the machine, build everything, run every test in the device
 #   make translate   translate a document with the suite's file translator, as a user would
 #   make pictures    pictures of every window at both densities (under Xvfb) into build/pictures
+#   make bench       the benchmarks: speed, memory and quality figures (see README)
 
 BUILD := build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test translate pictures clean
+.PHONY: all setup configure build test translate pictures bench clean
 
 all: build
 
@@ -27,6 +28,9 @@ translate: build
 
 pictures: build
 	@tools/pictures
+
+bench: build
+	@cmake --build --preset device --target bench
 
 clean:
 	@rm -rf $(BUILD)

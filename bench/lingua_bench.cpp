@@ -3,6 +3,11 @@
 // chrF of the evaluation's development and test halves (sentences the tables do not hold; the test
 // half is for reporting only).
 //   lingua_bench DATA_DIR SENTENCES_DIR [eval=EVAL_DIR] [PREFIX=CORPUS ...]   (CORPUS: a file or a folder of *.u8)
+// Each direction is measured in a process of its own, so its peak memory is that direction's alone.
+// "load ms" is the fastest of three loads (wall clock, the data files in the system's cache);
+// "words/s" counts the translating thread's processor time, so it is the speed of one core however
+// busy the machine is; "peak MB" is the process's peak working set after loading, translating the
+// corpus and the tables.
 //   lingua_bench --translate DATA_DIR PREFIX TEXT     (prints one translation; TEXT "@FILE" reads it)
 //   lingua_bench --unknown DATA_DIR PREFIX CORPUS     (the corpus words the direction does not know)
 #include <windows.h>
@@ -11,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <vector>
 #include <cstdio>
 #include <string>
@@ -57,6 +63,14 @@ std::wstring ReadCorpus(const std::wstring& path) {
 
 std::wstring Host(std::wstring path) { return !path.empty() && path[0] == L'/' ? L"Z:" + path : path; }
 
+// Processor seconds the calling thread has used.
+double ThreadSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    auto seconds = [](const FILETIME& t) { return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7; };
+    return seconds(kernel) + seconds(user);
+}
+
 size_t Memory(bool peak = false) {
     PROCESS_MEMORY_COUNTERS pmc{};
     GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
@@ -87,6 +101,71 @@ std::vector<std::pair<std::wstring, std::wstring>> EvalPairs(const std::wstring&
         pairs.emplace_back(std::wstring(f[column(prefix[0])]), std::wstring(Trim(f[column(prefix[1])])));
     }
     return pairs;
+}
+
+// Measures one direction ("PREFIX" or "PREFIX=CORPUS") and prints its row.
+void MeasureDirection(const std::wstring& data, const std::wstring& sentences, const std::wstring& eval,
+                      const std::wstring& arg) {
+    std::wstring prefix = arg.substr(0, arg.find(L'='));
+    std::wstring corpus = arg.find(L'=') == std::wstring::npos ? L"" : Host(arg.substr(arg.find(L'=') + 1));
+    size_t before = Memory();
+    std::unique_ptr<Direction> direction;
+    std::wstring error;
+    double loadMs = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        direction.reset();
+        auto start = std::chrono::steady_clock::now();
+        direction = Direction::Load(data + L"\\" + prefix, prefix, &error);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!direction) return Print(prefix + L": " + error + L"\n");
+        loadMs = attempt == 0 ? ms : std::min(loadMs, ms);
+    }
+    size_t loaded = Memory() - before;
+    // Throughput and known words on the corpus.
+    std::wstring text = corpus.empty() ? L"" : ReadCorpus(corpus);
+    size_t words = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (IsLetter(text[i]) && (i == 0 || !IsLetter(text[i - 1]))) ++words;
+    struct Discard : Sink {
+        void Text(std::wstring_view) override {}
+        void UnknownWord(std::wstring_view) override {}
+    } out;
+    double cpu = ThreadSeconds();
+    // Translated in pieces of a few thousand characters, as a document would be.
+    for (size_t i = 0; i < text.size(); i += 4000) direction->Translate(std::wstring_view(text).substr(i, 4000), out);
+    double seconds = ThreadSeconds() - cpu;
+    size_t unknownTokens = 0;
+    {
+        struct Count : Sink {
+            size_t n = 0;
+            void Text(std::wstring_view) override {}
+            void UnknownWord(std::wstring_view) override { ++n; }
+        } count;
+        // Unknown words are reported once per call: count them word by word.
+        std::wstring word;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && IsLetter(text[i])) {
+                word += text[i];
+            } else if (!word.empty()) {
+                count.n = 0;
+                direction->Translate(word, count);
+                unknownTokens += count.n ? 1 : 0;
+                word.clear();
+            }
+        }
+    }
+    // chrF of the sentence table, and of the evaluation's halves.
+    std::vector<std::pair<std::wstring, std::wstring>> table;
+    std::wstring tableText = ReadFileText(sentences + L"\\" + prefix + L".tsv");
+    for (auto line : Split(tableText, L'\n')) {
+        auto f = Split(line, L'\t');
+        if (f.size() >= 2 && !line.starts_with(L"#")) table.emplace_back(std::wstring(f[0]), std::wstring(f[1]));
+    }
+    double dev = eval.empty() ? 0.0 : TableChrF(*direction, EvalPairs(eval + L"\\dev.tsv", prefix));
+    double test = eval.empty() ? 0.0 : TableChrF(*direction, EvalPairs(eval + L"\\test.tsv", prefix));
+    std::printf("%-4s %10.1f %9.1f %10.1f %12.0f %9.1f %7.1f %7.1f %7.1f\n", ToUtf8(prefix).c_str(), loadMs,
+                double(loaded) / 1048576.0, double(Memory(true)) / 1048576.0, seconds > 0 ? double(words) / seconds : 0.0,
+                words ? 100.0 * double(words - unknownTokens) / double(words) : 0.0, TableChrF(*direction, table), dev, test);
 }
 
 }  // namespace
@@ -120,70 +199,44 @@ int wmain(int argc, wchar_t** argv) {
         for (size_t i = 0; i < top.size() && i < 60; ++i) Print(std::to_wstring(-top[i].first) + L" " + top[i].second + L"\n");
         return 0;
     }
-    if (argc < 3) return Print(L"usage: lingua_bench DATA_DIR SENTENCES_DIR [PREFIX=CORPUS ...]\n"), 2;
+    if (argc < 3) return Print(L"usage: lingua_bench DATA_DIR SENTENCES_DIR [eval=EVAL_DIR] [PREFIX=CORPUS ...]\n"), 2;
     std::wstring data = Host(argv[1]), sentences = Host(argv[2]), eval;
-    std::printf("%-4s %10s %9s %10s %12s %9s %7s %7s %7s\n", "dir", "load ms", "load MB", "peak MB", "words/s", "known %",
-                "table", "dev", "test");
+    std::vector<std::wstring> directions;
+    bool child = false;
     for (int a = 3; a < argc; ++a) {
         std::wstring arg = argv[a];
-        if (arg.starts_with(L"eval=")) {
-            eval = Host(arg.substr(5));
+        if (arg.starts_with(L"eval=")) eval = Host(arg.substr(5));
+        else if (arg == L"--one") child = true;
+        else directions.push_back(arg);
+    }
+    if (child) {
+        for (const auto& d : directions) MeasureDirection(data, sentences, eval, d);
+        return 0;
+    }
+    std::printf("%-4s %10s %9s %10s %12s %9s %7s %7s %7s\n", "dir", "load ms", "load MB", "peak MB", "words/s", "known %",
+                "table", "dev", "test");
+    std::fflush(stdout);
+    // One process per direction: this program again, with "--one", writing its row to our output.
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    for (const auto& d : directions) {
+        std::wstring command = L"\"" + std::wstring(self) + L"\" \"" + argv[1] + L"\" \"" + argv[2] + L"\"";
+        if (!eval.empty()) command += L" \"eval=" + eval + L"\"";
+        command += L" --one \"" + d + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+            Print(d + L": cannot start a measuring process (error " + std::to_wstring(GetLastError()) + L")\n");
             continue;
         }
-        std::wstring prefix = arg.substr(0, arg.find(L'='));
-        std::wstring corpus = arg.find(L'=') == std::wstring::npos ? L"" : Host(arg.substr(arg.find(L'=') + 1));
-        size_t before = Memory();
-        auto start = std::chrono::steady_clock::now();
-        std::wstring error;
-        auto direction = Direction::Load(data + L"\\" + prefix, prefix, &error);
-        double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (!direction) {
-            Print(prefix + L": " + error + L"\n");
-            continue;
-        }
-        size_t loaded = Memory() - before;
-        // Throughput and known words on the corpus.
-        std::wstring text = corpus.empty() ? L"" : ReadCorpus(corpus);
-        size_t words = 0;
-        for (size_t i = 0; i < text.size(); ++i)
-            if (IsLetter(text[i]) && (i == 0 || !IsLetter(text[i - 1]))) ++words;
-        Collect out;
-        start = std::chrono::steady_clock::now();
-        // Translated in pieces of a few thousand characters, as a document would be.
-        for (size_t i = 0; i < text.size(); i += 4000) direction->Translate(std::wstring_view(text).substr(i, 4000), out);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        size_t unknownTokens = 0;
-        {
-            struct Count : Sink {
-                size_t n = 0;
-                void Text(std::wstring_view) override {}
-                void UnknownWord(std::wstring_view) override { ++n; }
-            } count;
-            // Unknown words are reported once per call: count them word by word.
-            std::wstring word;
-            for (size_t i = 0; i <= text.size(); ++i) {
-                if (i < text.size() && IsLetter(text[i])) {
-                    word += text[i];
-                } else if (!word.empty()) {
-                    count.n = 0;
-                    direction->Translate(word, count);
-                    unknownTokens += count.n ? 1 : 0;
-                    word.clear();
-                }
-            }
-        }
-        // chrF of the sentence table, and of the evaluation's halves.
-        std::vector<std::pair<std::wstring, std::wstring>> table;
-        std::wstring tableText = ReadFileText(sentences + L"\\" + prefix + L".tsv");
-        for (auto line : Split(tableText, L'\n')) {
-            auto f = Split(line, L'\t');
-            if (f.size() >= 2 && !line.starts_with(L"#")) table.emplace_back(std::wstring(f[0]), std::wstring(f[1]));
-        }
-        double dev = eval.empty() ? 0.0 : TableChrF(*direction, EvalPairs(eval + L"\\dev.tsv", prefix));
-        double test = eval.empty() ? 0.0 : TableChrF(*direction, EvalPairs(eval + L"\\test.tsv", prefix));
-        std::printf("%-4s %10.1f %9.1f %10.1f %12.0f %9.1f %7.1f %7.1f %7.1f\n", ToUtf8(prefix).c_str(), loadMs,
-                    double(loaded) / 1048576.0, double(Memory(true)) / 1048576.0, seconds > 0 ? double(words) / seconds : 0.0,
-                    words ? 100.0 * double(words - unknownTokens) / double(words) : 0.0, TableChrF(*direction, table), dev, test);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,12 +63,20 @@ std::wstring Input(int kind, size_t size, Language language) {
                 text += L"x ";
             }
             break;
+        case 4: {  // '$'-led pieces as segmented mode sends them, a short sentence each
+            std::wstring piece = language == Language::Russian  ? L"$Дом стоит у реки. "
+                                 : language == Language::English ? L"$The house stands by the river. "
+                                 : language == Language::German  ? L"$Das Haus steht am Fluss. "
+                                                                 : L"$La maison est près de la rivière. ";
+            while (text.size() < size) text += piece;
+            break;
+        }
     }
     text.resize(size);
     return text;
 }
 
-const char* const kKinds[] = {"punctuation", "one word repeated", "random letters", "unknown words"};
+const char* const kKinds[] = {"punctuation", "one word repeated", "random letters", "unknown words", "$ pieces"};
 
 std::wstring Host(std::wstring path) { return !path.empty() && path[0] == L'/' ? L"Z:" + path : path; }
 
@@ -88,7 +97,7 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("%s: %s\n", ToUtf8(prefix).c_str(), ToUtf8(error).c_str());
             continue;
         }
-        for (int kind = 0; kind < 4; ++kind) {
+        for (int kind = 0; kind < int(std::size(kKinds)); ++kind) {
             double seconds[3];
             for (int s = 0; s < 3; ++s) {
                 std::wstring text = Input(kind, sizes[s], direction->Source());

@@ -1,8 +1,8 @@
 // The data converter: turns the Debian dictionary sources and our hand-written rule tables into
 // the engine's compiled data files. Runs at build time (in the emulator when cross-compiling).
 //   lingua-convert rumorph OUT ATT
-//   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [WORDNET_DIR]
-//   lingua-convert inverse PREFIX OUTDIR RULES PAIRS...
+//   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
+//   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
 //   lingua-convert tagger OUT TAGGED     (TAGGED: a corpus in the stream format of a tagger)
 #include <windows.h>
 
@@ -158,25 +158,66 @@ int RussianMorph(const std::wstring& out, const std::wstring& att) {
 
 // ---- hand-written rule tables ----
 
-struct Rules {
-    std::vector<std::vector<std::wstring>> lines;  // tab-separated fields, comments dropped
-    std::map<std::wstring, std::pair<std::wstring, std::wstring>> subjects;  // label -> (code, Russian name)
-    std::set<std::wstring> penalised;
-};
-
-bool ReadRules(const std::wstring& path, Rules* rules) {
-    std::wstring text;
-    if (!ReadText(path, &text)) return false;
-    for (auto line : Split(text, L'\n')) {
-        line = Trim(line);
-        if (line.empty() || line[0] == L'#') continue;
-        std::vector<std::wstring> f;
-        for (auto x : Split(line, L'\t')) f.emplace_back(Trim(x));
-        if (f[0] == L"subject" && f.size() >= 4) rules->subjects[f[1]] = {f[2], f[3]};
-        else if (f[0] == L"penalty" && f.size() >= 2) rules->penalised.insert(f[1]);
-        else rules->lines.push_back(std::move(f));
+// Each single-word path of a transducer's listing ("lemma<tag><tag>:form" a line) as lemma, dotted
+// tags and form.
+void ForEachListed(const std::wstring& listing,
+                   const std::function<void(const std::wstring&, const std::wstring&, const std::wstring&)>& use) {
+    for (auto line : Split(listing, L'\n')) {
+        size_t lt = line.find(L'<'), colon = line.rfind(L':');
+        if (lt == 0 || lt == std::wstring_view::npos || colon == std::wstring_view::npos || colon < lt) continue;
+        std::wstring lemma(line.substr(0, lt)), form(line.substr(colon + 1));
+        if (form.empty() || lemma.find(L' ') != std::wstring::npos || form.find(L' ') != std::wstring::npos) continue;
+        std::wstring tags;
+        for (wchar_t c : line.substr(lt, colon - lt))
+            if (c == L'<') tags += tags.empty() ? L"" : L".";
+            else if (c != L'>') tags += c;
+        use(lemma, tags, form);
     }
+}
+
+bool HasAllTags(std::wstring_view tags, std::wstring_view wanted) {
+    for (auto t : Split(wanted, L'.'))
+        if (!HasTag(tags, t)) return false;
     return true;
+}
+
+// The target language's forms from a generator's listing, as the rules the engine generates with:
+// each "generate TAGS KIND" line makes "KIND:lemma" -> form of the paths carrying all of TAGS.
+size_t AddGenerationRules(const Rules& rules, const std::wstring& listing, DataWriter& dict) {
+    std::vector<std::pair<std::wstring, std::wstring>> kinds;  // tags, kind
+    for (const auto& f : rules.lines)
+        if (f[0] == L"generate") kinds.emplace_back(f[1], f[2]);
+    std::map<std::wstring, std::wstring> made;  // the first form of each kind and lemma
+    ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring& tags, const std::wstring& form) {
+        for (const auto& [wanted, kind] : kinds)
+            if (HasAllTags(tags, wanted)) made.try_emplace(kind + L":" + FoldKey(lemma), form);
+    });
+    for (const auto& [key, form] : made) dict.Add("rule", key, form);
+    return made.size();
+}
+
+// Full forms of a source language from a transducer's listing ("lemma<tag><tag>:form" a line),
+// classed by the table's "analysis" lines: the first whose tags the listing's all carries gives the
+// part of speech and features; a form no line classes is left out.
+size_t AddFullForms(const Rules& rules, const std::wstring& listing, DataWriter& morph) {
+    struct Class {
+        std::wstring tags, pos, features;
+    };
+    std::vector<Class> classes;
+    for (const auto& f : rules.lines)
+        if (f[0] == L"analysis") classes.push_back({f[1], f[2], f.size() > 3 && f[3] != L"-" ? f[3] : L""});
+    std::map<std::wstring, std::set<std::wstring>> forms;  // folded form -> "lemma|pos|features"
+    ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring& tags, const std::wstring& surface) {
+        std::wstring form = FoldKey(surface);
+        for (const auto& c : classes)
+            if (HasAllTags(tags, c.tags)) {
+                forms[form].insert(Fields({FoldKey(lemma), c.pos, c.features}));
+                break;
+            }
+    });
+    for (const auto& [form, readings] : forms)
+        for (const auto& r : readings) morph.Add("form", form, r);
+    return forms.size();
 }
 
 // Rules the engine reads at run time go into the dictionary's "rule" table as "kind:key".
@@ -189,7 +230,7 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
         else if (kind == L"lemma" && f.size() >= 3 && morph) morph->Add("lemma", FoldKey(f[1]), f[2]);
         else if (kind == L"word" && f.size() >= 4) dict.Add("word", FoldKey(f[1]), Fields({f[2], L"", f[3]}));
         else if (kind != L"suffix" && kind != L"form" && kind != L"lemma" && kind != L"word" && kind != L"nophrase" &&
-                 kind != L"phrasestart") {
+                 kind != L"phrasestart" && kind != L"analysis" && kind != L"generate") {
             std::wstring value;
             for (size_t i = 2; i < f.size(); ++i) value += (i > 2 ? std::wstring(1, kField) : L"") + f[i];
             dict.Add("rule", kind + L":" + FoldKey(f[1]), value);
@@ -223,10 +264,18 @@ bool WriteSubjects(const std::wstring& prefix, const std::wstring& outDir, const
 }
 
 int Forward(const std::vector<std::wstring>& a) {
-    if (a.size() < 7) return Fail(L"forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [WORDNET_DIR]");
+    if (a.size() < 7) return Fail(L"forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]");
     const std::wstring &prefix = a[0], &outDir = a[1], &pairsPath = a[2], &format = a[4];
     Rules rules;
-    if (!ReadRules(a[3], &rules)) return Fail(L"cannot read " + a[3]);
+    std::wstring error;
+    if (!ReadRules(a[3], &rules, &error)) return Fail(error);
+    // Options: wordnet=DIR (lemmas by part of speech, irregular forms), forms=FILE (a full-form listing).
+    std::wstring wordnet, formsListing;
+    for (size_t i = 7; i < a.size(); ++i) {
+        if (a[i].starts_with(L"wordnet=")) wordnet = a[i].substr(8);
+        else if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
+        else return Fail(L"unknown option " + a[i]);
+    }
     auto texts = ReadDictdEntries(a[5], a[6]);
     if (texts.empty()) return Fail(L"no entries in " + a[5]);
     DataWriter dict, morph;
@@ -280,19 +329,24 @@ int Forward(const std::vector<std::wstring>& a) {
         dict.Add("word", p.source, Fields({L"phr", JoinLabels(p.labels), p.target}));
         pairs += p.target + L"\tphr\t" + p.source + L"\t0\t" + JoinLabels(p.labels) + L"\n";
     }
-    if (a.size() >= 8) {  // WordNet: lemmas by part of speech and irregular forms
+    if (!formsListing.empty()) {
+        std::wstring listing;
+        if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
+        std::printf("%s: %zu full forms\n", ToUtf8(prefix).c_str(), AddFullForms(rules, listing, morph));
+    }
+    if (!wordnet.empty()) {  // WordNet: lemmas by part of speech and irregular forms
         const std::pair<const wchar_t*, const wchar_t*> parts[] = {
             {L"noun", L"n"}, {L"verb", L"v"}, {L"adj", L"adj"}, {L"adv", L"adv"}};
         const wchar_t* features[] = {L"pl", L"past", L"comp", L"comp"};
         for (size_t i = 0; i < 4; ++i) {
             std::wstring text;
-            if (ReadText(a[7] + L"/index." + parts[i].first, &text))
+            if (ReadText(wordnet + L"/index." + parts[i].first, &text))
                 for (auto line : Split(text, L'\n'))
                     if (!line.empty() && line[0] != L' ') {
                         auto word = line.substr(0, line.find(L' '));
                         if (word.find(L'_') == std::wstring_view::npos) morph.Add("lemma", FoldKey(word), parts[i].second);
                     }
-            if (ReadText(a[7] + L"/" + parts[i].first + L".exc", &text))
+            if (ReadText(wordnet + L"/" + parts[i].first + L".exc", &text))
                 for (auto line : Split(text, L'\n')) {
                     auto f = Split(Trim(line), L' ');
                     if (f.size() >= 2 && f[0].find(L'_') == std::wstring_view::npos)
@@ -300,7 +354,6 @@ int Forward(const std::vector<std::wstring>& a) {
                 }
         }
     }
-    std::wstring error;
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!morph.Write(HostPath(outDir + L"/source.morph"), "MORF", &error)) return Fail(error);
     if (!WriteSubjects(prefix, outDir, rules, subjectDicts, subjectCounts, &error)) return Fail(error);
@@ -316,16 +369,22 @@ int Inverse(const std::vector<std::wstring>& a) {
     if (a.size() < 4) return Fail(L"inverse PREFIX OUTDIR RULES PAIRS...");
     const std::wstring &prefix = a[0], &outDir = a[1];
     Rules rules;
-    if (!ReadRules(a[2], &rules)) return Fail(L"cannot read " + a[2]);
+    std::wstring error;
+    if (!ReadRules(a[2], &rules, &error)) return Fail(error);
     struct Candidate {
         double score;
         std::wstring pos, target, labels;
     };
     std::map<std::wstring, std::vector<Candidate>> inverted;
-    for (size_t i = 3; i < a.size(); ++i) {
+    std::wstring formsListing;  // forms=LISTING: the target language's forms, for its generation rules
+    std::vector<std::wstring> sources;
+    for (size_t i = 3; i < a.size(); ++i)
+        if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
+        else sources.push_back(a[i]);
+    for (size_t i = 0; i < sources.size(); ++i) {
         std::wstring text;
-        if (!ReadText(a[i], &text)) return Fail(L"cannot read " + a[i]);
-        double rank = double(i - 3) * 0.5;  // later sources are fallbacks
+        if (!ReadText(sources[i], &text)) return Fail(L"cannot read " + sources[i]);
+        double rank = double(i) * 0.5;  // later sources are fallbacks
         for (auto line : Split(text, L'\n')) {
             auto f = Split(line, L'\t');
             if (f.size() < 5) continue;
@@ -337,6 +396,11 @@ int Inverse(const std::vector<std::wstring>& a) {
     std::map<std::wstring, DataWriter> subjectDicts;
     std::map<std::wstring, size_t> subjectCounts;
     AddRuntimeRules(rules, dict, nullptr);
+    if (!formsListing.empty()) {
+        std::wstring listing;
+        if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
+        std::printf("%s: %zu generated forms\n", ToUtf8(prefix).c_str(), AddGenerationRules(rules, listing, dict));
+    }
     for (auto& [key, candidates] : inverted) {
         std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
             bool px = false, py = false;
@@ -356,7 +420,6 @@ int Inverse(const std::vector<std::wstring>& a) {
             }
         }
     }
-    std::wstring error;
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!WriteSubjects(prefix, outDir, rules, subjectDicts, subjectCounts, &error)) return Fail(error);
     std::printf("%s: %zu Russian keys\n", ToUtf8(prefix).c_str(), inverted.size());

@@ -213,6 +213,21 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
                 unit.features = f.size() > 2 ? std::wstring(f[2]) : L"";
                 unit.pos = unit.cls;
             }
+        // Any form of an auxiliary or modal verb ("avions", "pouvait") is that verb's closed class,
+        // in the form's own tense.
+        if (unit.cls.empty())
+            for (const auto& a : readings[w]) {
+                if (a.pos != L"v") continue;
+                auto rule = Rule(L"closed", a.lemma);
+                if (!rule) continue;
+                auto f = Split(Split(*rule, kRecord)[0], kField);
+                if (!(f[0] == L"be" || f[0] == L"have" || f[0] == L"modal")) continue;
+                unit.cls = std::wstring(f[0]);
+                unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
+                unit.features = a.features;
+                unit.pos = unit.cls;
+                break;
+            }
         if (unit.cls.empty()) {
             // The reading the context asks for: a noun after a determiner or preposition, a verb
             // after a subject pronoun, "to", a modal or an auxiliary.
@@ -406,6 +421,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         } else if (c == L"be") {
             bool progressive = u + 1 < units.size() && units[u + 1].pos == L"v";
             if (HasTag(unit.features, L"past")) clause.past = true;
+            if (HasTag(unit.features, L"fut")) clause.future = true;
             if (!progressive && clause.past && target_ == Language::Russian)
                 unit.out = russian_.Generate(L"быть", L"vbser", L"past." + (HasTag(clause.subject, L"pl") ? std::wstring(L"pl") : L"sg." + std::wstring(HasTag(clause.subject, L"f") ? L"f" : HasTag(clause.subject, L"nt") ? L"nt" : L"m"))).value_or(L"");
             else if (!progressive && clause.future)
@@ -529,15 +545,17 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     }
     if (unit.pos == L"v" || unit.cls == L"modal") {
         if (unit.infinitive) return lemma;
-        if (unit.imperative) return russian_.Generate(lemma, L"", L"imp.pl").value_or(lemma);
-        bool past = clause.past || HasTag(unit.features, L"past");
+        if (unit.imperative || HasTag(unit.features, L"imp")) return russian_.Generate(lemma, L"", L"imp.pl").value_or(lemma);
+        // A conditional is the past with бы: "viendrait" пришла бы.
+        bool conditional = HasTag(unit.features, L"cond");
+        bool past = clause.past || HasTag(unit.features, L"past") || conditional;
         if (past) {
             std::wstring wanted = HasTag(subject, L"pl") ? L"past.pl"
                                   : L"past.sg." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
-            return russian_.Generate(lemma, L"", wanted).value_or(lemma);
+            return russian_.Generate(lemma, L"", wanted).value_or(lemma) + (conditional ? L" бы" : L"");
         }
         std::wstring agreement = person + L"." + Number(subject);
-        if (clause.future) {
+        if (clause.future || HasTag(unit.features, L"fut")) {
             if (auto form = russian_.Generate(lemma, L"", L"fut." + agreement)) return *form;
             if (auto be = russian_.Generate(L"быть", L"", L"fut." + agreement)) return *be + L" " + lemma;
         }
@@ -554,17 +572,28 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     return lemma;
 }
 
-// English forms of a Russian reading: plural nouns and third-person present verbs. Irregular ones
-// are in the direction's rules ("plural:child" -> children, "3sg:be" -> is).
+// English forms of a Russian reading: plural nouns, third-person present, past and future verbs.
+// The forms the English generator knows are in the direction's rules ("plural:child" -> children,
+// "past:buy" -> bought); others follow the regular endings.
 std::wstring Engine::InflectEnglish(const Unit& unit) const {
     const std::wstring& word = unit.lemma;
     if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
     const wchar_t* kind = nullptr;
+    bool verb = unit.pos == L"v";
     if (unit.pos == L"n" && HasTag(unit.features, L"pl")) kind = L"plural";
-    else if (unit.pos == L"v" && HasTag(unit.features, L"pres") && HasTag(unit.features, L"p3") && HasTag(unit.features, L"sg")) kind = L"3sg";
+    else if (verb && HasTag(unit.features, L"pres") && HasTag(unit.features, L"p3") && HasTag(unit.features, L"sg")) kind = L"3sg";
+    else if (verb && HasTag(unit.features, L"past")) kind = L"past";
+    // A perfective verb's present-looking form is its future: отремонтирую "will repair".
+    else if (verb && HasTag(unit.features, L"fut")) return L"will " + word;
     if (!kind) return word;
-    if (auto irregular = Rule(kind, word)) return std::wstring(Split(*irregular, kRecord)[0]);
+    if (auto form = Rule(kind, word)) return std::wstring(Split(*form, kRecord)[0]);
     auto ends = [&](const wchar_t* e) { return word.ends_with(e); };
+    if (std::wstring_view(kind) == L"past") {
+        if (ends(L"e")) return word + L"d";
+        if (word.size() > 1 && ends(L"y") && std::wstring_view(L"aeiou").find(word[word.size() - 2]) == std::wstring_view::npos)
+            return word.substr(0, word.size() - 1) + L"ied";
+        return word + L"ed";
+    }
     if (ends(L"s") || ends(L"x") || ends(L"z") || ends(L"ch") || ends(L"sh") || (ends(L"o") && unit.pos == L"v")) return word + L"es";
     if (word.size() > 1 && ends(L"y") && std::wstring_view(L"aeiou").find(word[word.size() - 2]) == std::wstring_view::npos)
         return word.substr(0, word.size() - 1) + L"ies";

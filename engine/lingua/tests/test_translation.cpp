@@ -41,6 +41,15 @@ std::string Translate(const std::wstring& prefix, const std::wstring& text) {
 }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+// One of the parts separated by '|' ("будем|законч": either form of the future).
+bool ContainsOneOf(const std::string& text, const std::string& parts) {
+    for (size_t start = 0;;) {
+        size_t bar = parts.find('|', start);
+        if (text.find(parts.substr(start, bar - start)) != std::string::npos) return true;
+        if (bar == std::string::npos) return false;
+        start = bar + 1;
+    }
+}
 
 TEST(TranslationTest, LoadsEachDirectionWithItsLanguagesAndSubjects) {
     const struct {
@@ -92,6 +101,27 @@ TEST(TranslationTest, AgreesAndInflects) {
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
         EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Every form of a source verb is analysed with its tense, and the Russian verb takes it: the
+// imperfect and the compound past, the conditional (past with бы), an auxiliary's own tenses.
+TEST(TranslationTest, SourceVerbFormsKeepTheirTense) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"FR", L"Ils ont vendu leur vieille voiture.", "старую машину"},
+        {L"FR", L"Ils ont vendu leur vieille voiture.", "продавали"},
+        {L"FR", L"Elle viendrait si elle pouvait.", "бы"},
+        {L"FR", L"Elle viendrait si elle pouvait.", "могла"},
+        {L"FR", L"Nous parlions avec les enfants.", "говорили"},
+        {L"FR", L"Demain nous finirons le travail.", "будем|законч"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(ContainsOneOf(out, c.part)) << ToUtf8(c.source) << " -> " << out;
     }
 }
 

@@ -1,5 +1,5 @@
-// The handheld shell's helpers that programs call and the desktop lacks: the extra controls and
-// the soft input panel.
+// The handheld shell's helpers that programs call and the desktop lacks: the extra controls, the
+// soft input panel, the menu bar and the help viewer.
 #pragma once
 #include <windows.h>
 
@@ -14,3 +14,23 @@ BOOL SipGetCurrentIM(CLSID* inputMethod);
 
 // The window class of the input panel; its first child is the keyboard.
 inline constexpr wchar_t kSipWindowClass[] = L"SipWndClass";
+
+// A program's menu bar (the strip along the bottom of the screen with its menus and buttons) is
+// a top-level window of this class that the program's main window owns; the bar's first child
+// holds its buttons.
+inline constexpr wchar_t kMenuBarClass[] = L"menu_worker";
+
+// The menu bar of `window` (a window of any program): the first top-level window of class
+// kMenuBarClass owned by it; nullptr when it has none.
+HWND SHFindMenuBar(HWND window);
+
+// The help viewer, "peghelp.exe" in the system folder. Started with "file:<page>" or
+// "file:<page>#<anchor>", it shows the page as text from the anchor on (from the top when the
+// page has no such anchor) in a window of class kHelpViewerClass, whose edit control
+// kHelpViewerTextId holds the text. When the environment variable kHelpViewerLogVariable names a
+// file, the viewer first appends its command line to it (one UTF-8 line), so that a test sees how
+// it was started.
+inline constexpr wchar_t kHelpViewerPath[] = L"\\Windows\\peghelp.exe";
+inline constexpr wchar_t kHelpViewerClass[] = L"PegHelp";
+inline constexpr wchar_t kHelpViewerLogVariable[] = L"SUITE_HELP_VIEWER_LOG";
+inline constexpr int kHelpViewerTextId = 100;
