@@ -48,10 +48,12 @@ function(lingua_forms name package fst)
     add_custom_command(OUTPUT ${LINGUA_WORK}/${name}.forms
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/list-forms ${LINGUA_WORK} ${package} ${fst} ${LINGUA_WORK}/${name}.forms ${ARGN}
         DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/list-forms ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package
-        COMMENT "Listing the ${name} forms")
+        COMMENT "Listing the ${name} forms"
+        VERBATIM)
 endfunction()
 lingua_forms(en apertium-eng-spa eng-spa.automorf.bin -a n vblex adj adv)
 lingua_forms(en-generated apertium-eng-spa spa-eng.autogen.bin n vblex)
+lingua_forms(ru-perfective apertium-rus-ukr ukr-rus.autogen.bin "*<vblex><perf><tv><inf>" "*<vblex><perf><iv><inf>")
 lingua_forms(fr apertium-fr-es fr-es.automorf.bin -a n vblex vbser vbhaver vbmod adj adv)
 
 # lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name])
@@ -77,18 +79,38 @@ function(lingua_forward prefix format source)
     lingua_common(${prefix})
 endfunction()
 
-# lingua_inverse(PREFIX PAIRS... [FORMS name]): FORMS, the target language's generated forms
+# A text of a language Debian ships, for the converter to count how common each word is.
+# lingua_text(LANG FILE...)
+function(lingua_text lang)
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.text
+        COMMAND cat ${ARGN} > ${LINGUA_WORK}/${lang}.text
+        DEPENDS ${ARGN}
+        COMMENT "Gathering the ${lang} text")
+endfunction()
+file(GLOB german_corpus /usr/share/games/fortunes/de/*.u8)
+lingua_text(en ${english_corpus})
+lingua_text(de ${german_corpus})
+
+# lingua_inverse(PREFIX PAIRS... [FORMS name] [TEXT lang]): FORMS, the target language's generated
+# forms; TEXT, a text of the target language whose common words are preferred
 function(lingua_inverse prefix)
-    cmake_parse_arguments(F "" "FORMS" "" ${ARGN})
+    cmake_parse_arguments(F "" "FORMS;TEXT" "" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(pairs)
     foreach(p IN LISTS F_UNPARSED_ARGUMENTS)
         list(APPEND pairs ${LINGUA_WORK}/${p}.pairs)
     endforeach()
-    set(inputs ${pairs})
+    # Every Russian source shares the language's rules and takes its perfective verbs.
+    list(APPEND pairs rules=${LINGUA_RULES}/russian.rules perfective=${LINGUA_WORK}/ru-perfective.forms)
+    set(inputs ${pairs} ${LINGUA_RULES}/russian.rules ${LINGUA_WORK}/ru-perfective.forms)
+    list(FILTER inputs EXCLUDE REGEX "=")
     if(F_FORMS)
         list(APPEND pairs forms=${LINGUA_WORK}/${F_FORMS}.forms)
         list(APPEND inputs ${LINGUA_WORK}/${F_FORMS}.forms)
+    endif()
+    if(F_TEXT)
+        list(APPEND pairs frequency=${LINGUA_WORK}/${F_TEXT}.text)
+        list(APPEND inputs ${LINGUA_WORK}/${F_TEXT}.text)
     endif()
     add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${out}/subjects.txt
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
@@ -127,9 +149,9 @@ endfunction()
 
 lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en)
 lingua_source_tagger(ER en)
-lingua_inverse(RE ER FORMS en-generated)
+lingua_inverse(RE ER FORMS en-generated TEXT en)
 lingua_forward(GR wikdict freedict-deu-rus)
 lingua_forward(FR wikdict freedict-fra-rus FORMS fr)
-lingua_inverse(RG GR)
+lingua_inverse(RG GR TEXT de)
 lingua_inverse(RF FR)
 add_custom_target(lingua_data DEPENDS lingua_data_ER lingua_data_RE lingua_data_GR lingua_data_FR lingua_data_RG lingua_data_RF)

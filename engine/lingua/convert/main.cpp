@@ -228,9 +228,10 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
         if (kind == L"suffix" && f.size() >= 5 && morph) morph->Add("rule", FoldKey(f[1]), Fields({f[2], f[3], f[4]}));
         else if (kind == L"form" && f.size() >= 5 && morph) morph->Add("form", FoldKey(f[1]), Fields({f[2], f[3], f[4]}));
         else if (kind == L"lemma" && f.size() >= 3 && morph) morph->Add("lemma", FoldKey(f[1]), f[2]);
+        else if (kind == L"prefix" && morph) morph->Add("prefix", FoldKey(f[1]), Fields({f[2], f[3]}));
         else if (kind == L"word" && f.size() >= 4) dict.Add("word", FoldKey(f[1]), Fields({f[2], L"", f[3]}));
         else if (kind != L"suffix" && kind != L"form" && kind != L"lemma" && kind != L"word" && kind != L"nophrase" &&
-                 kind != L"phrasestart" && kind != L"analysis" && kind != L"generate") {
+                 kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix") {
             std::wstring value;
             for (size_t i = 2; i < f.size(); ++i) value += (i > 2 ? std::wstring(1, kField) : L"") + f[i];
             dict.Add("rule", kind + L":" + FoldKey(f[1]), value);
@@ -365,22 +366,98 @@ int Forward(const std::vector<std::wstring>& a) {
 
 // ---- Russian -> X by inverting X -> Russian ----
 
+// A target word for a Russian key, ranked (lower first).
+struct Candidate {
+    double score;
+    std::wstring pos, target, labels;
+};
+
+// How much a target word's frequency counts against the source's own ranking of its candidates:
+// the ranking spreads the good and the rare translations of a word over two to three points, and a
+// common word is seen some e^4 to e^6 times more often in a text than a rare one, so half a point
+// per e-fold lets a common word overtake a rare one ranked a little higher, not a much better one.
+constexpr double kTargetFrequencyWeight = 0.5;
+
+// Folded words of a text and how often each occurs.
+std::unordered_map<std::wstring, uint32_t> WordCounts(const std::wstring& text) {
+    std::unordered_map<std::wstring, uint32_t> counts;
+    std::wstring word;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i < text.size() && IsLetter(text[i])) {
+            word += text[i];
+        } else if (!word.empty()) {
+            ++counts[FoldKey(word)];
+            word.clear();
+        }
+    return counts;
+}
+
+// A phrase is as common as its rarest word.
+uint32_t RarestWordCount(const std::unordered_map<std::wstring, uint32_t>& counts, const std::wstring& phrase) {
+    uint32_t rarest = UINT32_MAX;
+    for (auto word : Split(phrase, L' ')) {
+        if (word.empty()) continue;
+        auto it = counts.find(FoldKey(word));
+        rarest = std::min(rarest, it == counts.end() ? 0u : it->second);
+    }
+    return rarest == UINT32_MAX ? 0 : rarest;
+}
+
+// Each perfective verb of the listing that the dictionary lacks takes the verb senses of its
+// imperfective partner: the first "aspect" derivation (prefix and ending off, prefix and ending on)
+// that gives a verb of the dictionary. Returns how many were added.
+size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
+                         std::map<std::wstring, std::vector<Candidate>>& inverted) {
+    auto field = [](const std::wstring& f) { return f == L"-" ? std::wstring() : f; };
+    auto verbsOf = [&](const std::wstring& key) -> const std::vector<Candidate>* {
+        auto it = inverted.find(key);
+        if (it == inverted.end()) return nullptr;
+        for (const auto& c : it->second)
+            if (c.pos == L"v") return &it->second;
+        return nullptr;
+    };
+    std::set<std::wstring> perfective;
+    ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring&, const std::wstring&) { perfective.insert(FoldKey(lemma)); });
+    size_t added = 0;
+    for (const auto& verb : perfective) {
+        if (inverted.count(verb)) continue;
+        for (const auto& f : rules.lines) {
+            if (f[0] != L"aspect") continue;
+            std::wstring prefixOff = field(f[1]), endingOff = field(f[2]), prefixOn = field(f[3]), endingOn = field(f[4]);
+            if (!verb.starts_with(prefixOff) || !verb.ends_with(endingOff) || verb.size() < prefixOff.size() + endingOff.size() + 2)
+                continue;
+            std::wstring partner = prefixOn + verb.substr(prefixOff.size(), verb.size() - prefixOff.size() - endingOff.size()) + endingOn;
+            const auto* senses = verbsOf(partner);
+            if (!senses) continue;
+            std::vector<Candidate> verbs;
+            for (const auto& c : *senses)
+                if (c.pos == L"v") verbs.push_back(c);
+            inverted[verb] = std::move(verbs);
+            ++added;
+            break;
+        }
+    }
+    return added;
+}
+
 int Inverse(const std::vector<std::wstring>& a) {
     if (a.size() < 4) return Fail(L"inverse PREFIX OUTDIR RULES PAIRS...");
     const std::wstring &prefix = a[0], &outDir = a[1];
     Rules rules;
     std::wstring error;
     if (!ReadRules(a[2], &rules, &error)) return Fail(error);
-    struct Candidate {
-        double score;
-        std::wstring pos, target, labels;
-    };
     std::map<std::wstring, std::vector<Candidate>> inverted;
-    std::wstring formsListing;  // forms=LISTING: the target language's forms, for its generation rules
+    // Options: forms=LISTING (the target language's forms, for its generation rules), rules=TABLE
+    // (the rules of the source language every direction from it shares), perfective=LISTING (the
+    // source's perfective verbs, given their partners' senses).
+    std::wstring formsListing, perfectiveListing, frequencyText;
     std::vector<std::wstring> sources;
     for (size_t i = 3; i < a.size(); ++i)
         if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
-        else sources.push_back(a[i]);
+        else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
+        else if (a[i].starts_with(L"perfective=")) perfectiveListing = a[i].substr(11);
+        else if (a[i].starts_with(L"rules=") && !ReadRules(a[i].substr(6), &rules, &error)) return Fail(error);
+        else if (!a[i].starts_with(L"rules=")) sources.push_back(a[i]);
     for (size_t i = 0; i < sources.size(); ++i) {
         std::wstring text;
         if (!ReadText(sources[i], &text)) return Fail(L"cannot read " + sources[i]);
@@ -392,6 +469,12 @@ int Inverse(const std::vector<std::wstring>& a) {
                 {std::wcstod(std::wstring(f[3]).c_str(), nullptr) + rank, std::wstring(f[1]), std::wstring(f[2]), std::wstring(f[4])});
         }
     }
+    if (!perfectiveListing.empty()) {
+        std::wstring listing;
+        if (!ReadText(perfectiveListing, &listing)) return Fail(L"cannot read " + perfectiveListing);
+        std::printf("%s: %zu perfective verbs from their partners\n", ToUtf8(prefix).c_str(),
+                    AddAspectPartners(rules, listing, inverted));
+    }
     DataWriter dict;
     std::map<std::wstring, DataWriter> subjectDicts;
     std::map<std::wstring, size_t> subjectCounts;
@@ -400,6 +483,14 @@ int Inverse(const std::vector<std::wstring>& a) {
         std::wstring listing;
         if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
         std::printf("%s: %zu generated forms\n", ToUtf8(prefix).c_str(), AddGenerationRules(rules, listing, dict));
+    }
+    if (!frequencyText.empty()) {
+        // The target language's common words come first: a text of the language, counted.
+        std::wstring text;
+        if (!ReadText(frequencyText, &text)) return Fail(L"cannot read " + frequencyText);
+        auto counts = WordCounts(text);
+        for (auto& [key, candidates] : inverted)
+            for (auto& c : candidates) c.score -= kTargetFrequencyWeight * std::log(1.0 + double(RarestWordCount(counts, c.target)));
     }
     for (auto& [key, candidates] : inverted) {
         std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
