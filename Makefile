@@ -24,7 +24,7 @@ test: build
 	@ctest --preset device -j $(JOBS)
 
 translate: build
-	@tools/translate $(if $(FILE),--file "$(FILE)") $(if $(DIRECTION),--direction "$(DIRECTION)")
+	@tools/translate $(if $(FILE),--file "$(FILE)") $(if $(DIRECTION),--direction "$(DIRECTION)") $(if $(TIMEOUT),--timeout "$(TIMEOUT)")
 
 pictures: build
 	@tools/pictures

@@ -1,9 +1,11 @@
-// translate-document DOCUMENT [DIRECTION]: translates a document in the device with docverter.exe,
-// as a user would, and prints the program's message and the path of the translation.
-// DIRECTION (an index, or a direction's two-letter prefix such as "ER") becomes the current
-// direction first.
+// translate-document DOCUMENT [DIRECTION] [--timeout=SECONDS]: translates a document in the device
+// with docverter.exe, as a user would, and prints the program's message and the path of the
+// translation. DIRECTION (an index, or a direction's two-letter prefix such as "ER") becomes the
+// current direction first. A translation that has shown no message after SECONDS (600 unless
+// given) is reported as a time-out and docverter is ended.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "DocverterDlg.h"
 #include "common/engine_client.h"
@@ -23,24 +25,40 @@ void Print(const std::wstring& text) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2) {
-        Print(L"usage: translate-document DOCUMENT [DIRECTION]");
+    const std::wstring kTimeoutOption = L"--timeout=";
+    std::vector<std::wstring> arguments;
+    DWORD timeoutMs = docverterdrive::kTranslateTimeoutMs;
+    for (int i = 1; i < argc; ++i) {
+        std::wstring argument = argv[i];
+        if (argument.rfind(kTimeoutOption, 0) == 0)
+            timeoutMs = static_cast<DWORD>(wcstoul(argument.c_str() + kTimeoutOption.size(), nullptr, 10)) * 1000;
+        else
+            arguments.push_back(argument);
+    }
+    if (arguments.empty()) {
+        Print(L"usage: translate-document DOCUMENT [DIRECTION] [--timeout=SECONDS]");
         return 2;
     }
-    std::wstring document = argv[1];
-    if (argc > 2) {
+    std::wstring document = arguments[0];
+    if (arguments.size() > 1) {
         CEngineClient engine;
-        int direction = docverterdrive::FindDirection(engine, argv[2]);
+        int direction = docverterdrive::FindDirection(engine, arguments[1]);
         if (direction < 0) {
-            Print(L"translate-document: no installed direction \"" + std::wstring(argv[2]) + L"\"");
+            Print(L"translate-document: no installed direction \"" + arguments[1] + L"\"");
             return 2;
         }
         engine.SetCurrentDirection(direction);
         Print(L"Направление: " + std::wstring(engine.GetDirNameString(direction).GetString()));
     }
-    docverterdrive::Outcome outcome = docverterdrive::TranslateDocument(document);
+    docverterdrive::Outcome outcome = docverterdrive::TranslateDocument(document, timeoutMs);
+    if (outcome.timedOut) {
+        Print(L"translate-document: time-out: docverter showed no message within " + std::to_wstring(timeoutMs / 1000) +
+              L" s and was ended");
+        return 1;
+    }
     if (!outcome.boxShown) {
-        Print(L"translate-document: docverter showed no message");
+        Print(L"translate-document: docverter ended without a message (exit code " + std::to_wstring(outcome.exitCode) +
+              L")");
         return 1;
     }
     Print(outcome.text);

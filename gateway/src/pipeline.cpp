@@ -2,6 +2,7 @@
 // the output sink.
 #include "pipeline.h"
 
+#include "components.h"
 #include "direction.h"
 #include "glotta.h"
 
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,32 @@ CAsciiString EngineText(const CString& run, DWORD dirId) {
     return text;
 }
 
+// The engine reads C strings, so a NUL inside a text would end what it reads: the text goes to it
+// stretch by stretch, and each NUL stands in the output where it stood in the text. The result is
+// the first failure of a stretch, else the last stretch's.
+template <class Ch, class Call>
+HRESULT ByStretches(const Ch* text, int length, VrdoTrdCallBack& sink, Call translate) {
+    HRESULT result = S_OK;
+    bool failed = false;
+    for (int start = 0;;) {
+        int end = start;
+        while (end < length && text[end]) ++end;
+        if (end > start) {
+            HRESULT stretch = translate(text + start);
+            if (!failed) result = stretch;
+            failed = FAILED(result);
+        }
+        if (end >= length) break;
+        sink.m_strText += L'\0';
+        start = end + 1;
+    }
+    return result;
+}
+
+HRESULT TranslateA(engine::IEngineTranslator* engine, const char* text, int length, VrdoTrdCallBack& sink) {
+    return ByStretches(text, length, sink, [&](const char* stretch) { return engine->TranslateA(stretch, &sink); });
+}
+
 HRESULT TranslateSegmented(TranslateThreadParams& p) {
     const CByteString text(p.text, p.length);
     int total = 0;
@@ -65,7 +93,7 @@ HRESULT TranslateSegmented(TranslateThreadParams& p) {
         CString before = p.sink->m_strText;
         CString readable = FromSystemCodePage(piece.GetString(), piece.GetLength());
         if (!CString(readable).Trim().IsEmpty()) {
-            result = p.engine->TranslateA(piece.GetString(), p.sink);
+            result = TranslateA(p.engine, piece.GetString(), piece.GetLength(), *p.sink);
             p.result = result;
         } else {
             p.sink->m_strText += readable;
@@ -103,11 +131,25 @@ HRESULT VrdoTrdCallBack::OnUnknownWord(const char* word) {
     if (!word) return S_OK;
     for (INT_PTR i = 0; i < m_words.GetSize(); ++i)
         if (strcmp(m_words[i]->GetString(), word) == 0) return S_OK;
-    m_words.Add(new CStringA(word));
+    try {
+        m_words.Add(new CStringA(word));
+    } catch (...) {
+        m_bRaised = true;
+        return E_OUTOFMEMORY;
+    }
     return S_OK;
 }
 
 HRESULT VrdoTrdCallBack::OnTranslatedText(int length, const char* text) {
+    try {
+        return AppendOutput(length, text);
+    } catch (...) {
+        m_bRaised = true;
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT VrdoTrdCallBack::AppendOutput(int length, const char* text) {
     if (!text || length <= 0) return S_OK;
     CAsciiString output(text, length);
     const int n = output.GetLength();
@@ -168,7 +210,12 @@ HRESULT VrdoTrdCallBack::OnTranslatedText(int length, const char* text) {
 }
 
 HRESULT VrdoTrdCallBack::OnTranslatedTextW(int length, const wchar_t* text) {
-    if (text && length > 0) m_strText.Append(text, length);
+    try {
+        if (text && length > 0) m_strText.Append(text, length);
+    } catch (...) {
+        m_bRaised = true;
+        return E_OUTOFMEMORY;
+    }
     return S_OK;
 }
 
@@ -180,12 +227,13 @@ DWORD WINAPI TranslateThreadProc(LPVOID parameter) {
         if (p.mode == TRANSLATE_SEGMENTED)
             TranslateSegmented(p);
         else
-            p.result = p.engine->TranslateA(p.text, p.sink);
-        return 1;
+            p.result = TranslateA(p.engine, p.text, p.length, *p.sink);
+        if (!p.sink->m_bRaised) return 1;
     } catch (CException* e) {
         e->Delete();
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
     }
+    p.raised = true;
     return 0;
 }
 
@@ -207,11 +255,13 @@ struct WorkerRun {
     TranslateThreadParams params{};
     LONG refs = 2;
     HMODULE gateway = nullptr;  // this library, held for as long as the worker runs
+    HANDLE engineFree = nullptr;  // the direction's: set when the worker has left the engine
 };
 
 DWORD WINAPI WorkerEntry(LPVOID parameter) {
     auto* run = static_cast<WorkerRun*>(parameter);
     DWORD code = TranslateThreadProc(&run->params);
+    SetEvent(run->engineFree);
     HMODULE gateway = run->gateway;
     run->Release();
     // A worker may outlive the caller's hold on the library (a cancelled run while the program
@@ -219,28 +269,29 @@ DWORD WINAPI WorkerEntry(LPVOID parameter) {
     FreeLibraryAndExitThread(gateway, code);
 }
 
-// Waits for `thread`; with a break variable, in steps, giving up (FALSE) once it is set.
-BOOL WaitUnlessBroken(HANDLE thread, int* breakVar) {
-    if (!breakVar) return WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0;
-    while (WaitForSingleObject(thread, kBreakPollMs) == WAIT_TIMEOUT)
+// Waits for `object`; with a break variable, in steps, giving up (FALSE) once it is set.
+BOOL WaitUnlessBroken(HANDLE object, int* breakVar) {
+    if (!breakVar) return WaitForSingleObject(object, INFINITE) == WAIT_OBJECT_0;
+    while (WaitForSingleObject(object, kBreakPollMs) == WAIT_TIMEOUT)
         if (BreakRequested(breakVar)) return FALSE;
     return TRUE;
 }
 
 }  // namespace
 
-BOOL CDirection::WaitForStraggler(int* breakVar) {
-    if (!m_hStraggler) return TRUE;
-    // The straggler itself unloads the library when it held the last reference.
-    if (GetThreadId(m_hStraggler) != GetCurrentThreadId() && !WaitUnlessBroken(m_hStraggler, breakVar)) return FALSE;
-    CloseHandle(m_hStraggler);
-    m_hStraggler = nullptr;
+BOOL CDirection::WaitForEngine(int* breakVar) {
+    if (!m_bStraggler) return TRUE;
+    if (!WaitUnlessBroken(m_hEngineFree, breakVar)) return FALSE;
+    m_bStraggler = false;
     return TRUE;
 }
 
 HRESULT CDirection::RunOnWorker(const CString& run, int mode, HRESULT lastResult) {
     if (BreakRequested(m_pBreakVar)) return lastResult;  // the rest of a cancelled translation
+    if (!m_hEngineFree && !(m_hEngineFree = CreateEventW(nullptr, TRUE, TRUE, nullptr)))
+        return HRESULT_FROM_WIN32(GetLastError());
     auto* work = new WorkerRun(run, m_dwDirID);
+    work->engineFree = m_hEngineFree;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WorkerEntry), &work->gateway);
     work->params.engine = m_pEngine;
     work->params.text = work->text.GetString();
@@ -249,22 +300,28 @@ HRESULT CDirection::RunOnWorker(const CString& run, int mode, HRESULT lastResult
     work->params.progress = m_pfnProgress;
     work->params.mode = mode;
     work->params.result = lastResult;
+    ResetEvent(m_hEngineFree);
     HANDLE thread = CreateThread(nullptr, kWorkerStack, WorkerEntry, work, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!thread) {
         HRESULT failure = HRESULT_FROM_WIN32(GetLastError());
+        SetEvent(m_hEngineFree);
         FreeLibrary(work->gateway);
         delete work;
         return failure;
     }
+    CloseHandle(thread);
     HRESULT result = lastResult;
-    if (WaitUnlessBroken(thread, m_pBreakVar)) {
-        CloseHandle(thread);
+    if (WaitUnlessBroken(m_hEngineFree, m_pBreakVar)) {
+        if (work->params.raised) {
+            work->Release();
+            AfxThrowMemoryException();
+        }
         m_strOutput += work->sink.m_strText;
         result = work->params.result;
     } else {
         // Abandoned: what the run gives from now on is dropped, and the engine waits for it.
         InterlockedExchange(&work->params.abandoned, 1);
-        m_hStraggler = thread;
+        m_bStraggler = true;
     }
     work->Release();
     return result;
@@ -273,35 +330,48 @@ HRESULT CDirection::RunOnWorker(const CString& run, int mode, HRESULT lastResult
 HRESULT CDirection::TranslateRun(const CString& run, engine::IEngineTranslatorW* wide, int mode, HRESULT lastResult) {
     if (!(wide && m_dwTrans3)) return RunOnWorker(run, mode, lastResult);
     VrdoTrdCallBack sink(m_dwDirID);
-    HRESULT result = wide->TranslateW(run, &sink);
+    HRESULT result = ByStretches(run.GetString(), run.GetLength(), sink,
+                                 [&](const wchar_t* stretch) { return wide->TranslateW(stretch, &sink); });
+    if (sink.m_bRaised) AfxThrowMemoryException();
     m_strOutput += sink.m_strText;
     return result;
 }
 
 CString CDirection::Translate(const CString& source, HRESULT& lastResult, int mode) {
     const wchar_t* separators = mode == TRANSLATE_SEGMENTED ? L"" : L"\r\n\f";
+    // The engine reads a run as a C string: a NUL inside a line ends a run and passes through as
+    // it stands, like a line break, so that the rest of the line is translated too.
+    const bool nulBreaksRuns = mode != TRANSLATE_SEGMENTED;
+    auto isBreak = [&](wchar_t c) { return c ? wcschr(separators, c) != nullptr : nulBreaksRuns; };
     if (source.IsEmpty()) return CString();
-    if (!WaitForStraggler(m_pBreakVar)) return CString();  // cancelled while the engine was still busy
+    if (!WaitForEngine(m_pBreakVar)) return CString();  // the caller waits first: see the exports
     m_strOutput.Empty();
     engine::IEngineTranslatorW* wide = nullptr;
     if (FAILED(m_pEngine->QueryInterface(engine::IID_IEngineTranslatorW, reinterpret_cast<void**>(&wide))))
         wide = nullptr;
+    // An error raised on the way leaves nothing of this translation behind.
+    struct Cleanup {
+        CDirection& direction;
+        engine::IEngineTranslatorW*& wide;
+        ~Cleanup() {
+            ReleaseInterface(wide);
+            direction.m_strOutput.Empty();
+        }
+    } cleanup{*this, wide};
 
     // Runs are counted in full: a run longer than 65535 characters stays one run.
     const int length = source.GetLength();
     for (int i = 0; i < length;) {
-        if (wcschr(separators, source[i]) && source[i]) {
+        if (isBreak(source[i])) {
             m_strOutput += source[i++];
             continue;
         }
         int end = i;
-        while (end < length && !(source[end] && wcschr(separators, source[end]))) ++end;
+        while (end < length && !isBreak(source[end])) ++end;
         lastResult = TranslateRun(source.Mid(i, end - i), wide, mode, lastResult);
         i = end;
     }
 
-    if (wide) wide->Release();
-    CString result = m_strOutput;
-    m_strOutput.Empty();
+    CString result(std::move(m_strOutput));
     return result;
 }

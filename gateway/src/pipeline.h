@@ -15,7 +15,9 @@ struct WordSpan {
 };
 
 // The engine's output for one run, gathered as UTF-16. Untranslated words keep their source
-// language when the output is converted. Not reference-counted: it lives for one run.
+// language when the output is converted. Not reference-counted: it lives for one run. An error
+// raised while it takes the engine's output stays inside (the engine is told E_OUTOFMEMORY) and
+// is remembered: the translation then fails.
 class VrdoTrdCallBack : public engine::IVerdoTranslateCallBack2 {
 public:
     explicit VrdoTrdCallBack(DWORD dirId) : m_dwDirID(dirId) {}
@@ -37,9 +39,11 @@ public:
     DWORD m_dwDirID;
     CArray<CStringA*, CStringA*> m_words;
     CArray<WordSpan*, WordSpan*> m_spans;
+    bool m_bRaised = false;
 
 private:
     void ClearSpans();
+    HRESULT AppendOutput(int length, const char* text);
 };
 
 // What the worker thread is given for one 8-bit run.
@@ -52,6 +56,7 @@ struct TranslateThreadParams {
     int mode;
     HRESULT result;                // written by the worker when its engine call completes
     volatile LONG abandoned = 0;   // set when the caller stopped waiting: report nothing more
+    bool raised = false;           // an error was raised in the run: the translation fails
 };
 
 DWORD WINAPI TranslateThreadProc(LPVOID params);

@@ -124,11 +124,29 @@ bool Engine::UseSubjects(const std::vector<std::wstring>& templateNames, std::ws
 }
 
 std::vector<Analysis> Engine::Analyse(std::wstring_view word) const {
-    if (source_ != Language::Russian) return sourceMorph_.Analyse(word);
-    auto readings = russian_.Analyse(word);
-    for (auto& r : readings) {
-        r.pos = DictionaryPos(r.pos);
-        r.lemma = FoldKey(r.lemma);
+    // The readings of a word depend on its folded form alone, and a text repeats its words: the
+    // frequent ones are analysed once. The store is emptied when it is full.
+    constexpr size_t kStored = 8192, kLongestStored = 32;
+    std::wstring key = FoldKey(word);
+    bool store = key.size() <= kLongestStored;
+    if (store) {
+        std::lock_guard<std::mutex> lock(analysesLock_);
+        if (auto it = analyses_.find(key); it != analyses_.end()) return it->second;
+    }
+    std::vector<Analysis> readings;
+    if (source_ != Language::Russian) {
+        readings = sourceMorph_.Analyse(key);
+    } else {
+        readings = russian_.Analyse(key);
+        for (auto& r : readings) {
+            r.pos = DictionaryPos(r.pos);
+            r.lemma = FoldKey(r.lemma);
+        }
+    }
+    if (store) {
+        std::lock_guard<std::mutex> lock(analysesLock_);
+        if (analyses_.size() >= kStored) analyses_.clear();
+        analyses_.emplace(std::move(key), readings);
     }
     return readings;
 }
@@ -205,11 +223,30 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
                 surface += (k > w ? L" " : L"") + FoldKey(tokens[words[k]].text);
                 lemmas += (k > w ? L" " : L"") + (readings[k].empty() ? FoldKey(tokens[words[k]].text) : readings[k][0].lemma);
             }
-            for (const auto& key : {surface, lemmas}) {
-                auto senses = Senses(key);
+            // A compound noun is written open or hyphenated ("post office", "post-office"): nouns in
+            // a row may be looked up hyphenated.
+            bool nouns = tagger_.Loaded();
+            for (size_t k = w; k < w + len && nouns; ++k) nouns = posTags[k] == L"n";
+            std::wstring hyphenated = nouns ? surface : L"", hyphenatedLemmas = nouns ? lemmas : L"";
+            std::replace(hyphenated.begin(), hyphenated.end(), L' ', L'-');
+            std::replace(hyphenatedLemmas.begin(), hyphenatedLemmas.end(), L' ', L'-');
+            for (const auto& key : {surface, lemmas, hyphenated, hyphenatedLemmas}) {
+                auto senses = key.empty() ? std::vector<Sense>{} : Senses(key);
                 if (senses.empty()) continue;
                 unit.cls = L"phrase";
                 unit.lemma = std::wstring(senses[0].translation);
+                // A compound noun is a noun: it takes its case and its last word's number.
+                if (key.find(L'-') != std::wstring::npos && PosMatches(senses[0].pos, L"n")) {
+                    unit.cls = L"open", unit.pos = L"n";
+                    for (const auto& a : readings[w + len - 1])
+                        if (a.pos == L"n") {
+                            unit.features = a.features;
+                            break;
+                        }
+                    unit.last = words[w + len - 1];
+                    taken = len;
+                    break;
+                }
                 // A phrase led by a verb ("went to bed") keeps the verb's tense on its first word.
                 for (const auto& a : readings[w])
                     if (a.pos == L"v") unit.features = a.features, unit.pos = L"v";
@@ -265,6 +302,24 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             std::wstring wanted;
             if (tagger_.Loaded()) {
                 wanted = posTags[w];
+                // A sentence that opens with a verb's plain form and then, within two words, an
+                // article or a preposition gives an order ("Walk past the church"): a bare
+                // singular noun does not open a sentence so.
+                if (w == 0 && std::any_of(readings[w].begin(), readings[w].end(),
+                                          [](const Analysis& a) { return a.pos == L"v" && a.features.empty(); })) {
+                    for (size_t k = 1; k <= 2 && k < words.size(); ++k) {
+                        auto rule = Rule(L"closed", FoldKey(tokens[words[k]].text));
+                        // "Snow fell", "Water boils": a finite verb after it is the sentence's verb.
+                        bool finite = std::any_of(readings[k].begin(), readings[k].end(), [](const Analysis& a) {
+                            return a.pos == L"v" && (HasTag(a.features, L"past") || HasTag(a.features, L"3sg"));
+                        });
+                        if (!rule && finite) break;
+                        if (!rule) continue;
+                        auto cls = Split(*rule, kField)[0];
+                        if (cls == L"drop" || cls == L"prep" || cls == L"adjlike") wanted = L"v";
+                        break;
+                    }
+                }
             } else if (prev) {
                 const auto& c = prev->cls;
                 if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
@@ -612,7 +667,7 @@ std::wstring Engine::NounSubject(const Unit& noun) const {
 
 std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     const std::wstring& lemma = unit.lemma;
-    if (lemma.find(L' ') != std::wstring::npos) return lemma;
+    if (lemma.find(L' ') != std::wstring::npos) return unit.pos == L"n" ? InflectAdjectiveNoun(unit) : lemma;
     std::wstring subject = clause.subject;
     std::wstring person = HasTag(subject, L"p1") ? L"p1" : HasTag(subject, L"p2") ? L"p2" : L"p3";
     if (unit.pos == L"n") {
@@ -650,6 +705,25 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
     }
     return lemma;
+}
+
+// A noun translated by an adjective and a noun ("университетский колледж"): the noun takes the
+// case and number, the adjective agrees with it. Other word groups stay as they are.
+std::wstring Engine::InflectAdjectiveNoun(const Unit& unit) const {
+    auto words = Split(unit.lemma, L' ');
+    if (words.size() != 2) return unit.lemma;
+    std::wstring adjective(words[0]), noun(words[1]);
+    std::wstring grammaticalCase = unit.grammaticalCase.empty() ? L"nom" : unit.grammaticalCase;
+    std::wstring number = Number(unit.features);
+    auto nounForm = russian_.Generate(noun, L"n", number + L"." + grammaticalCase);
+    if (!nounForm) return unit.lemma;
+    std::wstring tags = russian_.LemmaTags(noun, L"n");
+    std::wstring wanted = number + L"." + grammaticalCase;
+    if (number == L"sg") wanted += HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m";
+    wanted += HasTag(tags, L"aa") ? L".aa" : L".nn";
+    auto adjectiveForm = russian_.Generate(adjective, L"adj", wanted);
+    if (!adjectiveForm) return unit.lemma;
+    return *adjectiveForm + L" " + *nounForm;
 }
 
 // English forms of a Russian reading: plural nouns, third-person present, past and future verbs.

@@ -160,8 +160,13 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
             }
             continue;
         }
-        // Each record: folded lemma ending, then "paradigm:cell" pairs.
-        for (auto rec : Split(*groups, kRecord)) {
+        // Each record: folded lemma ending, then "paradigm:cell" pairs. An ending may have hundreds
+        // of records: they are read one at a time.
+        std::wstring_view all = *groups;
+        for (size_t start = 0; start <= all.size();) {
+            size_t end = std::min(all.find(kRecord, start), all.size());
+            std::wstring_view rec = all.substr(start, end - start);
+            start = end + 1;
             auto f = Split(rec, kField);
             if (f.size() < 2) continue;
             lemma.assign(stem).append(f[0]);

@@ -1,7 +1,7 @@
 // Shows the browser plug-in at work, for pictures: starts the plug-in service and the browser
 // imitation with a page, waits until the browser is attached and opens the plug-in's commands:
 // below 5.0 a tap on the plug-in's button, from 5.0 the browser's own menu. Ends the two
-// programs after a minute.
+// programs after a minute. "closed": only attached, nothing opened.
 #include <windows.h>
 
 #include <fstream>
@@ -46,9 +46,10 @@ HWND PluginButton(HWND main, DWORD serviceId) {
 
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    bool open = !(argc > 1 && std::wstring(argv[1]) == L"closed");
     const char page[] =
-        "<html><head><title>Новости</title></head><body><h3>Weather in Moscow</h3>"
+        "<html><head><meta charset=\"utf-8\"><title>Новости</title></head><body><h3>Weather in Moscow</h3>"
         "<p>The weather will be <b>sunny</b> and warm all week.</p>"
         "<p>Select a part of the page and choose the translation command.</p></body></html>";
     std::ofstream(L"C:\\Temp\\browsix_demo.htm", std::ios::binary) << page;
@@ -65,11 +66,11 @@ int wmain() {
     for (int i = 0; main && i < 200 && !opened; ++i, Sleep(50)) {
         if (from50 && GetPropW(main, L"PluginPreviousProc")) {
             Sleep(300);
-            PostMessageW(SHFindMenuBar(main), WM_COMMAND, kBarMenu, 0);
+            if (open) PostMessageW(SHFindMenuBar(main), WM_COMMAND, kBarMenu, 0);
             opened = true;
         } else if (HWND button = from50 ? nullptr : PluginButton(main, serviceId)) {
             Sleep(300);
-            PostMessageW(button, WM_LBUTTONUP, 0, 0);
+            if (open) PostMessageW(button, WM_LBUTTONUP, 0, 0);
             opened = true;
         }
     }
