@@ -1,7 +1,9 @@
-// translate-document DOCUMENT [DIRECTION]: translates a document in the device with docverter.exe,
-// as a user would, and prints the program's message and the path of the translation.
-// DIRECTION (an index, or a direction's two-letter prefix such as "ER") becomes the current
-// direction first.
+// translate-document DOCUMENT [DIRECTION | --unless-chosen DIRECTION]: translates a document in
+// the device with docverter.exe, as a user would, and prints the direction, the program's message
+// and the path of the translation. DIRECTION (an index, or a direction's two-letter prefix such as
+// "ER") becomes the current direction first; after --unless-chosen only when no direction has been
+// chosen yet (the translation settings program stores the user's choice). Without it the direction
+// the user chose is used.
 #include <cstdio>
 #include <string>
 
@@ -28,16 +30,19 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     std::wstring document = argv[1];
-    if (argc > 2) {
-        CEngineClient engine;
-        int direction = docverterdrive::FindDirection(engine, argv[2]);
+    CEngineClient engine;
+    std::wstring wanted = argc > 2 ? argv[2] : L"";
+    if (wanted == L"--unless-chosen") wanted = argc > 3 && engine.ReadSetting(L"pverdo", L"direction").IsEmpty() ? argv[3] : L"";
+    int direction = engine.GetCurrentDirection();
+    if (!wanted.empty()) {
+        direction = docverterdrive::FindDirection(engine, wanted);
         if (direction < 0) {
-            Print(L"translate-document: no installed direction \"" + std::wstring(argv[2]) + L"\"");
+            Print(L"translate-document: no installed direction \"" + wanted + L"\"");
             return 2;
         }
         engine.SetCurrentDirection(direction);
-        Print(L"Направление: " + std::wstring(engine.GetDirNameString(direction).GetString()));
     }
+    Print(L"Направление: " + std::wstring(engine.GetDirNameString(direction).GetString()));
     docverterdrive::Outcome outcome = docverterdrive::TranslateDocument(document);
     if (!outcome.boxShown) {
         Print(L"translate-document: docverter showed no message");
