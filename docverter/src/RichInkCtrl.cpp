@@ -4,10 +4,9 @@
 
 #include "classlib/app.h"
 #include "classlib/window.h"
+#include "richink/richink.h"
 
 namespace {
-
-using PFNINITINKX = BOOL (*)();
 
 // The stream callbacks report a failed read or write as an error, which ends the stream and
 // reaches the caller through the stream's error field.
@@ -36,15 +35,20 @@ CRichInkCtrl::~CRichInkCtrl() {
 }
 
 BOOL CRichInkCtrl::Create() {
-    m_hRichInk = LoadLibraryW(L"richink.dll");
+    m_hRichInk = LoadLibraryW(richink::kLibraryName);
     if (!m_hRichInk) return FALSE;
-    auto init = reinterpret_cast<PFNINITINKX>(reinterpret_cast<void*>(GetProcAddress(m_hRichInk, "InitInkX")));
+    auto init = reinterpret_cast<richink::PFNINITINKX>(
+        reinterpret_cast<void*>(GetProcAddress(m_hRichInk, richink::kInitInkXName)));
     if (!init) return FALSE;
     init();
     CWnd* main = AfxGetMainWnd();
-    m_hWnd = CreateWindowExW(0, L"InkX", nullptr, WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+    m_hWnd = CreateWindowExW(0, richink::kInkClass, nullptr, WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                              main ? main->GetSafeHwnd() : nullptr, nullptr, m_hRichInk, nullptr);
-    return m_hWnd != nullptr;
+    if (!m_hWnd) return FALSE;
+    // Nobody sees this window: it only reads and writes documents. Laid out without wrapping, a
+    // paragraph costs time in proportion to its length; wrapped in the narrow window, to its square.
+    SendMessageW(m_hWnd, EM_SETTARGETDEVICE, 0, 1);
+    return TRUE;
 }
 
 DWORD CRichInkCtrl::GetStreamFormat(const CString& extension) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "classlib/string.h"
+#include "richink/richink.h"
 
 class CRichInkCtrl {
 public:
@@ -33,6 +34,6 @@ public:
     HMODULE m_hRichInk;
 };
 
-inline constexpr DWORD kStreamPocketWord = 0x10802;
+inline constexpr DWORD kStreamPocketWord = richink::kInkStreamDocument;
 inline constexpr DWORD kStreamRichText = 2;
 inline constexpr DWORD kStreamUnicodeText = 0x11;

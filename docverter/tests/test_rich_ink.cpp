@@ -60,6 +60,19 @@ TEST_F(RichInk, ReadsRichTextAndAPocketWordDocumentAsPlainText) {
     EXPECT_EQ(text, CString(L"The first line\r\nand the second"));
 }
 
+// The control is never seen: a long paragraph is laid out as one line, not wrapped into many (the
+// cost of wrapping grows with the square of the paragraph's length).
+TEST_F(RichInk, LaysALongParagraphOutAsOneLine) {
+    std::string words;
+    while (words.size() < 5000) words += "the quick brown fox jumps over the lazy dog ";
+    CString rtf = scratch.Write(L"long.rtf", "{\\rtf1 " + words + "}");
+    ASSERT_TRUE(ink.StreamIn(kStreamRichText, rtf));
+    HWND inner = GetWindow(ink.m_hWnd, GW_CHILD);
+    EXPECT_EQ(SendMessageW(inner, EM_GETLINECOUNT, 0, 0), 1);
+    ink.SetText(CString(std::wstring(words.begin(), words.end()).c_str()));
+    EXPECT_EQ(SendMessageW(inner, EM_GETLINECOUNT, 0, 0), 1);
+}
+
 TEST_F(RichInk, ADocumentItCannotReadIsAFailureNotAnEmptyText) {
     CString damaged = scratch.Write(L"damaged.pwi", "{\\pwi broken");
     EXPECT_FALSE(ink.StreamIn(kStreamPocketWord, damaged));

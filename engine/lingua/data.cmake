@@ -18,7 +18,7 @@ endforeach()
 # The Russian generator comes from a language pair's package, of which only the data is needed.
 add_custom_command(OUTPUT ${LINGUA_WORK}/ru-generator.att
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator ${LINGUA_WORK}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package
     COMMENT "Fetching and listing the Russian generator")
 add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph
     COMMAND ${convert} rumorph ${LINGUA_WORK}/russian.morph ${LINGUA_WORK}/ru-generator.att
@@ -31,7 +31,7 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph
 function(lingua_tagger lang package pair)
     add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.tagged
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${LINGUA_WORK} ${package} ${pair} ${LINGUA_WORK}/${lang}.tagged ${ARGN}
-        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${ARGN}
+        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package ${ARGN}
         COMMENT "Tagging the ${lang} corpus")
     add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.tagger
         COMMAND ${convert} tagger ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.tagged
@@ -41,31 +41,82 @@ endfunction()
 file(GLOB english_corpus /usr/share/games/fortunes/*.u8)
 lingua_tagger(en apertium-eng-spa eng-spa ${english_corpus})
 
-# forward PREFIX FORMAT SOURCE [WORDNET]
+# The full forms of a language, listed from a language-pair package's transducer (unpacked here,
+# listed natively with lt-paradigm) for the converter's full-form tables.
+# lingua_forms(NAME PACKAGE FST [-a] POS...)
+function(lingua_forms name package fst)
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${name}.forms
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/list-forms ${LINGUA_WORK} ${package} ${fst} ${LINGUA_WORK}/${name}.forms ${ARGN}
+        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/list-forms ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package
+        COMMENT "Listing the ${name} forms"
+        VERBATIM)
+endfunction()
+lingua_forms(en apertium-eng-spa eng-spa.automorf.bin -a n vblex adj adv)
+lingua_forms(en-generated apertium-eng-spa spa-eng.autogen.bin n vblex)
+lingua_forms(ru-perfective apertium-rus-ukr ukr-rus.autogen.bin "*<vblex><perf><tv><inf>" "*<vblex><perf><iv><inf>")
+lingua_forms(fr apertium-fr-es fr-es.automorf.bin -a n vblex vbser vbhaver vbmod adj adv)
+
+# lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name])
 function(lingua_forward prefix format source)
+    cmake_parse_arguments(F "" "WORDNET;FORMS" "" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
+    set(options)
+    set(inputs)
+    if(F_WORDNET)
+        list(APPEND options wordnet=${F_WORDNET})
+    endif()
+    if(F_FORMS)
+        list(APPEND options forms=${LINGUA_WORK}/${F_FORMS}.forms)
+        list(APPEND inputs ${LINGUA_WORK}/${F_FORMS}.forms)
+    endif()
     add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${LINGUA_WORK}/${prefix}.pairs ${out}/subjects.txt
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
         COMMAND ${convert} forward ${prefix} ${out} ${LINGUA_WORK}/${prefix}.pairs ${LINGUA_RULES}/${prefix}.rules
-                ${format} ${DICTD}/${source}.index ${LINGUA_WORK}/${source}.dict ${ARGN}
+                ${format} ${DICTD}/${source}.index ${LINGUA_WORK}/${source}.dict ${options}
         COMMAND ${CMAKE_COMMAND} -E touch ${LINGUA_WORK}/${prefix}.stamp
-        DEPENDS lingua-convert device_init ${LINGUA_RULES}/${prefix}.rules ${LINGUA_WORK}/${source}.dict
+        DEPENDS lingua-convert device_init ${LINGUA_RULES}/${prefix}.rules ${LINGUA_WORK}/${source}.dict ${inputs}
         COMMENT "Compiling the ${prefix} dictionaries")
     lingua_common(${prefix})
 endfunction()
 
-# inverse PREFIX PAIRS...
+# A text of a language Debian ships, for the converter to count how common each word is.
+# lingua_text(LANG FILE...)
+function(lingua_text lang)
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.text
+        COMMAND cat ${ARGN} > ${LINGUA_WORK}/${lang}.text
+        DEPENDS ${ARGN}
+        COMMENT "Gathering the ${lang} text")
+endfunction()
+file(GLOB german_corpus /usr/share/games/fortunes/de/*.u8)
+lingua_text(en ${english_corpus})
+lingua_text(de ${german_corpus})
+
+# lingua_inverse(PREFIX PAIRS... [FORMS name] [TEXT lang]): FORMS, the target language's generated
+# forms; TEXT, a text of the target language whose common words are preferred
 function(lingua_inverse prefix)
+    cmake_parse_arguments(F "" "FORMS;TEXT" "" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(pairs)
-    foreach(p IN LISTS ARGN)
+    foreach(p IN LISTS F_UNPARSED_ARGUMENTS)
         list(APPEND pairs ${LINGUA_WORK}/${p}.pairs)
     endforeach()
+    # Every Russian source shares the language's rules and takes its perfective verbs.
+    list(APPEND pairs rules=${LINGUA_RULES}/russian.rules perfective=${LINGUA_WORK}/ru-perfective.forms)
+    set(inputs ${pairs} ${LINGUA_RULES}/russian.rules ${LINGUA_WORK}/ru-perfective.forms)
+    list(FILTER inputs EXCLUDE REGEX "=")
+    if(F_FORMS)
+        list(APPEND pairs forms=${LINGUA_WORK}/${F_FORMS}.forms)
+        list(APPEND inputs ${LINGUA_WORK}/${F_FORMS}.forms)
+    endif()
+    if(F_TEXT)
+        list(APPEND pairs frequency=${LINGUA_WORK}/${F_TEXT}.text)
+        list(APPEND inputs ${LINGUA_WORK}/${F_TEXT}.text)
+    endif()
     add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${out}/subjects.txt
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
         COMMAND ${convert} inverse ${prefix} ${out} ${LINGUA_RULES}/${prefix}.rules ${pairs}
         COMMAND ${CMAKE_COMMAND} -E touch ${LINGUA_WORK}/${prefix}.stamp
-        DEPENDS lingua-convert device_init ${LINGUA_RULES}/${prefix}.rules ${pairs}
+        DEPENDS lingua-convert device_init ${LINGUA_RULES}/${prefix}.rules ${inputs}
         COMMENT "Compiling the ${prefix} dictionaries")
     lingua_common(${prefix})
 endfunction()
@@ -96,11 +147,11 @@ function(lingua_source_tagger prefix lang)
     suite_device_data(lingua_tagger_${prefix})
 endfunction()
 
-lingua_forward(ER mueller mueller7 /usr/share/wordnet)
+lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en)
 lingua_source_tagger(ER en)
-lingua_inverse(RE ER)
+lingua_inverse(RE ER FORMS en-generated TEXT en)
 lingua_forward(GR wikdict freedict-deu-rus)
-lingua_forward(FR wikdict freedict-fra-rus)
-lingua_inverse(RG GR)
+lingua_forward(FR wikdict freedict-fra-rus FORMS fr)
+lingua_inverse(RG GR TEXT de)
 lingua_inverse(RF FR)
 add_custom_target(lingua_data DEPENDS lingua_data_ER lingua_data_RE lingua_data_GR lingua_data_FR lingua_data_RG lingua_data_RF)

@@ -3,7 +3,10 @@
 #include <initializer_list>
 
 #include "classlib/module.h"
+#include "richink/richink.h"
 #include "resource.h"
+
+using namespace richink;
 
 BEGIN_MESSAGE_MAP(CNonFSDialog, CDialog)
     ON_WM_ACTIVATE()
@@ -19,22 +22,13 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The rich-ink control's messages, as the result window sets it up.
-constexpr UINT kInkGetTextWindow = 0x614;
-constexpr UINT kInkSetViewMode = 0x520, kInkSetPageStyle = 0x51C, kInkSetWrap = 0x549, kInkSetInkLayer = 0x51F,
-               kInkSetZoom = 0x522;
-
-using PFNINITINKX = void (*)();
-
 // The rich-ink control's library, found by name like the device's own; registers "InkX".
 bool InitInk() {
     static PFNINITINKX init = [] {
-        HMODULE ink = LoadLibraryW(L"richink.dll");
-        return ink ? reinterpret_cast<PFNINITINKX>(reinterpret_cast<void*>(GetProcAddress(ink, "InitInkX"))) : nullptr;
+        HMODULE ink = LoadLibraryW(kLibraryName);
+        return ink ? reinterpret_cast<PFNINITINKX>(reinterpret_cast<void*>(GetProcAddress(ink, kInitInkXName))) : nullptr;
     }();
-    if (!init) return false;
-    init();
-    return true;
+    return init && init();
 }
 
 }  // namespace
@@ -67,7 +61,7 @@ BOOL CDialogDlg::OnInitDialog() {
     if (InitInk()) {
         RECT frame;
         m_edit.GetWindowRect(&frame);
-        m_hInkWnd = CreateWindowExW(0, L"InkX", nullptr, 0x50A00000, 0, 0, frame.right - frame.left,
+        m_hInkWnd = CreateWindowExW(0, kInkClass, nullptr, 0x50A00000, 0, 0, frame.right - frame.left,
                                     frame.bottom - frame.top, m_edit.m_hWnd, nullptr, AfxGetInstanceHandle(), nullptr);
     }
     if (m_hInkWnd) {

@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/starters.h"
 #include "notelift/notelift.h"
+#include "richink/richink.h"
 #include "device/system.h"
 #include "testsupport/modal_responder.h"
 #include "uiauto/window_reader.h"
@@ -62,8 +63,8 @@ protected:
             s.caption = window.caption;
             s.topmost = (GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
             s.owned = GetWindow(dialog, GW_OWNER) != nullptr;
-            HWND ink = FindWindowExW(GetDlgItem(dialog, 6005), nullptr, L"InkX", nullptr);
-            HWND inner = ink ? reinterpret_cast<HWND>(SendMessageW(ink, 0x614, 0, 0)) : nullptr;
+            HWND ink = FindWindowExW(GetDlgItem(dialog, 6005), nullptr, richink::kInkClass, nullptr);
+            HWND inner = ink ? reinterpret_cast<HWND>(SendMessageW(ink, richink::kInkGetTextWindow, 0, 0)) : nullptr;
             if (inner) {
                 s.shown = uiauto::WindowText(inner);
                 SendMessageW(dialog, WM_COMMAND, 6001, 0);  // "Копировать всё"

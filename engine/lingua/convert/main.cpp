@@ -1,8 +1,8 @@
 // The data converter: turns the Debian dictionary sources and our hand-written rule tables into
 // the engine's compiled data files. Runs at build time (in the emulator when cross-compiling).
 //   lingua-convert rumorph OUT ATT
-//   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [WORDNET_DIR]
-//   lingua-convert inverse PREFIX OUTDIR RULES PAIRS...
+//   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
+//   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
 //   lingua-convert tagger OUT TAGGED     (TAGGED: a corpus in the stream format of a tagger)
 #include <windows.h>
 
@@ -158,25 +158,66 @@ int RussianMorph(const std::wstring& out, const std::wstring& att) {
 
 // ---- hand-written rule tables ----
 
-struct Rules {
-    std::vector<std::vector<std::wstring>> lines;  // tab-separated fields, comments dropped
-    std::map<std::wstring, std::pair<std::wstring, std::wstring>> subjects;  // label -> (code, Russian name)
-    std::set<std::wstring> penalised;
-};
-
-bool ReadRules(const std::wstring& path, Rules* rules) {
-    std::wstring text;
-    if (!ReadText(path, &text)) return false;
-    for (auto line : Split(text, L'\n')) {
-        line = Trim(line);
-        if (line.empty() || line[0] == L'#') continue;
-        std::vector<std::wstring> f;
-        for (auto x : Split(line, L'\t')) f.emplace_back(Trim(x));
-        if (f[0] == L"subject" && f.size() >= 4) rules->subjects[f[1]] = {f[2], f[3]};
-        else if (f[0] == L"penalty" && f.size() >= 2) rules->penalised.insert(f[1]);
-        else rules->lines.push_back(std::move(f));
+// Each single-word path of a transducer's listing ("lemma<tag><tag>:form" a line) as lemma, dotted
+// tags and form.
+void ForEachListed(const std::wstring& listing,
+                   const std::function<void(const std::wstring&, const std::wstring&, const std::wstring&)>& use) {
+    for (auto line : Split(listing, L'\n')) {
+        size_t lt = line.find(L'<'), colon = line.rfind(L':');
+        if (lt == 0 || lt == std::wstring_view::npos || colon == std::wstring_view::npos || colon < lt) continue;
+        std::wstring lemma(line.substr(0, lt)), form(line.substr(colon + 1));
+        if (form.empty() || lemma.find(L' ') != std::wstring::npos || form.find(L' ') != std::wstring::npos) continue;
+        std::wstring tags;
+        for (wchar_t c : line.substr(lt, colon - lt))
+            if (c == L'<') tags += tags.empty() ? L"" : L".";
+            else if (c != L'>') tags += c;
+        use(lemma, tags, form);
     }
+}
+
+bool HasAllTags(std::wstring_view tags, std::wstring_view wanted) {
+    for (auto t : Split(wanted, L'.'))
+        if (!HasTag(tags, t)) return false;
     return true;
+}
+
+// The target language's forms from a generator's listing, as the rules the engine generates with:
+// each "generate TAGS KIND" line makes "KIND:lemma" -> form of the paths carrying all of TAGS.
+size_t AddGenerationRules(const Rules& rules, const std::wstring& listing, DataWriter& dict) {
+    std::vector<std::pair<std::wstring, std::wstring>> kinds;  // tags, kind
+    for (const auto& f : rules.lines)
+        if (f[0] == L"generate") kinds.emplace_back(f[1], f[2]);
+    std::map<std::wstring, std::wstring> made;  // the first form of each kind and lemma
+    ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring& tags, const std::wstring& form) {
+        for (const auto& [wanted, kind] : kinds)
+            if (HasAllTags(tags, wanted)) made.try_emplace(kind + L":" + FoldKey(lemma), form);
+    });
+    for (const auto& [key, form] : made) dict.Add("rule", key, form);
+    return made.size();
+}
+
+// Full forms of a source language from a transducer's listing ("lemma<tag><tag>:form" a line),
+// classed by the table's "analysis" lines: the first whose tags the listing's all carries gives the
+// part of speech and features; a form no line classes is left out.
+size_t AddFullForms(const Rules& rules, const std::wstring& listing, DataWriter& morph) {
+    struct Class {
+        std::wstring tags, pos, features;
+    };
+    std::vector<Class> classes;
+    for (const auto& f : rules.lines)
+        if (f[0] == L"analysis") classes.push_back({f[1], f[2], f.size() > 3 && f[3] != L"-" ? f[3] : L""});
+    std::map<std::wstring, std::set<std::wstring>> forms;  // folded form -> "lemma|pos|features"
+    ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring& tags, const std::wstring& surface) {
+        std::wstring form = FoldKey(surface);
+        for (const auto& c : classes)
+            if (HasAllTags(tags, c.tags)) {
+                forms[form].insert(Fields({FoldKey(lemma), c.pos, c.features}));
+                break;
+            }
+    });
+    for (const auto& [form, readings] : forms)
+        for (const auto& r : readings) morph.Add("form", form, r);
+    return forms.size();
 }
 
 // Rules the engine reads at run time go into the dictionary's "rule" table as "kind:key".
@@ -187,9 +228,10 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
         if (kind == L"suffix" && f.size() >= 5 && morph) morph->Add("rule", FoldKey(f[1]), Fields({f[2], f[3], f[4]}));
         else if (kind == L"form" && f.size() >= 5 && morph) morph->Add("form", FoldKey(f[1]), Fields({f[2], f[3], f[4]}));
         else if (kind == L"lemma" && f.size() >= 3 && morph) morph->Add("lemma", FoldKey(f[1]), f[2]);
+        else if (kind == L"prefix" && morph) morph->Add("prefix", FoldKey(f[1]), Fields({f[2], f[3]}));
         else if (kind == L"word" && f.size() >= 4) dict.Add("word", FoldKey(f[1]), Fields({f[2], L"", f[3]}));
         else if (kind != L"suffix" && kind != L"form" && kind != L"lemma" && kind != L"word" && kind != L"nophrase" &&
-                 kind != L"phrasestart") {
+                 kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix") {
             std::wstring value;
             for (size_t i = 2; i < f.size(); ++i) value += (i > 2 ? std::wstring(1, kField) : L"") + f[i];
             dict.Add("rule", kind + L":" + FoldKey(f[1]), value);
@@ -223,10 +265,18 @@ bool WriteSubjects(const std::wstring& prefix, const std::wstring& outDir, const
 }
 
 int Forward(const std::vector<std::wstring>& a) {
-    if (a.size() < 7) return Fail(L"forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [WORDNET_DIR]");
+    if (a.size() < 7) return Fail(L"forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]");
     const std::wstring &prefix = a[0], &outDir = a[1], &pairsPath = a[2], &format = a[4];
     Rules rules;
-    if (!ReadRules(a[3], &rules)) return Fail(L"cannot read " + a[3]);
+    std::wstring error;
+    if (!ReadRules(a[3], &rules, &error)) return Fail(error);
+    // Options: wordnet=DIR (lemmas by part of speech, irregular forms), forms=FILE (a full-form listing).
+    std::wstring wordnet, formsListing;
+    for (size_t i = 7; i < a.size(); ++i) {
+        if (a[i].starts_with(L"wordnet=")) wordnet = a[i].substr(8);
+        else if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
+        else return Fail(L"unknown option " + a[i]);
+    }
     auto texts = ReadDictdEntries(a[5], a[6]);
     if (texts.empty()) return Fail(L"no entries in " + a[5]);
     DataWriter dict, morph;
@@ -280,19 +330,24 @@ int Forward(const std::vector<std::wstring>& a) {
         dict.Add("word", p.source, Fields({L"phr", JoinLabels(p.labels), p.target}));
         pairs += p.target + L"\tphr\t" + p.source + L"\t0\t" + JoinLabels(p.labels) + L"\n";
     }
-    if (a.size() >= 8) {  // WordNet: lemmas by part of speech and irregular forms
+    if (!formsListing.empty()) {
+        std::wstring listing;
+        if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
+        std::printf("%s: %zu full forms\n", ToUtf8(prefix).c_str(), AddFullForms(rules, listing, morph));
+    }
+    if (!wordnet.empty()) {  // WordNet: lemmas by part of speech and irregular forms
         const std::pair<const wchar_t*, const wchar_t*> parts[] = {
             {L"noun", L"n"}, {L"verb", L"v"}, {L"adj", L"adj"}, {L"adv", L"adv"}};
         const wchar_t* features[] = {L"pl", L"past", L"comp", L"comp"};
         for (size_t i = 0; i < 4; ++i) {
             std::wstring text;
-            if (ReadText(a[7] + L"/index." + parts[i].first, &text))
+            if (ReadText(wordnet + L"/index." + parts[i].first, &text))
                 for (auto line : Split(text, L'\n'))
                     if (!line.empty() && line[0] != L' ') {
                         auto word = line.substr(0, line.find(L' '));
                         if (word.find(L'_') == std::wstring_view::npos) morph.Add("lemma", FoldKey(word), parts[i].second);
                     }
-            if (ReadText(a[7] + L"/" + parts[i].first + L".exc", &text))
+            if (ReadText(wordnet + L"/" + parts[i].first + L".exc", &text))
                 for (auto line : Split(text, L'\n')) {
                     auto f = Split(Trim(line), L' ');
                     if (f.size() >= 2 && f[0].find(L'_') == std::wstring_view::npos)
@@ -300,7 +355,6 @@ int Forward(const std::vector<std::wstring>& a) {
                 }
         }
     }
-    std::wstring error;
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!morph.Write(HostPath(outDir + L"/source.morph"), "MORF", &error)) return Fail(error);
     if (!WriteSubjects(prefix, outDir, rules, subjectDicts, subjectCounts, &error)) return Fail(error);
@@ -312,20 +366,102 @@ int Forward(const std::vector<std::wstring>& a) {
 
 // ---- Russian -> X by inverting X -> Russian ----
 
+// A target word for a Russian key, ranked (lower first).
+struct Candidate {
+    double score;
+    std::wstring pos, target, labels;
+};
+
+// How much a target word's frequency counts against the source's own ranking of its candidates:
+// the ranking spreads the good and the rare translations of a word over two to three points, and a
+// common word is seen some e^4 to e^6 times more often in a text than a rare one, so half a point
+// per e-fold lets a common word overtake a rare one ranked a little higher, not a much better one.
+constexpr double kTargetFrequencyWeight = 0.5;
+
+// Folded words of a text and how often each occurs.
+std::unordered_map<std::wstring, uint32_t> WordCounts(const std::wstring& text) {
+    std::unordered_map<std::wstring, uint32_t> counts;
+    std::wstring word;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i < text.size() && IsLetter(text[i])) {
+            word += text[i];
+        } else if (!word.empty()) {
+            ++counts[FoldKey(word)];
+            word.clear();
+        }
+    return counts;
+}
+
+// A phrase is as common as its rarest word.
+uint32_t RarestWordCount(const std::unordered_map<std::wstring, uint32_t>& counts, const std::wstring& phrase) {
+    uint32_t rarest = UINT32_MAX;
+    for (auto word : Split(phrase, L' ')) {
+        if (word.empty()) continue;
+        auto it = counts.find(FoldKey(word));
+        rarest = std::min(rarest, it == counts.end() ? 0u : it->second);
+    }
+    return rarest == UINT32_MAX ? 0 : rarest;
+}
+
+// Each perfective verb of the listing that the dictionary lacks takes the verb senses of its
+// imperfective partner: the first "aspect" derivation (prefix and ending off, prefix and ending on)
+// that gives a verb of the dictionary. Returns how many were added.
+size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
+                         std::map<std::wstring, std::vector<Candidate>>& inverted) {
+    auto field = [](const std::wstring& f) { return f == L"-" ? std::wstring() : f; };
+    auto verbsOf = [&](const std::wstring& key) -> const std::vector<Candidate>* {
+        auto it = inverted.find(key);
+        if (it == inverted.end()) return nullptr;
+        for (const auto& c : it->second)
+            if (c.pos == L"v") return &it->second;
+        return nullptr;
+    };
+    std::set<std::wstring> perfective;
+    ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring&, const std::wstring&) { perfective.insert(FoldKey(lemma)); });
+    size_t added = 0;
+    for (const auto& verb : perfective) {
+        if (inverted.count(verb)) continue;
+        for (const auto& f : rules.lines) {
+            if (f[0] != L"aspect") continue;
+            std::wstring prefixOff = field(f[1]), endingOff = field(f[2]), prefixOn = field(f[3]), endingOn = field(f[4]);
+            if (!verb.starts_with(prefixOff) || !verb.ends_with(endingOff) || verb.size() < prefixOff.size() + endingOff.size() + 2)
+                continue;
+            std::wstring partner = prefixOn + verb.substr(prefixOff.size(), verb.size() - prefixOff.size() - endingOff.size()) + endingOn;
+            const auto* senses = verbsOf(partner);
+            if (!senses) continue;
+            std::vector<Candidate> verbs;
+            for (const auto& c : *senses)
+                if (c.pos == L"v") verbs.push_back(c);
+            inverted[verb] = std::move(verbs);
+            ++added;
+            break;
+        }
+    }
+    return added;
+}
+
 int Inverse(const std::vector<std::wstring>& a) {
     if (a.size() < 4) return Fail(L"inverse PREFIX OUTDIR RULES PAIRS...");
     const std::wstring &prefix = a[0], &outDir = a[1];
     Rules rules;
-    if (!ReadRules(a[2], &rules)) return Fail(L"cannot read " + a[2]);
-    struct Candidate {
-        double score;
-        std::wstring pos, target, labels;
-    };
+    std::wstring error;
+    if (!ReadRules(a[2], &rules, &error)) return Fail(error);
     std::map<std::wstring, std::vector<Candidate>> inverted;
-    for (size_t i = 3; i < a.size(); ++i) {
+    // Options: forms=LISTING (the target language's forms, for its generation rules), rules=TABLE
+    // (the rules of the source language every direction from it shares), perfective=LISTING (the
+    // source's perfective verbs, given their partners' senses).
+    std::wstring formsListing, perfectiveListing, frequencyText;
+    std::vector<std::wstring> sources;
+    for (size_t i = 3; i < a.size(); ++i)
+        if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
+        else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
+        else if (a[i].starts_with(L"perfective=")) perfectiveListing = a[i].substr(11);
+        else if (a[i].starts_with(L"rules=") && !ReadRules(a[i].substr(6), &rules, &error)) return Fail(error);
+        else if (!a[i].starts_with(L"rules=")) sources.push_back(a[i]);
+    for (size_t i = 0; i < sources.size(); ++i) {
         std::wstring text;
-        if (!ReadText(a[i], &text)) return Fail(L"cannot read " + a[i]);
-        double rank = double(i - 3) * 0.5;  // later sources are fallbacks
+        if (!ReadText(sources[i], &text)) return Fail(L"cannot read " + sources[i]);
+        double rank = double(i) * 0.5;  // later sources are fallbacks
         for (auto line : Split(text, L'\n')) {
             auto f = Split(line, L'\t');
             if (f.size() < 5) continue;
@@ -333,10 +469,29 @@ int Inverse(const std::vector<std::wstring>& a) {
                 {std::wcstod(std::wstring(f[3]).c_str(), nullptr) + rank, std::wstring(f[1]), std::wstring(f[2]), std::wstring(f[4])});
         }
     }
+    if (!perfectiveListing.empty()) {
+        std::wstring listing;
+        if (!ReadText(perfectiveListing, &listing)) return Fail(L"cannot read " + perfectiveListing);
+        std::printf("%s: %zu perfective verbs from their partners\n", ToUtf8(prefix).c_str(),
+                    AddAspectPartners(rules, listing, inverted));
+    }
     DataWriter dict;
     std::map<std::wstring, DataWriter> subjectDicts;
     std::map<std::wstring, size_t> subjectCounts;
     AddRuntimeRules(rules, dict, nullptr);
+    if (!formsListing.empty()) {
+        std::wstring listing;
+        if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
+        std::printf("%s: %zu generated forms\n", ToUtf8(prefix).c_str(), AddGenerationRules(rules, listing, dict));
+    }
+    if (!frequencyText.empty()) {
+        // The target language's common words come first: a text of the language, counted.
+        std::wstring text;
+        if (!ReadText(frequencyText, &text)) return Fail(L"cannot read " + frequencyText);
+        auto counts = WordCounts(text);
+        for (auto& [key, candidates] : inverted)
+            for (auto& c : candidates) c.score -= kTargetFrequencyWeight * std::log(1.0 + double(RarestWordCount(counts, c.target)));
+    }
     for (auto& [key, candidates] : inverted) {
         std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
             bool px = false, py = false;
@@ -356,7 +511,6 @@ int Inverse(const std::vector<std::wstring>& a) {
             }
         }
     }
-    std::wstring error;
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!WriteSubjects(prefix, outDir, rules, subjectDicts, subjectCounts, &error)) return Fail(error);
     std::printf("%s: %zu Russian keys\n", ToUtf8(prefix).c_str(), inverted.size());

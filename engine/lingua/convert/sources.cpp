@@ -304,4 +304,57 @@ SourceEntry ParseWikdictEntry(const std::wstring& text) {
     return entry;
 }
 
+// The vocabulary of the rule tables: each kind of line with its fewest fields, and the classes a
+// closed-class word may have (the engine's transfer passes know these and no others).
+// A line has at least `required` fields; missing trailing ones (an empty feature list) are empty,
+// up to `fields`.
+struct RuleKind {
+    const wchar_t* name;
+    size_t required, fields;
+};
+static constexpr RuleKind kRuleKinds[] = {
+    {L"closed", 3, 3},   {L"word", 4, 4},        {L"suffix", 4, 5},      {L"form", 4, 5},
+    {L"lemma", 3, 3},    {L"penalty", 2, 2},     {L"subject", 4, 4},     {L"nophrase", 2, 2},
+    {L"phrasestart", 2, 2}, {L"plural", 3, 3},   {L"3sg", 3, 3},         {L"analysis", 3, 4},
+    {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},
+};
+static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
+                                             L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num"};
+
+bool ReadRules(const std::wstring& path, Rules* rules, std::wstring* error) {
+    std::wstring text;
+    if (!ReadText(path, &text)) {
+        *error = L"cannot read " + path;
+        return false;
+    }
+    size_t number = 0;
+    for (auto line : Split(text, L'\n')) {
+        ++number;
+        line = Trim(line);
+        if (line.empty() || line[0] == L'#') continue;
+        std::vector<std::wstring> f;
+        for (auto x : Split(line, L'\t')) f.emplace_back(Trim(x));
+        auto kind = std::find_if(std::begin(kRuleKinds), std::end(kRuleKinds), [&](const RuleKind& k) { return f[0] == k.name; });
+        std::wstring where = path + L":" + std::to_wstring(number) + L": ";
+        if (kind == std::end(kRuleKinds)) {
+            *error = where + L"unknown kind \"" + f[0] + L"\"";
+            return false;
+        }
+        if (f.size() < kind->required) {
+            *error = where + L"\"" + f[0] + L"\" needs " + std::to_wstring(kind->required) + L" fields";
+            return false;
+        }
+        if (f.size() < kind->fields) f.resize(kind->fields);
+        if (f[0] == L"closed" && std::find(std::begin(kClosedClasses), std::end(kClosedClasses), f[2]) == std::end(kClosedClasses)) {
+            *error = where + L"unknown class \"" + f[2] + L"\"";
+            return false;
+        }
+        if (f[0] == L"subject") rules->subjects[f[1]] = {f[2], f[3]};
+        else if (f[0] == L"penalty") rules->penalised.insert(f[1]);
+        else rules->lines.push_back(std::move(f));
+    }
+    return true;
+}
+
+
 }  // namespace lingua::convert

@@ -1,5 +1,7 @@
 // Readers of the Debian dictionary sources the converter turns into engine data.
 #pragma once
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,5 +41,17 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
 // The WikDict X-Russian dictionaries: "<pos, gender>" on the headword line, translation lines,
 // gloss lines (a domain label may open a gloss).
 SourceEntry ParseWikdictEntry(const std::wstring& text);
+
+// A hand-written rule table: lines of tab-separated fields (comments dropped), the subject labels
+// and the penalised labels.
+struct Rules {
+    std::vector<std::vector<std::wstring>> lines;
+    std::map<std::wstring, std::pair<std::wstring, std::wstring>> subjects;  // label -> (code, Russian name)
+    std::set<std::wstring> penalised;
+};
+
+// Reads a rule table, checking each line against the tables' vocabulary (its kinds of line, their
+// fields, the classes of closed-class words). false with *error "file:line: why" otherwise.
+bool ReadRules(const std::wstring& path, Rules* rules, std::wstring* error);
 
 }  // namespace lingua::convert

@@ -4,9 +4,12 @@
 //   directory  per table: name (8 chars), record count, key chars, value chars, payload offset
 //   tables     key offsets[count+1], value offsets[count+1] (uint32), key chars, value chars
 // A value holds records separated by kRecord, each of fields separated by kField.
+// The files are mapped, not read into the heap: their pages are the system's file cache, shared by
+// every process that loads the same direction.
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +17,16 @@
 
 namespace lingua {
 
+// How a table finds a key: a hash of its keys, made at the first look-up (so loading a file costs
+// no more than mapping it) and shared by every copy of the table.
+struct TableIndex;
+
 class Table {
 public:
     Table() = default;
     Table(const uint32_t* keyOffsets, const uint32_t* valueOffsets, const wchar_t* keys, const wchar_t* values,
-          uint32_t count)
-        : keyOffsets_(keyOffsets), valueOffsets_(valueOffsets), keys_(keys), values_(values), count_(count) {}
+          uint32_t count, TableIndex* index)
+        : keyOffsets_(keyOffsets), valueOffsets_(valueOffsets), keys_(keys), values_(values), count_(count), index_(index) {}
 
     uint32_t Size() const { return count_; }
     std::wstring_view Key(uint32_t i) const { return {keys_ + keyOffsets_[i], keyOffsets_[i + 1] - keyOffsets_[i]}; }
@@ -28,6 +35,8 @@ public:
     }
     // Index of the first key not less than `key`.
     uint32_t LowerBound(std::wstring_view key) const;
+    // The keys that start with `prefix`: indices [first, second).
+    std::pair<uint32_t, uint32_t> PrefixRange(std::wstring_view prefix) const;
     std::optional<std::wstring_view> Find(std::wstring_view key) const;
 
 private:
@@ -36,19 +45,27 @@ private:
     const wchar_t* keys_ = nullptr;
     const wchar_t* values_ = nullptr;
     uint32_t count_ = 0;
+    TableIndex* index_ = nullptr;
 };
 
 class DataFile {
 public:
-    // Reads the whole file and checks its header, kind and checksum.
+    DataFile();
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+    // Maps the file and checks its header, kind and checksum.
     bool Load(const std::wstring& path, std::string_view kind, std::wstring* error);
     // An empty table when the file has none of that name.
     Table Get(std::string_view name) const;
-    size_t Bytes() const { return data_.size() * sizeof(uint32_t); }
+    size_t Bytes() const { return bytes_; }
 
 private:
-    std::vector<uint32_t> data_;
+    void Close();
+    const void* view_ = nullptr;
+    size_t bytes_ = 0;
     std::map<std::string, Table, std::less<>> tables_;
+    std::vector<std::unique_ptr<TableIndex>> indexes_;
 };
 
 // Collects tables and writes them as one data file (used by the converter).

@@ -19,6 +19,16 @@ bool Dictionary::Load(const std::wstring& path, std::wstring* error) {
     return true;
 }
 
+bool Dictionary::StartsPhrase(std::wstring_view word) const {
+    std::call_once(phraseStartsMade_, [this] {
+        for (uint32_t i = 0; i < words_.Size(); ++i) {
+            std::wstring_view key = words_.Key(i);
+            if (size_t space = key.find(L' '); space != std::wstring_view::npos) phraseStarts_.insert(key.substr(0, space));
+        }
+    });
+    return phraseStarts_.count(word) != 0;
+}
+
 std::vector<Sense> Dictionary::Lookup(std::wstring_view key) const {
     auto v = words_.Find(key);
     return v ? ParseSenses(*v) : std::vector<Sense>{};

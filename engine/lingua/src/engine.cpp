@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "text.h"
 
@@ -54,6 +55,7 @@ struct Engine::Unit {
     std::wstring source;
     std::wstring cls;       // closed class, "open", "phrase" or "unknown"
     std::wstring lemma;     // target lemma or fixed text
+    std::wstring sourceLemma;  // lemma of the source reading (a verb's, for its separable particle)
     std::wstring pos;       // part of speech of the source reading
     std::wstring features;  // source features (pl, past, ing...) and the closed class's
     std::wstring grammaticalCase;
@@ -62,6 +64,8 @@ struct Engine::Unit {
     bool imperative = false;
     bool negated = false;      // a verb after a negative word ("nobody came": никто не пришёл)
     bool existential = false;  // "there is": the verb "be" that says something exists
+    bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
+    bool clauseEnd = false;    // the last unit before punctuation or the sentence's end
     std::wstring out;
 };
 
@@ -140,11 +144,19 @@ std::vector<Sense> Engine::Senses(std::wstring_view key) const {
     return senses;
 }
 
+bool Engine::StartsPhrase(std::wstring_view word) const {
+    return general_.StartsPhrase(word) ||
+           std::any_of(enabled_.begin(), enabled_.end(), [&](const auto& d) { return d->StartsPhrase(word); });
+}
+
 std::optional<std::wstring_view> Engine::Rule(std::wstring_view kind, std::wstring_view key) const {
-    std::wstring full(kind);
-    full += L':';
-    full += key;
-    return general_.Rule(full);
+    // "kind:key", built on the stack: a rule is asked for several times a word.
+    wchar_t buffer[64];
+    if (kind.size() + 1 + key.size() > std::size(buffer)) return general_.Rule(std::wstring(kind) + L':' + std::wstring(key));
+    std::copy(kind.begin(), kind.end(), buffer);
+    buffer[kind.size()] = L':';
+    std::copy(key.begin(), key.end(), buffer + kind.size() + 1);
+    return general_.Rule(std::wstring_view(buffer, kind.size() + 1 + key.size()));
 }
 
 void Engine::Translate(std::wstring_view text, Sink& sink) const {
@@ -185,17 +197,38 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         unit.first = unit.last = words[w];
         unit.source = tokens[words[w]].text;
         size_t taken = 1;
-        for (size_t len = std::min<size_t>(4, words.size() - w); len >= 2 && unit.cls.empty(); --len) {
+        std::wstring firstSurface = FoldKey(unit.source);
+        bool phrase = StartsPhrase(firstSurface) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma));
+        for (size_t len = std::min<size_t>(4, words.size() - w); phrase && len >= 2 && unit.cls.empty(); --len) {
             std::wstring surface, lemmas;
             for (size_t k = w; k < w + len; ++k) {
                 surface += (k > w ? L" " : L"") + FoldKey(tokens[words[k]].text);
                 lemmas += (k > w ? L" " : L"") + (readings[k].empty() ? FoldKey(tokens[words[k]].text) : readings[k][0].lemma);
             }
-            for (const auto& key : {surface, lemmas}) {
-                auto senses = Senses(key);
+            // A compound noun is written open or hyphenated ("post office", "post-office"): nouns in
+            // a row may be looked up hyphenated.
+            bool nouns = tagger_.Loaded();
+            for (size_t k = w; k < w + len && nouns; ++k) nouns = posTags[k] == L"n";
+            std::wstring hyphenated = nouns ? surface : L"", hyphenatedLemmas = nouns ? lemmas : L"";
+            std::replace(hyphenated.begin(), hyphenated.end(), L' ', L'-');
+            std::replace(hyphenatedLemmas.begin(), hyphenatedLemmas.end(), L' ', L'-');
+            for (const auto& key : {surface, lemmas, hyphenated, hyphenatedLemmas}) {
+                auto senses = key.empty() ? std::vector<Sense>{} : Senses(key);
                 if (senses.empty()) continue;
                 unit.cls = L"phrase";
                 unit.lemma = std::wstring(senses[0].translation);
+                // A compound noun is a noun: it takes its case and its last word's number.
+                if (key.find(L'-') != std::wstring::npos && PosMatches(senses[0].pos, L"n")) {
+                    unit.cls = L"open", unit.pos = L"n";
+                    for (const auto& a : readings[w + len - 1])
+                        if (a.pos == L"n") {
+                            unit.features = a.features;
+                            break;
+                        }
+                    unit.last = words[w + len - 1];
+                    taken = len;
+                    break;
+                }
                 // A phrase led by a verb ("went to bed") keeps the verb's tense on its first word.
                 for (const auto& a : readings[w])
                     if (a.pos == L"v") unit.features = a.features, unit.pos = L"v";
@@ -207,11 +240,42 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         std::wstring key = FoldKey(unit.source);
         if (unit.cls.empty())
             if (auto rule = Rule(L"closed", key)) {
-                auto f = Split(Split(*rule, kRecord)[0], kField);
+                // A word of two closed classes ("sein": be, or his) is the determiner before a
+                // word that can be a noun or an adjective, the other class elsewhere.
+                auto records = Split(*rule, kRecord);
+                bool beforeNoun = w + 1 < words.size() && !Rule(L"closed", FoldKey(tokens[words[w + 1]].text)) &&
+                                  std::any_of(readings[w + 1].begin(), readings[w + 1].end(),
+                                              [](const Analysis& a) { return a.pos == L"n" || a.pos == L"adj"; });
+                auto determiner = [](std::wstring_view record) {
+                    auto cls = record.substr(0, record.find(kField));
+                    return cls == L"adjlike" || cls == L"fixed" || cls == L"drop";
+                };
+                std::wstring_view chosen = records[0];
+                for (auto record : records)
+                    if (determiner(record) == beforeNoun) {
+                        chosen = record;
+                        break;
+                    }
+                auto f = Split(chosen, kField);
                 unit.cls = std::wstring(f[0]);
                 unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
                 unit.features = f.size() > 2 ? std::wstring(f[2]) : L"";
                 unit.pos = unit.cls;
+            }
+        // Any form of an auxiliary or modal verb ("avions", "pouvait") is that verb's closed class,
+        // in the form's own tense.
+        if (unit.cls.empty())
+            for (const auto& a : readings[w]) {
+                if (a.pos != L"v") continue;
+                auto rule = Rule(L"closed", a.lemma);
+                if (!rule) continue;
+                auto f = Split(Split(*rule, kRecord)[0], kField);
+                if (!(f[0] == L"be" || f[0] == L"have" || f[0] == L"modal")) continue;
+                unit.cls = std::wstring(f[0]);
+                unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
+                unit.features = a.features;
+                unit.pos = unit.cls;
+                break;
             }
         if (unit.cls.empty()) {
             // The reading the context asks for: a noun after a determiner or preposition, a verb
@@ -255,6 +319,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             if (best && !bestSenses.empty()) {
                 unit.cls = L"open";
                 unit.pos = best->pos;
+                unit.sourceLemma = best->lemma;
                 unit.features = best->features;
                 auto sense = std::find_if(bestSenses.begin(), bestSenses.end(), [&](const Sense& s) { return PosMatches(s.pos, best->pos); });
                 if (sense == bestSenses.end()) sense = bestSenses.begin();
@@ -278,6 +343,15 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         units.push_back(std::move(unit));
         w += taken;
     }
+
+    // Where clauses end: punctuation between a unit and the next, or the sentence's end.
+    for (size_t u = 0; u < units.size(); ++u) {
+        size_t next = u + 1 < units.size() ? units[u + 1].first : to;
+        units[u].clauseEnd = u + 1 == units.size() ||
+                             std::any_of(tokens.begin() + std::ptrdiff_t(units[u].last + 1), tokens.begin() + std::ptrdiff_t(next),
+                                         [](const Token& t) { return t.kind == Token::Punct; });
+    }
+    if (source_ == Language::German) CloseVerbBrackets(units);
 
     // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
     // are infinitives, imperatives or negated; what numerals count.
@@ -403,9 +477,12 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         } else if (c == L"pron") {
             unit.out = unit.lemma;
             if (!HasTag(unit.features, L"obj")) clause.subject = unit.features;
+        } else if (c == L"be" && unit.perfect) {
+            clause.past = true;  // "ist ... gekommen": the participle says it
         } else if (c == L"be") {
             bool progressive = u + 1 < units.size() && units[u + 1].pos == L"v";
-            if (HasTag(unit.features, L"past")) clause.past = true;
+            if (HasTag(unit.features, L"past") || unit.perfect) clause.past = true;
+            if (HasTag(unit.features, L"fut")) clause.future = true;
             if (!progressive && clause.past && target_ == Language::Russian)
                 unit.out = russian_.Generate(L"быть", L"vbser", L"past." + (HasTag(clause.subject, L"pl") ? std::wstring(L"pl") : L"sg." + std::wstring(HasTag(clause.subject, L"f") ? L"f" : HasTag(clause.subject, L"nt") ? L"nt" : L"m"))).value_or(L"");
             else if (!progressive && clause.future)
@@ -415,7 +492,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         } else if (c == L"aux") {
             if (HasTag(unit.features, L"past")) clause.past = true;
         } else if (c == L"have") {
-            bool perfect = u + 1 < units.size() && (HasTag(units[u + 1].features, L"past") || units[u + 1].cls == L"neg");
+            bool perfect = unit.perfect || (u + 1 < units.size() && (HasTag(units[u + 1].features, L"past") || units[u + 1].cls == L"neg"));
             if (perfect) {
                 clause.past = true;
             } else {
@@ -455,7 +532,13 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             if (auto form = russian_.Generate(unit.lemma, L"", wanted)) unit.out = *form;
         }
 
-    // Output: each unit where its first word stood; the spacing after a unit that vanished goes too.
+    // Output: each unit where its first word stood; the spacing after a unit that vanished goes too,
+    // or the spacing before it when punctuation follows it ("kommt ... an.").
+    std::vector<bool> dropSpace(to - from, false);
+    for (const auto& unit : units)
+        if (unit.out.empty() && unit.first > from && tokens[unit.first - 1].kind == Token::Space &&
+            (unit.last + 1 >= to || tokens[unit.last + 1].kind != Token::Space))
+            dropSpace[unit.first - 1 - from] = true;
     size_t u = 0;
     bool skipSpace = false, first = true, carryCapital = false;
     for (size_t i = from; i < to; ++i) {
@@ -479,12 +562,44 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             skipSpace = false;
             continue;
         }
-        if (t.kind == Token::Space && skipSpace) {
+        if (t.kind == Token::Space && (skipSpace || dropSpace[i - from])) {
             skipSpace = false;
             continue;
         }
         skipSpace = false;
         sink.Text(t.text);
+    }
+}
+
+// German puts the rest of a verb at the end of its clause: a separable particle ("kommt ... an" is
+// ankommen), the participle after haben or sein ("hat ... verkauft": the past), the infinitive
+// after a modal or werden ("kann ... finden").
+void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        Unit& last = units[end];
+        size_t finite = start;
+        while (finite < end && !(units[finite].pos == L"v" || units[finite].cls == L"have" || units[finite].cls == L"be" ||
+                                 units[finite].cls == L"modal" || units[finite].cls == L"will"))
+            ++finite;
+        if (finite < end) {
+            Unit& verb = units[finite];
+            if (verb.pos == L"v" && Rule(L"separable", FoldKey(last.source))) {
+                auto senses = Senses(FoldKey(last.source) + verb.sourceLemma);
+                auto sense = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos == L"v"; });
+                if (sense != senses.end()) {
+                    verb.lemma = std::wstring(sense->translation);
+                    last.lemma.clear(), last.cls = L"drop", last.pos.clear();
+                }
+            } else if (last.pos == L"v" && (verb.cls == L"have" || verb.cls == L"be")) {
+                verb.perfect = true;
+                last.features = L"past";
+            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"will")) {
+                last.infinitive = true;
+            }
+        }
+        start = end + 1;
     }
 }
 
@@ -516,7 +631,7 @@ std::wstring Engine::NounSubject(const Unit& noun) const {
 
 std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     const std::wstring& lemma = unit.lemma;
-    if (lemma.find(L' ') != std::wstring::npos) return lemma;
+    if (lemma.find(L' ') != std::wstring::npos) return unit.pos == L"n" ? InflectAdjectiveNoun(unit) : lemma;
     std::wstring subject = clause.subject;
     std::wstring person = HasTag(subject, L"p1") ? L"p1" : HasTag(subject, L"p2") ? L"p2" : L"p3";
     if (unit.pos == L"n") {
@@ -529,15 +644,17 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     }
     if (unit.pos == L"v" || unit.cls == L"modal") {
         if (unit.infinitive) return lemma;
-        if (unit.imperative) return russian_.Generate(lemma, L"", L"imp.pl").value_or(lemma);
-        bool past = clause.past || HasTag(unit.features, L"past");
+        if (unit.imperative || HasTag(unit.features, L"imp")) return russian_.Generate(lemma, L"", L"imp.pl").value_or(lemma);
+        // A conditional is the past with бы: "viendrait" пришла бы.
+        bool conditional = HasTag(unit.features, L"cond");
+        bool past = clause.past || HasTag(unit.features, L"past") || conditional;
         if (past) {
             std::wstring wanted = HasTag(subject, L"pl") ? L"past.pl"
                                   : L"past.sg." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
-            return russian_.Generate(lemma, L"", wanted).value_or(lemma);
+            return russian_.Generate(lemma, L"", wanted).value_or(lemma) + (conditional ? L" бы" : L"");
         }
         std::wstring agreement = person + L"." + Number(subject);
-        if (clause.future) {
+        if (clause.future || HasTag(unit.features, L"fut")) {
             if (auto form = russian_.Generate(lemma, L"", L"fut." + agreement)) return *form;
             if (auto be = russian_.Generate(L"быть", L"", L"fut." + agreement)) return *be + L" " + lemma;
         }
@@ -554,17 +671,47 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     return lemma;
 }
 
-// English forms of a Russian reading: plural nouns and third-person present verbs. Irregular ones
-// are in the direction's rules ("plural:child" -> children, "3sg:be" -> is).
+// A noun translated by an adjective and a noun ("университетский колледж"): the noun takes the
+// case and number, the adjective agrees with it. Other word groups stay as they are.
+std::wstring Engine::InflectAdjectiveNoun(const Unit& unit) const {
+    auto words = Split(unit.lemma, L' ');
+    if (words.size() != 2) return unit.lemma;
+    std::wstring adjective(words[0]), noun(words[1]);
+    std::wstring grammaticalCase = unit.grammaticalCase.empty() ? L"nom" : unit.grammaticalCase;
+    std::wstring number = Number(unit.features);
+    auto nounForm = russian_.Generate(noun, L"n", number + L"." + grammaticalCase);
+    if (!nounForm) return unit.lemma;
+    std::wstring tags = russian_.LemmaTags(noun, L"n");
+    std::wstring wanted = number + L"." + grammaticalCase;
+    if (number == L"sg") wanted += HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m";
+    wanted += HasTag(tags, L"aa") ? L".aa" : L".nn";
+    auto adjectiveForm = russian_.Generate(adjective, L"adj", wanted);
+    if (!adjectiveForm) return unit.lemma;
+    return *adjectiveForm + L" " + *nounForm;
+}
+
+// English forms of a Russian reading: plural nouns, third-person present, past and future verbs.
+// The forms the English generator knows are in the direction's rules ("plural:child" -> children,
+// "past:buy" -> bought); others follow the regular endings.
 std::wstring Engine::InflectEnglish(const Unit& unit) const {
     const std::wstring& word = unit.lemma;
     if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
     const wchar_t* kind = nullptr;
+    bool verb = unit.pos == L"v";
     if (unit.pos == L"n" && HasTag(unit.features, L"pl")) kind = L"plural";
-    else if (unit.pos == L"v" && HasTag(unit.features, L"pres") && HasTag(unit.features, L"p3") && HasTag(unit.features, L"sg")) kind = L"3sg";
+    else if (verb && HasTag(unit.features, L"pres") && HasTag(unit.features, L"p3") && HasTag(unit.features, L"sg")) kind = L"3sg";
+    else if (verb && HasTag(unit.features, L"past")) kind = L"past";
+    // A perfective verb's present-looking form is its future: отремонтирую "will repair".
+    else if (verb && HasTag(unit.features, L"fut")) return L"will " + word;
     if (!kind) return word;
-    if (auto irregular = Rule(kind, word)) return std::wstring(Split(*irregular, kRecord)[0]);
+    if (auto form = Rule(kind, word)) return std::wstring(Split(*form, kRecord)[0]);
     auto ends = [&](const wchar_t* e) { return word.ends_with(e); };
+    if (std::wstring_view(kind) == L"past") {
+        if (ends(L"e")) return word + L"d";
+        if (word.size() > 1 && ends(L"y") && std::wstring_view(L"aeiou").find(word[word.size() - 2]) == std::wstring_view::npos)
+            return word.substr(0, word.size() - 1) + L"ied";
+        return word + L"ed";
+    }
     if (ends(L"s") || ends(L"x") || ends(L"z") || ends(L"ch") || ends(L"sh") || (ends(L"o") && unit.pos == L"v")) return word + L"es";
     if (word.size() > 1 && ends(L"y") && std::wstring_view(L"aeiou").find(word[word.size() - 2]) == std::wstring_view::npos)
         return word.substr(0, word.size() - 1) + L"ies";

@@ -30,11 +30,14 @@ private:
                            std::set<std::wstring>& reported) const;
     std::vector<Analysis> Analyse(std::wstring_view word) const;
     std::vector<Sense> Senses(std::wstring_view key) const;
+    bool StartsPhrase(std::wstring_view word) const;
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
     std::wstring Inflect(const Unit& unit, const Clause& clause) const;
     std::wstring InflectEnglish(const Unit& unit) const;
     std::wstring NounSubject(const Unit& noun) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
+    void CloseVerbBrackets(std::vector<Unit>& units) const;
+    std::wstring InflectAdjectiveNoun(const Unit& unit) const;
 
     Language source_ = Language::English, target_ = Language::Russian;
     std::wstring folder_;

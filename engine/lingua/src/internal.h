@@ -1,8 +1,10 @@
 // The engine's inner pieces, open to its tests and its data converter.
 #pragma once
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "datafile.h"
@@ -22,14 +24,16 @@ struct Analysis {
 class Morphology {
 public:
     bool Load(const std::wstring& path, std::wstring* error);
-    // Readings of a word, irregular forms first, then the word itself, then suffix rules.
+    // Readings of a word, irregular forms first, then the word itself, then suffix rules, then
+    // prefix rules (a prefix taken off, the rest analysed).
     std::vector<Analysis> Analyse(std::wstring_view word) const;
     bool Knows(std::wstring_view lemma) const { return lemmas_.Find(FoldedLookup(lemma)).has_value(); }
 
 private:
     static std::wstring FoldedLookup(std::wstring_view word);
+    std::vector<Analysis> AnalyseWithoutPrefix(std::wstring_view word) const;
     DataFile file_;
-    Table forms_, rules_, lemmas_;
+    Table forms_, rules_, lemmas_, prefixes_;
     size_t longestSuffix_ = 0;
 };
 
@@ -71,6 +75,9 @@ public:
     bool Load(const std::wstring& path, std::wstring* error);
     std::vector<Sense> Lookup(std::wstring_view key) const;
     bool Has(std::wstring_view key) const { return words_.Find(key).has_value(); }
+    // Whether some phrase (a key of several words) starts with this word: most words start none,
+    // and this spares building and looking up their phrase keys.
+    bool StartsPhrase(std::wstring_view word) const;
     // Transfer rules of the direction, by class and key ("prep" + "in" -> "в|prp").
     std::optional<std::wstring_view> Rule(std::wstring_view key) const { return rules_.Find(key); }
     size_t Bytes() const { return file_.Bytes(); }
@@ -78,6 +85,8 @@ public:
 private:
     DataFile file_;
     Table words_, rules_;
+    mutable std::once_flag phraseStartsMade_;
+    mutable std::unordered_set<std::wstring_view> phraseStarts_;  // made at the first question
 };
 
 std::vector<Sense> ParseSenses(std::wstring_view value);

@@ -27,6 +27,16 @@ void AddUnique(std::vector<Analysis>& out, Analysis a) {
     out.push_back(std::move(a));
 }
 
+// A decimal number in a table value (a paradigm or cell index).
+uint32_t ParseNumber(std::wstring_view digits) {
+    uint32_t n = 0;
+    for (wchar_t c : digits) {
+        if (c < L'0' || c > L'9') break;
+        n = n * 10 + uint32_t(c - L'0');
+    }
+    return n;
+}
+
 size_t LongestKey(const Table& table) {
     size_t longest = 0;
     for (uint32_t i = 0; i < table.Size(); ++i) longest = std::max(longest, table.Key(i).size());
@@ -41,12 +51,29 @@ bool Morphology::Load(const std::wstring& path, std::wstring* error) {
     if (!file_.Load(path, "MORF", error)) return false;
     forms_ = file_.Get("form");
     rules_ = file_.Get("rule");
+    prefixes_ = file_.Get("prefix");
     lemmas_ = file_.Get("lemma");
     longestSuffix_ = LongestKey(rules_);
     return true;
 }
 
 std::vector<Analysis> Morphology::Analyse(std::wstring_view word) const {
+    std::vector<Analysis> out = AnalyseWithoutPrefix(word);
+    // A form made with a prefix ("gekauft"): the rest's readings of that part of speech, with the
+    // prefix's features.
+    std::wstring w = FoldKey(word);
+    for (uint32_t i = 0; i < prefixes_.Size(); ++i) {
+        std::wstring_view prefix = prefixes_.Key(i);
+        if (w.size() < prefix.size() + 3 || !std::wstring_view(w).starts_with(prefix)) continue;
+        auto f = Split(prefixes_.Value(i), kField);
+        if (f.size() < 2) continue;
+        for (const auto& a : AnalyseWithoutPrefix(std::wstring_view(w).substr(prefix.size())))
+            if (a.pos == f[0]) AddUnique(out, {a.lemma, a.pos, std::wstring(f[1])});
+    }
+    return out;
+}
+
+std::vector<Analysis> Morphology::AnalyseWithoutPrefix(std::wstring_view word) const {
     std::vector<Analysis> out;
     std::wstring w = FoldKey(word);
     if (auto v = forms_.Find(w))
@@ -89,36 +116,66 @@ std::vector<RussianMorphology::Entry> RussianMorphology::Entries(std::wstring_vi
     for (auto rec : Split(*v, kRecord)) {
         auto f = Split(rec, kField);
         if (f.size() < 2) continue;
-        uint32_t id = uint32_t(std::wcstoul(std::wstring(f[0]).c_str(), nullptr, 10));
+        uint32_t id = ParseNumber(f[0]);
         if (id < paradigms_.Size()) out.push_back({f[1], paradigms_.Value(id)});
     }
     return out;
 }
 
+// A word is a form of a lemma when it is the lemma's stem (the lemma less its paradigm's lemma
+// ending) followed by the ending of one of the paradigm's cells. For each known ending the word
+// ends with, the lemmas that could have its stem are found either through the ending's records
+// (lemma endings with their paradigms and cells) or, when fewer, among the lemmas that start with
+// the stem. Both give the same readings in the same order (lemma endings sorted, cells ascending).
 std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
     std::vector<Analysis> out;
     std::wstring w = FoldKey(word);
+    std::wstring lemma;
     for (size_t k = 0; k <= longestEnding_ && k <= w.size(); ++k) {
-        auto groups = endings_.Find(std::wstring_view(w).substr(w.size() - k));
+        std::wstring_view ending = std::wstring_view(w).substr(w.size() - k);
+        auto groups = endings_.Find(ending);
         if (!groups) continue;
         std::wstring_view stem = std::wstring_view(w).substr(0, w.size() - k);
+        // About a dozen characters per record of an ending; reading a lemma's paradigm costs about
+        // as much as looking up eight records' lemmas.
+        size_t records = groups->size() / 12 + 1;
+        auto [first, last] = records > 16 ? lemmas_.PrefixRange(stem) : std::pair<uint32_t, uint32_t>(0, lemmas_.Size());
+        if (size_t(last - first) * 8 < records) {
+            for (uint32_t i = first; i < last; ++i) {
+                std::wstring_view lemmaEnding = lemmas_.Key(i).substr(stem.size());
+                for (auto entry : Split(lemmas_.Value(i), kRecord)) {
+                    auto e = Split(entry, kField);
+                    if (e.size() < 2) continue;
+                    uint32_t id = ParseNumber(e[0]);
+                    if (id >= paradigms_.Size()) continue;
+                    auto para = Split(paradigms_.Value(id), kRecord);
+                    auto head = Split(para[0], kField);
+                    if (head.size() < 2 || FoldKey(head[1]) != lemmaEnding) continue;
+                    for (size_t cell = 1; cell < para.size(); ++cell) {
+                        auto cf = Split(para[cell], kField);
+                        if (cf.size() >= 2 && FoldKey(cf[0]) == ending)
+                            AddUnique(out, {std::wstring(e[1]), std::wstring(head[0]), std::wstring(cf[1])});
+                    }
+                }
+            }
+            continue;
+        }
         // Each record: folded lemma ending, then "paradigm:cell" pairs.
         for (auto rec : Split(*groups, kRecord)) {
             auto f = Split(rec, kField);
             if (f.size() < 2) continue;
-            std::wstring lemma(stem);
-            lemma += f[0];
+            lemma.assign(stem).append(f[0]);
             auto entries = lemmas_.Find(lemma);
             if (!entries) continue;
             for (auto entry : Split(*entries, kRecord)) {
                 auto e = Split(entry, kField);
                 if (e.size() < 2) continue;
-                std::wstring id(e[0]);
                 for (auto pair : Split(f[1], L' ')) {
                     size_t colon = pair.find(L':');
-                    if (colon == std::wstring_view::npos || pair.substr(0, colon) != id) continue;
-                    uint32_t cell = uint32_t(std::wcstoul(std::wstring(pair.substr(colon + 1)).c_str(), nullptr, 10));
-                    auto para = Split(paradigms_.Value(uint32_t(std::wcstoul(id.c_str(), nullptr, 10))), kRecord);
+                    if (colon == std::wstring_view::npos || pair.substr(0, colon) != e[0]) continue;
+                    uint32_t cell = ParseNumber(pair.substr(colon + 1)), id = ParseNumber(e[0]);
+                    if (id >= paradigms_.Size()) continue;
+                    auto para = Split(paradigms_.Value(id), kRecord);
                     if (cell + 1 >= para.size()) continue;
                     auto head = Split(para[0], kField);
                     auto cf = Split(para[cell + 1], kField);

@@ -1,6 +1,8 @@
 #include "tagger.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "text.h"
@@ -15,10 +17,18 @@ constexpr double kAnalyserShare = 0.5;
 // Floor of a transition never seen in the corpus, so an odd sentence still gets a path.
 constexpr double kUnseenTransition = -12.0;
 
+double ParseCount(std::wstring_view digits) {
+    wchar_t text[32];
+    size_t n = std::min(digits.size(), std::size(text) - 1);
+    std::copy_n(digits.begin(), n, text);
+    text[n] = 0;
+    return std::wcstod(text, nullptr);
+}
+
 std::vector<std::pair<std::wstring_view, double>> Counts(std::wstring_view value) {
     std::vector<std::pair<std::wstring_view, double>> out;
     auto f = Split(value, L' ');
-    for (size_t i = 0; i + 1 < f.size(); i += 2) out.emplace_back(f[i], std::wcstod(std::wstring(f[i + 1]).c_str(), nullptr));
+    for (size_t i = 0; i + 1 < f.size(); i += 2) out.emplace_back(f[i], ParseCount(f[i + 1]));
     return out;
 }
 
@@ -75,11 +85,14 @@ std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring>& words,
                                       const std::vector<std::vector<std::wstring>>& options) const {
     const size_t n = tags_.size();
     const double none = -std::numeric_limits<double>::infinity();
-    std::vector<std::vector<double>> best(words.size(), std::vector<double>(n, none));
-    std::vector<std::vector<size_t>> back(words.size(), std::vector<size_t>(n, 0));
+    // One row of n per word, in one block each (a sentence costs three allocations, not three a word).
+    std::vector<double> bestScores(words.size() * n, none), emission(n);
+    std::vector<size_t> backPointers(words.size() * n, 0);
+    auto best = [&](size_t i) { return bestScores.data() + i * n; };
+    auto back = [&](size_t i) { return backPointers.data() + i * n; };
     for (size_t i = 0; i < words.size(); ++i) {
         // log P(word | tag), up to a constant: log P(tag | word) - log P(tag).
-        std::vector<double> emission(n, none);
+        std::fill(emission.begin(), emission.end(), none);
         auto seen = words_.Find(FoldKey(words[i]));
         if (seen) {
             auto counts = Counts(*seen);
@@ -105,13 +118,13 @@ std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring>& words,
         for (size_t t = 1; t < n; ++t) {
             if (emission[t] == none) continue;
             if (i == 0) {
-                best[i][t] = transition_[0][t] + emission[t];
+                best(i)[t] = transition_[0][t] + emission[t];
                 continue;
             }
             for (size_t p = 1; p < n; ++p) {
-                if (best[i - 1][p] == none) continue;
-                double score = best[i - 1][p] + transition_[p][t] + emission[t];
-                if (score > best[i][t]) best[i][t] = score, back[i][t] = p;
+                if (best(i - 1)[p] == none) continue;
+                double score = best(i - 1)[p] + transition_[p][t] + emission[t];
+                if (score > best(i)[t]) best(i)[t] = score, back(i)[t] = p;
             }
         }
     }
@@ -119,10 +132,10 @@ std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring>& words,
     if (words.empty()) return out;
     size_t t = 1;
     for (size_t k = 1; k < n; ++k)
-        if (best.back()[k] > best.back()[t]) t = k;
+        if (best(words.size() - 1)[k] > best(words.size() - 1)[t]) t = k;
     for (size_t i = words.size(); i-- > 0;) {
         out[i] = tags_[t];
-        t = back[i][t];
+        t = back(i)[t];
     }
     return out;
 }

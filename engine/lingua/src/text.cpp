@@ -77,18 +77,26 @@ std::wstring FoldKey(std::wstring_view text) {
     return out;
 }
 
-std::vector<std::wstring_view> Split(std::wstring_view text, wchar_t separator) {
-    std::vector<std::wstring_view> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(separator, start);
-        if (end == std::wstring_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
+void Pieces::push_back(std::wstring_view piece) {
+    if (size_ < kInline) {
+        inline_[size_++] = piece;
+        return;
     }
+    if (size_ == kInline) more_.assign(inline_, inline_ + kInline);
+    more_.push_back(piece);
+    ++size_;
+}
+
+Pieces Split(std::wstring_view text, wchar_t separator) {
+    Pieces parts;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == separator) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    parts.push_back(text.substr(start));
+    return parts;
 }
 
 std::wstring_view Trim(std::wstring_view text) {

@@ -22,8 +22,29 @@ std::wstring FoldKey(std::wstring_view text);
 // Cleans a dictionary text the same way, keeping case and ё.
 std::wstring CleanText(std::wstring_view text);
 
+// The pieces of a split text. The first few are held inline: the engine splits records and fields
+// of every table value it reads, and most have only a handful of them.
+class Pieces {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const std::wstring_view& operator[](size_t i) const { return data()[i]; }
+    const std::wstring_view& front() const { return data()[0]; }
+    const std::wstring_view& back() const { return data()[size_ - 1]; }
+    const std::wstring_view* begin() const { return data(); }
+    const std::wstring_view* end() const { return data() + size_; }
+    void push_back(std::wstring_view piece);
+
+private:
+    static constexpr size_t kInline = 12;
+    const std::wstring_view* data() const { return size_ <= kInline ? inline_ : more_.data(); }
+    std::wstring_view inline_[kInline];
+    std::vector<std::wstring_view> more_;  // every piece, once there are more than fit inline
+    size_t size_ = 0;
+};
+
 // Splits on one separator character; empty fields are kept.
-std::vector<std::wstring_view> Split(std::wstring_view text, wchar_t separator);
+Pieces Split(std::wstring_view text, wchar_t separator);
 std::wstring_view Trim(std::wstring_view text);
 
 // Whether dotted tags ("n.f.nn.sg.gen") hold one tag.

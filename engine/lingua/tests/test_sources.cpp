@@ -1,5 +1,6 @@
 // The converter's readers of the dictionary sources, on entries shaped like the real ones.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "../convert/sources.h"
 #include "text.h"
@@ -74,6 +75,47 @@ TEST(SourcesTest, AdjectivesSharingANounsHeadTakeTheNoun) {
     SourceEntry old = ParseMuellerEntry(L"old\n   [əʊld] _a.\n   1) старый, пожилой человек\n", nullptr);
     ASSERT_EQ(old.senses.size(), 1u);
     EXPECT_EQ(Translations(old.senses[0]), (std::vector<std::string>{"старый", "пожилой человек"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A rule table written to a temporary file, read back by the converter's reader.
+bool ReadTable(const std::wstring& text, Rules* rules, std::wstring* error) {
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"rul", 0, path);
+    EXPECT_TRUE(WriteUtf8(path, text));
+    bool ok = ReadRules(path, rules, error);
+    DeleteFileW(path);
+    return ok;
+}
+
+TEST(SourcesTest, RuleTablesAreCheckedAgainstTheirVocabulary) {
+    Rules rules;
+    std::wstring error;
+    ASSERT_TRUE(ReadTable(L"# comment\nclosed\tthe\tdrop\nsuffix\te\t\tadj\t\npenalty\tуст\n"
+                          L"subject\tтех\tTECH\tТехника\n", &rules, &error)) << ToUtf8(error);
+    ASSERT_EQ(rules.lines.size(), 2u);
+    // A trailing empty field (no features) is kept as an empty field.
+    EXPECT_EQ(rules.lines[1], (std::vector<std::wstring>{L"suffix", L"e", L"", L"adj", L""}));
+    EXPECT_TRUE(rules.penalised.count(L"уст"));
+    EXPECT_EQ(rules.subjects[L"тех"].first, L"TECH");
+
+    const struct {
+        const wchar_t* table;
+        const char* why;
+    } bad[] = {
+        {L"closed\tthe\tdrop\nclosedd\tthe\tdrop\n", ":2: unknown kind \"closedd\""},
+        {L"\n\nclosed\tthe\tarticle\n", ":3: unknown class \"article\""},
+        {L"word\tgo\tv\n", ":1: \"word\" needs 4 fields"},
+    };
+    for (const auto& b : bad) {
+        Rules r;
+        EXPECT_FALSE(ReadTable(b.table, &r, &error));
+        EXPECT_NE(ToUtf8(error).find(b.why), std::string::npos) << ToUtf8(error);
+    }
 }
 
 }  // namespace

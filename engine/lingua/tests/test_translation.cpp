@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,15 @@ std::string Translate(const std::wstring& prefix, const std::wstring& text) {
 }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+// One of the parts separated by '|' ("будем|законч": either form of the future).
+bool ContainsOneOf(const std::string& text, const std::string& parts) {
+    for (size_t start = 0;;) {
+        size_t bar = parts.find('|', start);
+        if (text.find(parts.substr(start, bar - start)) != std::string::npos) return true;
+        if (bar == std::string::npos) return false;
+        start = bar + 1;
+    }
+}
 
 TEST(TranslationTest, LoadsEachDirectionWithItsLanguagesAndSubjects) {
     const struct {
@@ -92,6 +102,92 @@ TEST(TranslationTest, AgreesAndInflects) {
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
         EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Every form of a source verb is analysed with its tense, and the Russian verb takes it: the
+// imperfect and the compound past, the conditional (past with бы), an auxiliary's own tenses.
+TEST(TranslationTest, SourceVerbFormsKeepTheirTense) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"FR", L"Ils ont vendu leur vieille voiture.", "старую машину"},
+        {L"FR", L"Ils ont vendu leur vieille voiture.", "продавали"},
+        {L"FR", L"Elle viendrait si elle pouvait.", "бы"},
+        {L"FR", L"Elle viendrait si elle pouvait.", "могла"},
+        {L"FR", L"Nous parlions avec les enfants.", "говорили"},
+        {L"FR", L"Demain nous finirons le travail.", "будем|законч"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(ContainsOneOf(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Nouns in a row are the dictionary's hyphenated compound, a noun in its own right; a noun
+// translated by an adjective and a noun takes its case, the adjective agreeing.
+TEST(TranslationTest, CompoundNounsAndWordGroupsTakeTheirCase) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Is there a post office in this village?", "почта"},
+        {L"We met near the post office.", "почты"},
+        {L"He teaches history at a college.", "университетском колледже"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// German closes a clause with the rest of its verb: a separable particle joins the verb, a
+// participle after haben or sein makes the past, an infinitive after a modal is governed by it; a
+// word of two closed classes ("sein") is told apart by what follows.
+TEST(TranslationTest, GermanVerbBracketsAreClosed) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Der Bus kommt um acht Uhr an.", "прибывает", " на."},
+        {L"Der Zug fährt um neun Uhr ab.", "отправляется", " от."},
+        {L"Mein Bruder hat gestern sein Auto verkauft.", "продавал", "имеет"},
+        {L"Mein Bruder hat gestern sein Auto verkauft.", "его машину", "был"},
+        {L"Wir haben Äpfel gekauft.", "покупали", "имеем"},
+        {L"Ich kann meine Schlüssel nicht finden.", "находить", "нахожу"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, " .")) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A Russian perfective verb the dictionary lacks is translated by its imperfective partner, in
+// its own tense: past, and the future its present-looking forms have.
+TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"RE", L"Мы купили новый холодильник.", "bought"},
+        {L"RE", L"Соседи уехали в отпуск.", "went"},
+        {L"RE", L"Завтра я отремонтирую велосипед.", "will re"},
+        {L"RE", L"Она прочитала письмо.", "read"},
+        {L"RG", L"Мы купили новый холодильник.", "kauf"},
+        {L"RG", L"Они написали письмо.", "schreib"},
+        {L"RF", L"Они написали письмо.", "écri"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(std::any_of(out.begin(), out.end(), [](char b) { return b == '\xd0' || b == '\xd1'; }))
+            << "a Russian word left: " << out;
     }
 }
 

@@ -37,3 +37,11 @@ BOOL SipGetCurrentIM(CLSID* inputMethod) {
     if (!inputMethod || !ReadDeviceProfile(L"InputMethod", text, 64) || !text[0]) return FALSE;
     return SUCCEEDED(CLSIDFromString(text, inputMethod));
 }
+
+HWND SHFindMenuBar(HWND window) {
+    if (!window) return nullptr;
+    for (HWND bar = FindWindowExW(nullptr, nullptr, kMenuBarClass, nullptr); bar;
+         bar = FindWindowExW(nullptr, bar, kMenuBarClass, nullptr))
+        if (GetWindow(bar, GW_OWNER) == window) return bar;
+    return nullptr;
+}

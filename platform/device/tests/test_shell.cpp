@@ -73,3 +73,34 @@ TEST(DeviceShell, TheInputPanelsMethodComesFromTheProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+HWND MakeWindow(const wchar_t* cls, HWND owner, DWORD style = WS_POPUP) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = cls;
+    RegisterClassW(&wc);  // a second registration of the same class fails harmlessly
+    return CreateWindowExW(0, cls, L"", style, 0, 0, 10, 10, owner, nullptr, wc.hInstance, nullptr);
+}
+
+// The menu bar is the top-level window of the bar's class that the program's window owns: a bar
+// owned by another window, or a window of another class, is not it.
+TEST(DeviceShell, TheMenuBarIsTheBarWindowThatTheWindowOwns) {
+    HWND main = MakeWindow(L"ShellTestMain", nullptr, WS_OVERLAPPEDWINDOW);
+    HWND other = MakeWindow(L"ShellTestMain", nullptr, WS_OVERLAPPEDWINDOW);
+    ASSERT_TRUE(main && other);
+    EXPECT_EQ(SHFindMenuBar(main), nullptr) << "no bar yet";
+    HWND notABar = MakeWindow(L"ShellTestPopup", main);
+    HWND othersBar = MakeWindow(kMenuBarClass, other);
+    EXPECT_EQ(SHFindMenuBar(main), nullptr);
+    HWND bar = MakeWindow(kMenuBarClass, main);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(SHFindMenuBar(main), bar);
+    EXPECT_EQ(SHFindMenuBar(other), othersBar);
+    EXPECT_EQ(SHFindMenuBar(nullptr), nullptr);
+    for (HWND w : {bar, othersBar, notABar, other, main}) DestroyWindow(w);
+}
+
+}  // namespace

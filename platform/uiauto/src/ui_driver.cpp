@@ -37,7 +37,7 @@ HWND FindTopWindow(const WindowQuery& query) {
     Search s{&query, nullptr};
     EnumWindows([](HWND hwnd, LPARAM p) -> BOOL {
         auto* s = reinterpret_cast<Search*>(p);
-        if (IsWindowVisible(hwnd) && Matches(hwnd, *s->query)) {
+        if ((s->query->hidden || IsWindowVisible(hwnd)) && Matches(hwnd, *s->query)) {
             s->found = hwnd;
             return FALSE;
         }

@@ -1,5 +1,5 @@
 // The handheld shell's helpers that programs call and the desktop lacks: the extra controls, the
-// soft input panel and the help viewer.
+// soft input panel, the menu bar and the help viewer.
 #pragma once
 #include <windows.h>
 
@@ -14,6 +14,15 @@ BOOL SipGetCurrentIM(CLSID* inputMethod);
 
 // The window class of the input panel; its first child is the keyboard.
 inline constexpr wchar_t kSipWindowClass[] = L"SipWndClass";
+
+// A program's menu bar (the strip along the bottom of the screen with its menus and buttons) is
+// a top-level window of this class that the program's main window owns; the bar's first child
+// holds its buttons.
+inline constexpr wchar_t kMenuBarClass[] = L"menu_worker";
+
+// The menu bar of `window` (a window of any program): the first top-level window of class
+// kMenuBarClass owned by it; nullptr when it has none.
+HWND SHFindMenuBar(HWND window);
 
 // The help viewer, "peghelp.exe" in the system folder. Started with "file:<page>" or
 // "file:<page>#<anchor>", it shows the page as text from the anchor on (from the top when the

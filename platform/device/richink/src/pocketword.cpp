@@ -99,11 +99,14 @@ void Put32(std::vector<unsigned char>& out, uint32_t value) {
 void PutZeros(std::vector<unsigned char>& out, size_t count) { out.insert(out.end(), count, 0); }
 
 // Rich Text for a piece of text: its control characters escaped, everything beyond ASCII as \u.
-void AppendRtfText(std::string& rtf, const std::wstring& text) {
+// In a font name, ';' would end the name (and the rest would become the document's text).
+void AppendRtfText(std::string& rtf, const std::wstring& text, bool fontName = false) {
     for (wchar_t c : text) {
         if (c == L'\\' || c == L'{' || c == L'}') {
             rtf += '\\';
             rtf += static_cast<char>(c);
+        } else if (c == L';' && fontName) {
+            rtf += "\\'3b";
         } else if (c == L'\n' || c == L'\r') {
             rtf += "\\line ";
         } else if (c == L'\t') {
@@ -212,7 +215,7 @@ std::string ToRichText(const Document& document) {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
     for (size_t i = 0; i < document.fonts.size(); ++i) {
         rtf += "{\\f" + std::to_string(i) + "\\fnil ";
-        AppendRtfText(rtf, document.fonts[i]);
+        AppendRtfText(rtf, document.fonts[i], true);
         rtf += ";}";
     }
     rtf += "}\r\n";

@@ -6,28 +6,30 @@
 #include <richedit.h>
 
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "richink/pocketword.h"
+#include "richink/richink.h"
+#include "richink/richtext_check.h"
 
 namespace {
 
-constexpr wchar_t kInkClass[] = L"InkX";
-constexpr wchar_t kRichInkClass[] = L"richink";
+using richink::kInkClass;
+using richink::kRichInkClass;
 constexpr wchar_t kRichEditClass[] = L"RICHEDIT50W";
 
-// The control's own messages: the inner rich-edit window, and the view settings the callers send
-// (page style, wrapping, zoom and the like), which this control takes and has no use for.
-constexpr UINT kGetInnerWindow = 0x614;
-constexpr UINT kViewSettings[] = {0x51C, 0x51F, 0x520, 0x522, 0x549};
-
-// The stream-format flag of the word processor's documents (with SF_RTF: 0x10802).
-constexpr WPARAM kPocketWordFlag = 0x800;
+// The view settings the callers send (page style, wrapping, zoom and the like), which this
+// control takes and has no use for.
+constexpr UINT kViewSettings[] = {richink::kInkSetPageStyle, richink::kInkSetInkLayer, richink::kInkSetViewMode,
+                                  richink::kInkSetZoom, richink::kInkSetWrap};
 
 // The most text the control holds: no practical limit (the rich-edit default cuts at 32767).
 constexpr LPARAM kTextLimit = 0x7FFFFFFE;
 
 HINSTANCE g_module = nullptr;
+WNDPROC g_editProc = nullptr;  // the rich edit's own procedure
 
 HWND Inner(HWND ink) { return GetWindow(ink, GW_CHILD); }
 
@@ -48,7 +50,8 @@ DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* do
     return 0;
 }
 
-// Everything the caller's stream gives; false (with its error in the stream) when it fails.
+// Everything the caller's stream gives; false (with its error in the stream) when it fails or
+// gives more than any document the control reads.
 bool Drain(EDITSTREAM& stream, std::vector<unsigned char>& bytes) {
     unsigned char chunk[4096];
     for (;;) {
@@ -59,17 +62,44 @@ bool Drain(EDITSTREAM& stream, std::vector<unsigned char>& bytes) {
             return false;
         }
         if (done <= 0) return true;
+        if (done > static_cast<LONG>(sizeof chunk) || bytes.size() + done > richink::kMaxRichTextBytes) {
+            stream.dwError = ERROR_INVALID_DATA;
+            return false;
+        }
         bytes.insert(bytes.end(), chunk, chunk + done);
     }
 }
 
-// Rich Text into the inner control; the characters read, or 0 with the stream's error set.
-LRESULT StreamRichText(HWND inner, WPARAM flags, const std::string& rtf, EDITSTREAM& stream) {
-    Source source{rtf.data(), rtf.size()};
+// Rich Text into a rich edit through the check: the characters read, or 0 with the stream's
+// error set and the text unchanged when the document is refused.
+LRESULT StreamRichText(HWND edit, WPARAM flags, std::string_view rtf, EDITSTREAM& stream) {
+    std::string safe;
+    if (!richtext::MakeSafe(rtf, safe)) {
+        stream.dwError = ERROR_INVALID_DATA;
+        return 0;
+    }
+    Source source{safe.data(), safe.size()};
     EDITSTREAM mine{reinterpret_cast<DWORD_PTR>(&source), 0, ReadSource};
-    LRESULT read = SendMessageW(inner, EM_STREAMIN, SF_RTF | (flags & SFF_SELECTION), reinterpret_cast<LPARAM>(&mine));
+    LRESULT read = CallWindowProcW(g_editProc, edit, EM_STREAMIN, SF_RTF | (flags & SFF_SELECTION),
+                                   reinterpret_cast<LPARAM>(&mine));
     stream.dwError = mine.dwError;
     return read;
+}
+
+std::string_view View(const std::vector<unsigned char>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The rich edits of this library read Rich Text only through the check; everything else is the
+// rich edit's own.
+LRESULT CALLBACK CheckedEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == EM_STREAMIN && lParam && (wParam & SF_RTF)) {
+        auto& stream = *reinterpret_cast<EDITSTREAM*>(lParam);
+        std::vector<unsigned char> bytes;
+        if (!Drain(stream, bytes)) return 0;
+        return StreamRichText(edit, wParam, View(bytes), stream);
+    }
+    return CallWindowProcW(g_editProc, edit, message, wParam, lParam);
 }
 
 // A word-processor document, or Rich Text, which the device's control reads in the same format.
@@ -82,7 +112,7 @@ LRESULT StreamInDocument(HWND inner, WPARAM flags, EDITSTREAM& stream) {
         if (pocketword::Read(bytes.data(), bytes.size(), document))
             return StreamRichText(inner, flags, pocketword::ToRichText(document), stream);
     } else if (bytes.size() >= 5 && memcmp(bytes.data(), "{\\rtf", 5) == 0) {
-        return StreamRichText(inner, flags, std::string(bytes.begin(), bytes.end()), stream);
+        return StreamRichText(inner, flags, View(bytes), stream);
     }
     stream.dwError = ERROR_INVALID_DATA;
     return 0;
@@ -121,6 +151,7 @@ LRESULT OnCreate(HWND ink, const CREATESTRUCTW* create) {
                                  WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | bars,
                                  0, 0, client.right, client.bottom, ink, reinterpret_cast<HMENU>(1), g_module, nullptr);
     if (!inner) return -1;
+    SetWindowLongPtrW(inner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckedEditProc));
     SendMessageW(inner, EM_EXLIMITTEXT, 0, kTextLimit);
     CHARFORMAT2W font{};
     font.cbSize = sizeof font;
@@ -149,16 +180,16 @@ LRESULT CALLBACK InkProc(HWND ink, UINT message, WPARAM wParam, LPARAM lParam) {
         GETTEXTLENGTHEX how{GTL_USECRLF | GTL_PRECISE | GTL_NUMCHARS, 1200};
         return inner ? SendMessageW(inner, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0) : 0;
     }
-    case kGetInnerWindow:
+    case richink::kInkGetTextWindow:
         return reinterpret_cast<LRESULT>(inner);
     case EM_STREAMIN:
         if (!inner || !lParam) return 0;
-        if (wParam & kPocketWordFlag) return StreamInDocument(inner, wParam, *reinterpret_cast<EDITSTREAM*>(lParam));
+        if (wParam & richink::kInkStreamDocumentFlag) return StreamInDocument(inner, wParam, *reinterpret_cast<EDITSTREAM*>(lParam));
         return SendMessageW(inner, message, wParam, lParam);
     case EM_STREAMOUT:
         if (!inner) return 0;
         // Documents are written as Rich Text.
-        if (wParam & kPocketWordFlag) wParam = SF_RTF | (wParam & SFF_SELECTION);
+        if (wParam & richink::kInkStreamDocumentFlag) wParam = SF_RTF | (wParam & SFF_SELECTION);
         if (wParam & SF_RTF) KeepEveryLetter(inner);
         return SendMessageW(inner, message, wParam, lParam);
     case WM_GETTEXT:
@@ -186,12 +217,12 @@ bool Register(const WNDCLASSEXW& wc) {
 
 }  // namespace
 
-// Registers "InkX" and "richink" for every module of the process; TRUE when both exist.
 extern "C" __declspec(dllexport) BOOL InitInkX() {
     // The rich-edit library stays loaded for the life of the process.
     if (!LoadLibraryW(L"msftedit.dll")) return FALSE;
     WNDCLASSEXW edit{sizeof edit};
     if (!GetClassInfoExW(nullptr, kRichEditClass, &edit)) return FALSE;
+    g_editProc = edit.lpfnWndProc;
 
     WNDCLASSEXW ink{sizeof ink};
     ink.style = CS_GLOBALCLASS | CS_DBLCLKS;
@@ -202,10 +233,13 @@ extern "C" __declspec(dllexport) BOOL InitInkX() {
     ink.lpszClassName = kInkClass;
 
     edit.style |= CS_GLOBALCLASS;
+    edit.lpfnWndProc = CheckedEditProc;
     edit.hInstance = g_module;
     edit.lpszClassName = kRichInkClass;
     return Register(ink) && Register(edit);
 }
+
+static_assert(std::is_same_v<decltype(&InitInkX), richink::PFNINITINKX>, "InitInkX as its callers call it");
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {

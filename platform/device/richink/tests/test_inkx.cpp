@@ -1,100 +1,10 @@
-#include <gtest/gtest.h>
-#include <windows.h>
-#include <richedit.h>
-
-#include <string>
-#include <vector>
+#include "inkx_fixture.h"
 
 #include "richink/pocketword.h"
 
 namespace {
 
-constexpr WPARAM kPocketWordFormat = 0x10802;
-constexpr WPARAM kUnicodeText = SF_TEXT | SF_UNICODE;
-constexpr UINT kGetInnerWindow = 0x614;
-
-// The bytes a stream callback hands over, or receives.
-struct Memory {
-    std::string bytes;
-    size_t at = 0;
-    DWORD fail = 0;  // the error the callback reports instead of reading
-};
-DWORD CALLBACK ReadMemory(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* done) {
-    auto* m = reinterpret_cast<Memory*>(cookie);
-    if (m->fail) return m->fail;
-    size_t n = std::min(m->bytes.size() - m->at, static_cast<size_t>(wanted));
-    memcpy(buffer, m->bytes.data() + m->at, n);
-    m->at += n;
-    *done = static_cast<LONG>(n);
-    return 0;
-}
-DWORD CALLBACK WriteMemory(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
-    reinterpret_cast<Memory*>(cookie)->bytes.append(reinterpret_cast<char*>(buffer), count);
-    *done = count;
-    return 0;
-}
-
-std::string Bytes(const std::wstring& text) {
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-}
-std::string Bytes(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-// The control as its callers use it: richink.dll found by name, InitInkX, an "InkX" window made
-// with the test program's own instance handle inside a window of the program.
-class InkX : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        library = LoadLibraryW(L"richink.dll");
-        ASSERT_NE(library, nullptr) << GetLastError();
-        auto init = reinterpret_cast<BOOL (*)()>(reinterpret_cast<void*>(GetProcAddress(library, "InitInkX")));
-        ASSERT_NE(init, nullptr);
-        ASSERT_TRUE(init());
-    }
-    static void TearDownTestSuite() {
-        if (library) FreeLibrary(library);
-    }
-
-    void SetUp() override {
-        parent = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(parent, nullptr);
-        ink = Make(parent);
-        ASSERT_NE(ink, nullptr) << GetLastError();
-    }
-    void TearDown() override { DestroyWindow(parent); }
-
-    static HWND Make(HWND owner) {
-        return CreateWindowExW(0, L"InkX", L"", 0x50A00000, 0, 0, 200, 150, owner, nullptr, GetModuleHandleW(nullptr),
-                               nullptr);
-    }
-    // The text as the file translator reads it: length and text from the InkX window itself.
-    static std::wstring Text(HWND window) {
-        LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-        std::wstring text(length + 1, L'\0');
-        LRESULT got = SendMessageW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()));
-        text.resize(wcslen(text.c_str()));
-        EXPECT_EQ(got, static_cast<LRESULT>(text.size()));
-        return text;
-    }
-    LRESULT StreamIn(WPARAM format, const std::string& bytes, DWORD* error = nullptr) {
-        Memory m{bytes};
-        EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&m), 0, ReadMemory};
-        LRESULT read = SendMessageW(ink, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&stream));
-        if (error) *error = stream.dwError;
-        return read;
-    }
-    std::string StreamOut(WPARAM format) {
-        Memory m;
-        EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&m), 0, WriteMemory};
-        SendMessageW(ink, EM_STREAMOUT, format, reinterpret_cast<LPARAM>(&stream));
-        EXPECT_EQ(stream.dwError, 0u);
-        return m.bytes;
-    }
-    HWND Inner() const { return reinterpret_cast<HWND>(SendMessageW(ink, kGetInnerWindow, 0, 0)); }
-
-    static inline HMODULE library = nullptr;
-    HWND parent = nullptr;
-    HWND ink = nullptr;
-};
+using namespace inkxtest;
 
 const std::wstring kTexts[] = {
     L"Съешь же ещё этих мягких французских булок, да выпей чаю.",
@@ -121,7 +31,7 @@ TEST_F(InkX, IsMadeWithTheCallersInstanceAndHoldsARichEditWindow) {
     EXPECT_EQ(text.right - text.left, frame.right);
     EXPECT_EQ(text.bottom - text.top, frame.bottom);
     // A second control, made by another module's code path: the class serves every module.
-    HWND owned = CreateWindowExW(0, L"InkX", L"", WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, library,
+    HWND owned = CreateWindowExW(0, kInkClass, L"", WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, library,
                                  nullptr);
     ASSERT_NE(owned, nullptr);
     EXPECT_EQ(GetParent(owned), nullptr);  // an owned top-level window, not a child
@@ -145,7 +55,8 @@ TEST_F(InkX, TakesTheViewSettingsOfItsCallersAndKeepsItsText) {
         UINT message;
         WPARAM wParam;
         LPARAM lParam;
-    } settings[] = {{0x520, 5, 0}, {0x51C, 0, 0}, {0x549, 1, 0}, {0x51F, 16, 0}, {0x522, 0, 100}};
+    } settings[] = {{kInkSetViewMode, 5, 0}, {kInkSetPageStyle, 0, 0}, {kInkSetWrap, 1, 0}, {kInkSetInkLayer, 16, 0},
+                    {kInkSetZoom, 0, 100}};
     for (const auto& s : settings) EXPECT_EQ(SendMessageW(ink, s.message, s.wParam, s.lParam), 0) << s.message;
     SendMessageW(ink, EM_SETSEL, 1, 3);
     EXPECT_EQ(Text(ink), L"текст");
@@ -228,10 +139,7 @@ TEST_F(InkX, ReadsPocketWordDocumentsWithTheirParagraphs) {
         EXPECT_EQ(Text(ink), c.text);
     }
     // The formatting came along: "коллега" is bold, the first paragraph centred.
-    SendMessageW(ink, EM_SETSEL, 10, 17);
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    SendMessageW(Inner(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    CHARFORMAT2W format = Format(10, 17);
     EXPECT_TRUE((format.dwMask & CFM_BOLD) && (format.dwEffects & CFE_BOLD));
     PARAFORMAT2 paragraph{};
     paragraph.cbSize = sizeof paragraph;
@@ -276,7 +184,7 @@ TEST_F(InkX, WhatCannotBeReadIsAnErrorAndTheTextStays) {
 }
 
 TEST_F(InkX, WordProcessorDocumentClassIsARichEditUnderItsOwnName) {
-    HWND document = CreateWindowExW(0, L"richink", L"", WS_CHILD | ES_MULTILINE, 0, 0, 100, 100, parent, nullptr,
+    HWND document = CreateWindowExW(0, kRichInkClass, L"", WS_CHILD | ES_MULTILINE, 0, 0, 100, 100, parent, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(document, nullptr) << GetLastError();
     wchar_t name[64] = L"";

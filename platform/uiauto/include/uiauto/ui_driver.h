@@ -14,8 +14,10 @@ struct WindowQuery {
     std::wstring className;
     std::wstring title;
     int controlId = 0;   // the window must hold a child with this id
+    bool hidden = false;  // hidden windows count too (a program's hidden window)
 };
 
+// Visible windows only unless the query says `hidden`.
 HWND FindTopWindow(const WindowQuery& query);
 // Polls until the window exists and is visible; nullptr on time-out.
 HWND WaitForWindow(const WindowQuery& query, DWORD timeoutMs = 15000);

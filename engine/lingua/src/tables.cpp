@@ -1,0 +1,178 @@
+// The reading side of the data files: mapping, checking and looking keys up. Only the engine links
+// it, so tuning look-ups does not redo the data build.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "datafile.h"
+#include "datalayout.h"
+
+namespace lingua {
+namespace {
+
+using namespace layout;
+
+// Keys compared as UTF-16 code units, the order the writer sorted them in.
+int CompareKeys(std::wstring_view a, std::wstring_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+uint32_t HashKey(std::wstring_view key) {
+    uint32_t h = 2166136261u;
+    for (wchar_t c : key) h = (h ^ uint32_t(c)) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+// A table this small is searched as fast as it is hashed.
+constexpr uint32_t kHashedFrom = 32;
+// Slot layout: the key's index + 1 in the low bits (0: empty), the top bits of its hash above.
+constexpr int kIndexBits = 24;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+
+}  // namespace
+
+struct TableIndex {
+    std::atomic<bool> ready{false};
+    std::mutex building;
+    std::vector<uint32_t> slots;  // open addressing, at most half full
+};
+
+namespace {
+
+const std::vector<uint32_t>& Slots(const Table& table, TableIndex& index) {
+    if (index.ready.load(std::memory_order_acquire)) return index.slots;
+    std::lock_guard<std::mutex> lock(index.building);
+    if (!index.ready.load(std::memory_order_relaxed)) {
+        size_t size = 1;
+        while (size < 2 * size_t(table.Size())) size <<= 1;
+        index.slots.assign(size, 0);
+        for (uint32_t i = 0; i < table.Size(); ++i) {
+            uint32_t h = HashKey(table.Key(i));
+            size_t slot = h & (size - 1);
+            while (index.slots[slot]) slot = (slot + 1) & (size - 1);
+            index.slots[slot] = (h & ~kIndexMask) | (i + 1);
+        }
+        index.ready.store(true, std::memory_order_release);
+    }
+    return index.slots;
+}
+
+}  // namespace
+
+uint32_t Table::LowerBound(std::wstring_view key) const {
+    uint32_t lo = 0, hi = count_;
+    while (lo < hi) {
+        uint32_t mid = (lo + hi) / 2;
+        if (CompareKeys(Key(mid), key) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+std::pair<uint32_t, uint32_t> Table::PrefixRange(std::wstring_view prefix) const {
+    uint32_t first = LowerBound(prefix);
+    uint32_t lo = first, hi = count_;
+    while (lo < hi) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        if (Key(mid).starts_with(prefix))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return {first, lo};
+}
+
+std::optional<std::wstring_view> Table::Find(std::wstring_view key) const {
+    if (count_ < kHashedFrom || !index_ || count_ > kIndexMask) {
+        uint32_t i = LowerBound(key);
+        if (i < count_ && Key(i) == key) return Value(i);
+        return std::nullopt;
+    }
+    const auto& slots = Slots(*this, *index_);
+    uint32_t h = HashKey(key);
+    size_t mask = slots.size() - 1;
+    for (size_t slot = h & mask; slots[slot]; slot = (slot + 1) & mask) {
+        uint32_t s = slots[slot];
+        if ((s & ~kIndexMask) != (h & ~kIndexMask)) continue;
+        uint32_t i = (s & kIndexMask) - 1;
+        if (Key(i) == key) return Value(i);
+    }
+    return std::nullopt;
+}
+
+DataFile::DataFile() = default;
+DataFile::~DataFile() { Close(); }
+
+void DataFile::Close() {
+    if (view_) UnmapViewOfFile(view_);
+    view_ = nullptr;
+    bytes_ = 0;
+    tables_.clear();
+    indexes_.clear();
+}
+
+bool DataFile::Load(const std::wstring& path, std::string_view kind, std::wstring* error) {
+    Close();
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        if (error) *error = Win32Error(L"cannot open", path);
+        return false;
+    }
+    LARGE_INTEGER size{};
+    bool sized = GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
+    HANDLE mapping = sized && size.QuadPart > 0 ? CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr) : nullptr;
+    view_ = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    // The view keeps the file mapped after both handles are closed.
+    if (mapping) CloseHandle(mapping);
+    CloseHandle(file);
+    auto fail = [&](const wchar_t* why) {
+        if (error) *error = path + L": " + why;
+        Close();
+        return false;
+    };
+    if (!sized) return fail(L"cannot read");
+    bytes_ = size_t(size.QuadPart);
+    if (bytes_ < sizeof(Header)) return fail(L"too short");
+    if (!view_) return fail(L"cannot read");
+    const char* base = static_cast<const char*>(view_);
+    Header header;
+    std::memcpy(&header, base, sizeof header);
+    if (std::memcmp(header.magic, kMagic, 4) != 0) return fail(L"not an engine data file");
+    if (header.version != kVersion) return fail(L"data of another version");
+    if (kind.size() != 4 || std::memcmp(header.kind, kind.data(), 4) != 0) return fail(L"data of another kind");
+    size_t directoryBytes = sizeof(DirectoryEntry) * size_t(header.tableCount);
+    if (header.payloadBytes != bytes_ - sizeof(Header) || directoryBytes > header.payloadBytes)
+        return fail(L"truncated");
+    if (Crc32(base + sizeof(Header), header.payloadBytes) != header.checksum) return fail(L"checksum mismatch");
+    const char* payload = base + sizeof(Header);
+    for (uint32_t t = 0; t < header.tableCount; ++t) {
+        DirectoryEntry e;
+        std::memcpy(&e, payload + t * sizeof(DirectoryEntry), sizeof e);
+        if (e.offset % 4 != 0 || size_t(e.offset) + TableBytes(e.count, e.keyChars, e.valueChars) > header.payloadBytes)
+            return fail(L"damaged table directory");
+        auto offsets = reinterpret_cast<const uint32_t*>(payload + e.offset);
+        auto chars = reinterpret_cast<const wchar_t*>(offsets + 2 * (size_t(e.count) + 1));
+        if (offsets[e.count] != e.keyChars || offsets[2 * e.count + 1] != e.valueChars)
+            return fail(L"damaged table");
+        indexes_.push_back(std::make_unique<TableIndex>());
+        tables_[std::string(e.name, strnlen(e.name, 8))] =
+            Table(offsets, offsets + e.count + 1, chars, chars + e.keyChars, e.count, indexes_.back().get());
+    }
+    return true;
+}
+
+Table DataFile::Get(std::string_view name) const {
+    auto it = tables_.find(name);
+    return it == tables_.end() ? Table() : it->second;
+}
+
+
+}  // namespace lingua

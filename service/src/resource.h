@@ -1,0 +1,3 @@
+#pragma once
+#define IDD_SERVICE 102
+#define IDC_LOADING 1000
