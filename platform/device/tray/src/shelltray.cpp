@@ -57,6 +57,17 @@ HICON ProgramIcon(HWND window) {
     return icon ? icon : CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
 }
 
+// Icons whose window has gone without deleting them (a program that was ended) leave the tray.
+void DropOrphans(HWND tray) {
+    size_t before = g_icons.size();
+    for (size_t i = g_icons.size(); i-- > 0;) {
+        if (IsWindow(g_icons[i].window)) continue;
+        DestroyIcon(g_icons[i].icon);
+        g_icons.erase(g_icons.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (g_icons.size() != before) InvalidateRect(tray, nullptr, TRUE);
+}
+
 size_t Find(HWND window, UINT id) {
     for (size_t i = 0; i < g_icons.size(); ++i)
         if (g_icons[i].window == window && g_icons[i].id == id) return i;
@@ -112,6 +123,9 @@ void Paint(HWND tray) {
 }
 
 LRESULT CALLBACK TrayProc(HWND tray, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA || message == kTrayFindIconMessage || message == kTrayTapIconMessage ||
+        message == WM_LBUTTONDOWN)
+        DropOrphans(tray);
     switch (message) {
     case WM_COPYDATA: {
         auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
