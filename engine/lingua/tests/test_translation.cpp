@@ -143,6 +143,23 @@ TEST(TranslationTest, CompoundNounsAndWordGroupsTakeTheirCase) {
     }
 }
 
+// A German or French numeral puts its noun in the case and number Russian asks of it.
+TEST(TranslationTest, NumeralsCountTheirNouns) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"GR", L"Er wartet fünf Minuten.", "пять минут"},
+        {L"FR", L"Il attend cinq minutes.", "пять минут"},
+        {L"FR", L"Il attend deux minutes.", "две минуты"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // A sentence opening with a verb's plain form and an article or preposition after it is an
 // order; a noun followed by its finite verb is not.
 TEST(TranslationTest, OpeningVerbBeforeAnArticleGivesAnOrder) {
