@@ -87,8 +87,13 @@ Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs) {
     }
     if (dialog && !box) {
         outcome.dialogShown = true;
+        LARGE_INTEGER frequency, clicked, answered;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&clicked);
         uiauto::Click(dialog, kTranslate);
         box = WaitForBox(process, timeoutMs);
+        QueryPerformanceCounter(&answered);
+        outcome.seconds = double(answered.QuadPart - clicked.QuadPart) / double(frequency.QuadPart);
         if (!box && process.WaitForExit(0) == STILL_ACTIVE) {
             outcome.timedOut = true;
             process.Kill();

@@ -63,10 +63,9 @@ public:
     BOOL m_bLoaded = FALSE;
     short m_nSubject = -1;
 
-    // One translation: the caller's registrations, and the output gathered so far.
+    // One translation: the caller's registrations.
     PFNTRANSLATEPROGRESS m_pfnProgress = nullptr;
     int* m_pBreakVar = nullptr;
-    CString m_strOutput;
 
     // Set while no worker is inside the engine; reset while one is. The worker sets it when it
     // leaves the engine, before it lets go of the gateway's library, so waiting for it never waits
@@ -79,7 +78,7 @@ private:
     CString EngineLibraryPath() const { return m_strPath + m_strPrefix + L"NOVTA32.DLL"; }
     engine::IDictionaryBase* Dictionary() const { return static_cast<engine::IDictionaryBase*>(m_pDictionary); }
     BOOL OpenSubjectDictionaries(IUnknown* database);
-    HRESULT TranslateRun(const CString& run, engine::IEngineTranslatorW* wide, int mode, HRESULT lastResult);
-    HRESULT RunOnWorker(const CString& run, int mode, HRESULT lastResult);
+    // The 8-bit runs of `source`, on a worker thread, while this thread waits.
+    CString TranslateOnWorker(const CString& source, const wchar_t* separators, int mode, HRESULT& lastResult);
 };
 
