@@ -14,8 +14,9 @@ all: build
 setup:
 	@tools/bootstrap
 
+# Configured once: afterwards the build itself runs CMake again when a list file changes.
 configure: setup
-	@cmake --preset device >/dev/null
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset device >/dev/null
 
 build: configure
 	@cmake --build --preset device -j $(JOBS)
@@ -24,7 +25,7 @@ test: build
 	@ctest --preset device -j $(JOBS)
 
 translate: build
-	@tools/translate $(if $(FILE),--file "$(FILE)") $(if $(DIRECTION),--direction "$(DIRECTION)")
+	@tools/translate $(if $(FILE),--file "$(FILE)") $(if $(DIRECTION),--direction "$(DIRECTION)") $(if $(TIMEOUT),--timeout "$(TIMEOUT)")
 
 pictures: build
 	@tools/pictures

@@ -32,6 +32,10 @@ HWND FindBox(DWORD processId) {
     return search.found;
 }
 
+const wchar_t kDirectionsKey[] = L"Software\\Korvalen\\Pocket VERDO\\Directions";
+
+}  // namespace
+
 HWND WaitForBox(const uiauto::DeviceProcess& process, DWORD timeoutMs) {
     DWORD start = GetTickCount();
     for (;;) {
@@ -40,10 +44,6 @@ HWND WaitForBox(const uiauto::DeviceProcess& process, DWORD timeoutMs) {
         Sleep(50);
     }
 }
-
-const wchar_t kDirectionsKey[] = L"Software\\Korvalen\\Pocket VERDO\\Directions";
-
-}  // namespace
 
 int FindDirection(CEngineClient& engine, const std::wstring& wanted) {
     int count = engine.GetDirCount();
@@ -87,8 +87,19 @@ Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs) {
     }
     if (dialog && !box) {
         outcome.dialogShown = true;
+        LARGE_INTEGER frequency, clicked, answered;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&clicked);
         uiauto::Click(dialog, kTranslate);
         box = WaitForBox(process, timeoutMs);
+        QueryPerformanceCounter(&answered);
+        outcome.seconds = double(answered.QuadPart - clicked.QuadPart) / double(frequency.QuadPart);
+        if (!box && process.WaitForExit(0) == STILL_ACTIVE) {
+            outcome.timedOut = true;
+            process.Kill();
+            outcome.exitCode = process.WaitForExit(15000);
+            return outcome;
+        }
     }
     if (box) {
         uiauto::DialogSnapshot snap = uiauto::ReadDialog(box);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/engine_client.h"
+#include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
 
 namespace docverterdrive {
@@ -15,11 +16,20 @@ struct Outcome {
     bool boxShown = false;
     std::wstring text;         // the box's message
     UINT type = 0;             // the box's MB_ type
+    double seconds = 0;        // from "Перевести" to the box
+    bool timedOut = false;     // no box within the time: docverter was ended
     DWORD exitCode = STILL_ACTIVE;
 };
 
-// `document` is a device path; `timeoutMs` bounds the translation itself.
-Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs = 600000);
+inline constexpr DWORD kTranslateTimeoutMs = 600000;
+
+// `document` is a device path; `timeoutMs` bounds the translation itself. A docverter that has
+// shown no box when the time is up is ended.
+Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs = kTranslateTimeoutMs);
+
+// The next message box of the program (the suite marks each with its type); nullptr when the
+// program ends or the time is up first.
+HWND WaitForBox(const uiauto::DeviceProcess& process, DWORD timeoutMs);
 
 // The gateway's index of a direction given as an index ("0") or by its prefix ("ER", any case);
 // -1 when no installed direction matches.

@@ -1,11 +1,13 @@
-// translate-document DOCUMENT [DIRECTION | --unless-chosen DIRECTION]: translates a document in
-// the device with docverter.exe, as a user would, and prints the direction, the program's message
-// and the path of the translation. DIRECTION (an index, or a direction's two-letter prefix such as
-// "ER") becomes the current direction first; after --unless-chosen only when no direction has been
-// chosen yet (the translation settings program stores the user's choice). Without it the direction
-// the user chose is used.
+// translate-document DOCUMENT [DIRECTION | --unless-chosen DIRECTION] [--timeout=SECONDS]:
+// translates a document in the device with docverter.exe, as a user would, and prints the
+// direction, the program's message and the path of the translation. DIRECTION (an index, or a
+// direction's two-letter prefix such as "ER") becomes the current direction first; after
+// --unless-chosen only when no direction has been chosen yet (the translation settings program
+// stores the user's choice). Without it the direction the user chose is used. A translation that has shown no message after SECONDS (600 unless
+// given) is reported as a time-out and docverter is ended.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "DocverterDlg.h"
 #include "common/engine_client.h"
@@ -25,14 +27,25 @@ void Print(const std::wstring& text) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2) {
-        Print(L"usage: translate-document DOCUMENT [DIRECTION]");
+    const std::wstring kTimeoutOption = L"--timeout=";
+    std::vector<std::wstring> arguments;
+    DWORD timeoutMs = docverterdrive::kTranslateTimeoutMs;
+    for (int i = 1; i < argc; ++i) {
+        std::wstring argument = argv[i];
+        if (argument.rfind(kTimeoutOption, 0) == 0)
+            timeoutMs = static_cast<DWORD>(wcstoul(argument.c_str() + kTimeoutOption.size(), nullptr, 10)) * 1000;
+        else
+            arguments.push_back(argument);
+    }
+    if (arguments.empty()) {
+        Print(L"usage: translate-document DOCUMENT [DIRECTION] [--timeout=SECONDS]");
         return 2;
     }
-    std::wstring document = argv[1];
+    std::wstring document = arguments[0];
     CEngineClient engine;
-    std::wstring wanted = argc > 2 ? argv[2] : L"";
-    if (wanted == L"--unless-chosen") wanted = argc > 3 && engine.ReadSetting(L"pverdo", L"direction").IsEmpty() ? argv[3] : L"";
+    std::wstring wanted = arguments.size() > 1 ? arguments[1] : L"";
+    if (wanted == L"--unless-chosen")
+        wanted = arguments.size() > 2 && engine.ReadSetting(L"pverdo", L"direction").IsEmpty() ? arguments[2] : L"";
     int direction = engine.GetCurrentDirection();
     if (!wanted.empty()) {
         direction = docverterdrive::FindDirection(engine, wanted);
@@ -43,9 +56,15 @@ int wmain(int argc, wchar_t** argv) {
         engine.SetCurrentDirection(direction);
     }
     Print(L"Направление: " + std::wstring(engine.GetDirNameString(direction).GetString()));
-    docverterdrive::Outcome outcome = docverterdrive::TranslateDocument(document);
+    docverterdrive::Outcome outcome = docverterdrive::TranslateDocument(document, timeoutMs);
+    if (outcome.timedOut) {
+        Print(L"translate-document: time-out: docverter showed no message within " + std::to_wstring(timeoutMs / 1000) +
+              L" s and was ended");
+        return 1;
+    }
     if (!outcome.boxShown) {
-        Print(L"translate-document: docverter showed no message");
+        Print(L"translate-document: docverter ended without a message (exit code " + std::to_wstring(outcome.exitCode) +
+              L")");
         return 1;
     }
     Print(outcome.text);

@@ -15,12 +15,21 @@ constexpr UINT kDoneBox = MB_TOPMOST | MB_ICONASTERISK;
 
 bool IsPlainText(const CString& path) { return GetFileExtension(path).CompareNoCase(L"TXT") == 0; }
 
+// The full form of a path, of any length; empty when it has none.
+CString FullPath(const CString& path) {
+    DWORD needed = GetFullPathNameW(path, 0, nullptr, nullptr);
+    if (!needed) return CString();
+    CString full;
+    DWORD got = GetFullPathNameW(path, needed, full.GetBuffer(static_cast<int>(needed)), nullptr);
+    full.ReleaseBuffer(got && got < needed ? static_cast<int>(got) : 0);
+    return full;
+}
+
 // Both names lead to the same file (the device's file names ignore case).
 bool SameFile(const CString& a, const CString& b) {
-    wchar_t fullA[MAX_PATH], fullB[MAX_PATH];
-    if (!GetFullPathNameW(a, MAX_PATH, fullA, nullptr) || !GetFullPathNameW(b, MAX_PATH, fullB, nullptr))
-        return a.CompareNoCase(b) == 0;
-    return CString(fullA).CompareNoCase(fullB) == 0;
+    CString fullA = FullPath(a), fullB = FullPath(b);
+    if (fullA.IsEmpty() || fullB.IsEmpty()) return a.CompareNoCase(b) == 0;
+    return fullA.CompareNoCase(fullB) == 0;
 }
 
 // The whole text of a plain-text file; FALSE when it cannot be opened or read.

@@ -95,6 +95,12 @@ TEST_F(Docverter, ReportsWhatWentWrong) {
         {"no extension", scratch.Write(L"readme", "x"), false, "Этот формат файлов не поддерживается!", MB_OK | MB_ICONEXCLAMATION},
         {"missing text file", scratch.Path(L"missing.TXT"), true, "Ошибка при открытии файла.", kErrorBox},
         {"damaged document", scratch.Write(L"bad.psw", "{\\pwi damaged"), true, "Ошибка при получении текста.", kErrorBox},
+        {"Rich Text without its last }", scratch.Write(L"cut.rtf", "{\\rtf1 Hello world"), true,
+         "Ошибка при получении текста.", kErrorBox},
+        {"Rich Text nested too deep", scratch.Write(L"deep.rtf", "{\\rtf1 " + std::string(40, '{') + "x" + std::string(41, '}')),
+         true, "Ошибка при получении текста.", kErrorBox},
+        {"UTF-32 text", scratch.Write(L"wide.txt", std::string("\xFF\xFE\0\0H\0\0\0i\0\0\0", 12)), true,
+         "Ошибка при открытии файла.", kErrorBox},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cause);
@@ -104,6 +110,17 @@ TEST_F(Docverter, ReportsWhatWentWrong) {
         EXPECT_EQ(outcome.type, c.type);
         EXPECT_EQ(outcome.exitCode, 0u);
     }
+}
+
+// A translation that shows no message in its time is reported as a time-out, and docverter is
+// ended rather than left running.
+TEST_F(Docverter, ATranslationPastItsTimeIsReportedAndEnded) {
+    CString source = scratch.Write(L"slow.txt", kEnglish);
+    Outcome outcome = docverterdrive::TranslateDocument(source.GetString(), 1);
+    EXPECT_TRUE(outcome.dialogShown);
+    EXPECT_FALSE(outcome.boxShown);
+    EXPECT_TRUE(outcome.timedOut);
+    EXPECT_NE(outcome.exitCode, static_cast<DWORD>(STILL_ACTIVE));
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ TEST_F(Translate, EachFailureIsReportedByItsOwnBox) {
          L"Ошибка при получении текста."},
         {"text target in no folder", text, scratch.Path(L"none\\out.txt"), true, L"Ошибка при записи файла."},
         {"rich text target in no folder", text, scratch.Path(L"none\\out.rtf"), true, L"Ошибка при записи файла."},
+        {"UTF-32 text", scratch.Write(L"in32.txt", std::string("\xFF\xFE\0\0A\0\0\0", 8)), scratch.Path(L"out.txt"), true,
+         L"Ошибка при открытии файла."},
         {"target is the source", text, text, false, L"Файл перевода не может заменить исходный файл. Выберите другое имя."},
     };
     for (const Case& c : cases) {
@@ -94,6 +96,18 @@ TEST_F(Translate, EachFailureIsReportedByItsOwnBox) {
         ExpectBox(Run(c.source, c.target, c.waits), c.box, kErrorBox);
     }
     EXPECT_EQ(ReadBytes(text), "Hello");
+}
+
+// Paths longer than MAX_PATH are compared whole: the same file under another case is refused as
+// the target, another file is not.
+TEST_F(Translate, LongPathsAreComparedWhole) {
+    const CString folder = scratch.Path((std::wstring(150, L'a') + L"\\" + std::wstring(150, L'b')).c_str());
+    const CString source = folder + L"\\in.txt";
+    CString sameInCapitals = source;
+    sameInCapitals.MakeUpper();
+    ExpectBox(Run(source, sameInCapitals, false), L"Файл перевода не может заменить исходный файл. Выберите другое имя.",
+              kErrorBox);
+    ExpectBox(Run(source, folder + L"\\out.txt", true), L"Ошибка при открытии файла.", kErrorBox);
 }
 
 TEST_F(Translate, AGatewayFailureWritesNoFile) {
@@ -131,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Encodings, TextFiles, testing::Values(
     TextCase{"CodePageCyrillic", "\xC4\xEE\xEC", L"<Дом>"},
     TextCase{"Utf8", "\xEF\xBB\xBF\xD0\x94\xD0\xBE\xD0\xBC", L"<Дом>"},
     TextCase{"Utf16", std::string("\xFF\xFE" "A\0\r\0\n\0B\0", 10), L"<A>\r\n<B>"},
-    TextCase{"Empty", "", L""}),
+    TextCase{"Empty", "", L""},
+    // A NUL inside a line: the rest of the line is translated, the NUL kept where it was.
+    TextCase{"NulInALine", std::string("ab\0cd\r\nef", 9), std::wstring(L"<ab>\0<cd>\r\n<ef>", 15)},
+    TextCase{"NulInAUtf16Line", std::string("\xFF\xFE" "a\0\0\0b\0", 8), std::wstring(L"<a>\0<b>", 7)}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Translate, RichTextAndPocketWordDocumentsAreWrittenBackAsRichText) {

@@ -83,6 +83,7 @@ CDirection::CDirection() = default;
 
 CDirection::~CDirection() {
     for (INT_PTR i = 0; i < m_subjects.GetSize(); ++i) delete m_subjects[i];
+    if (m_hEngineFree) CloseHandle(m_hEngineFree);
 }
 
 BOOL CDirection::Init(HKEY directionsKey, LPCWSTR keyName, const CString& installPath) {
@@ -139,14 +140,20 @@ CString CDirection::GetSubjectName(short subject) const {
 }
 
 BOOL CDirection::OpenSubjectDictionaries(IUnknown* database) {
+    if (m_subjects.GetSize() == 0) AfxThrowInvalidArgException();  // not even the general subject
+    // Only the general subject goes without a dictionary: another subject without one has nothing
+    // to switch on, so it is left out rather than costing the direction its engine.
+    for (INT_PTR k = m_subjects.GetSize() - 1; k >= 1; --k) {
+        if (m_subjects[k]->GetSize() != 0) continue;
+        delete m_subjects[k];
+        m_subjects.RemoveAt(k);
+    }
     const int n = static_cast<short>(m_subjects.GetSize() - 1);
-    if (n < 0) AfxThrowInvalidArgException();  // not even the general subject
     CStringA prefix = ToBytes(m_strPrefix), path = ToBytes(m_strPath);
     CArray<CStringA> names;
     CArray<const char*, const char*> pointers;
     CArray<HRESULT, HRESULT> statuses;
     for (int k = 1; k <= n; ++k) {
-        if (m_subjects[k]->GetSize() == 0) AfxThrowInvalidArgException();  // a subject needs a dictionary
         names.Add(ToBytes(m_subjects[k]->GetAt(0)));
         statuses.Add(E_FAIL);
     }
@@ -211,7 +218,7 @@ BOOL CDirection::Load() {
 }
 
 BOOL CDirection::Unload(int* breakVar) {
-    if (!WaitForStraggler(breakVar)) return FALSE;
+    if (!WaitForEngine(breakVar)) return FALSE;
     // The engine's library was loaded exactly when its object was made.
     if (m_pEngine) {
         m_pEngine->Release();

@@ -34,6 +34,10 @@ public:
     // FALSE, with the direction still loaded, when the break variable is set while an abandoned
     // run is still inside the engine.
     BOOL Unload(int* breakVar = nullptr);
+    // Waits until a run abandoned by a break has left the engine; FALSE when the break variable is
+    // set again before that (without one, the wait has no limit). The engine and its dictionaries
+    // are not touched while such a run is inside.
+    BOOL WaitForEngine(int* breakVar);
     BOOL IsLoaded() const { return m_bLoaded; }
     BOOL SetSubject(short subject);
     short GetSubjectCount() const { return static_cast<short>(m_subjects.GetSize()); }
@@ -59,22 +63,22 @@ public:
     BOOL m_bLoaded = FALSE;
     short m_nSubject = -1;
 
-    // One translation: the caller's registrations, and the output gathered so far.
+    // One translation: the caller's registrations.
     PFNTRANSLATEPROGRESS m_pfnProgress = nullptr;
     int* m_pBreakVar = nullptr;
-    CString m_strOutput;
 
-    // A worker abandoned by a break that is still inside the engine: the engine is not used again
-    // until it has finished.
-    HANDLE m_hStraggler = nullptr;
+    // Set while no worker is inside the engine; reset while one is. The worker sets it when it
+    // leaves the engine, before it lets go of the gateway's library, so waiting for it never waits
+    // for the worker's thread to end (which needs the loader lock that the library's unloading
+    // holds).
+    HANDLE m_hEngineFree = nullptr;
+    bool m_bStraggler = false;  // a worker abandoned by a break may still be inside the engine
 
 private:
     CString EngineLibraryPath() const { return m_strPath + m_strPrefix + L"NOVTA32.DLL"; }
     engine::IDictionaryBase* Dictionary() const { return static_cast<engine::IDictionaryBase*>(m_pDictionary); }
     BOOL OpenSubjectDictionaries(IUnknown* database);
-    HRESULT TranslateRun(const CString& run, engine::IEngineTranslatorW* wide, int mode, HRESULT lastResult);
-    HRESULT RunOnWorker(const CString& run, int mode, HRESULT lastResult);
-    // FALSE when the break variable was set before the abandoned worker finished.
-    BOOL WaitForStraggler(int* breakVar);
+    // The 8-bit runs of `source`, on a worker thread, while this thread waits.
+    CString TranslateOnWorker(const CString& source, const wchar_t* separators, int mode, HRESULT& lastResult);
 };
 

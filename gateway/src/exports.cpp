@@ -5,7 +5,11 @@
 // exports that use the directions apart. The three exports the wait window calls from its own
 // thread while a translation runs (RegisterCallBack, RegisterBreakVar, GetLastTransError) take
 // no lock: they touch only single words, each accessed atomically.
+//
+// Nothing raised inside the gateway (memory running out, above all) leaves an export: the call
+// gives the neutral result of its table instead.
 #include <atomic>
+#include <type_traits>
 
 #include "classlib/module.h"
 #include "components.h"
@@ -43,24 +47,69 @@ private:
     const BOOL initialised_ = g_translator.Init();       \
     (void)initialised_
 
+// Runs an export's body; an error raised in it gives `failure`.
+template <class Body>
+auto Guarded(std::invoke_result_t<Body> failure, Body body) {
+    try {
+        return body();
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return failure;
+}
+template <class Body>
+void GuardedVoid(Body body) {
+    try {
+        body();
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+}
+
 short Index(int argument) { return static_cast<short>(argument); }
 
-BOOL Translate(int direction, int subject, bool thematic, const CString* source, CString* result, int mode) {
-    if (int* breakVar = g_pBreakVar.load(); BreakRequested(breakVar)) {
-        ClearBreak(breakVar);
-        return TRUE;
+// The registrations a translation takes, given back when it ends however it ends: the break
+// variable cleared, the direction's copies dropped.
+class TranslationScope {
+public:
+    TranslationScope(CDirection& direction, int* breakVar) : m_direction(direction), m_pBreakVar(breakVar) {
+        m_direction.m_pfnProgress = g_pfnProgress.load();
+        m_direction.m_pBreakVar = breakVar;
     }
-    if (!g_translator.SelectDirection(Index(direction))) return FALSE;
+    ~TranslationScope() {
+        ClearBreak(m_pBreakVar);
+        m_direction.m_pfnProgress = nullptr;
+        m_direction.m_pBreakVar = nullptr;
+    }
+    TranslationScope(const TranslationScope&) = delete;
+    TranslationScope& operator=(const TranslationScope&) = delete;
+
+private:
+    CDirection& m_direction;
+    int* m_pBreakVar;
+};
+
+// A translation cancelled before it began: the variable cleared, success, the result untouched.
+BOOL Skipped(int* breakVar) {
+    ClearBreak(breakVar);
+    return TRUE;
+}
+
+BOOL Translate(int direction, int subject, bool thematic, const CString* source, CString* result, int mode) {
+    int* breakVar = g_pBreakVar.load();
+    if (BreakRequested(breakVar)) return Skipped(breakVar);
+    // Selecting and switching the subject may first wait for a run abandoned by an earlier cancel
+    // to leave the engine; a cancel meanwhile ends that wait and skips this translation.
+    if (!g_translator.SelectDirection(Index(direction), breakVar)) return BreakRequested(breakVar) ? Skipped(breakVar) : FALSE;
     CDirection* current = g_translator.GetCurrentDirection();
     if (!current || !source || !result) return FALSE;
-    current->m_pfnProgress = g_pfnProgress.load();
-    current->m_pBreakVar = g_pBreakVar.load();
+    if (!current->WaitForEngine(breakVar)) return Skipped(breakVar);
+    TranslationScope scope(*current, breakVar);
     if (thematic) current->SetSubject(Index(subject));
     HRESULT last = S_OK;
     *result = current->Translate(*source, last, thematic ? TRANSLATE_PLAIN : mode);
-    ClearBreak(g_pBreakVar.load());
-    current->m_pfnProgress = nullptr;
-    current->m_pBreakVar = nullptr;
     return last == S_OK;
 }
 
@@ -69,49 +118,65 @@ BOOL Translate(int direction, int subject, bool thematic, const CString* source,
 extern "C" {
 
 int GetDirCount() {
-    GATEWAY_ENTRY();
-    return initialised_ ? g_translator.GetDirCount() : 0;
+    return Guarded(0, [&] {
+        GATEWAY_ENTRY();
+        return initialised_ ? g_translator.GetDirCount() : 0;
+    });
 }
 
 DWORD GetDirID(int direction) {
-    GATEWAY_ENTRY();
-    return g_translator.GetDirID(Index(direction));
+    return Guarded(DWORD{0}, [&] {
+        GATEWAY_ENTRY();
+        return g_translator.GetDirID(Index(direction));
+    });
 }
 
 BOOL GetDirNameA(int direction, CString* name) {
-    GATEWAY_ENTRY();
-    if (name) *name = g_translator.GetDirName(Index(direction));
-    return TRUE;
+    return Guarded(BOOL{TRUE}, [&] {
+        GATEWAY_ENTRY();
+        if (name) *name = g_translator.GetDirName(Index(direction));
+        return TRUE;
+    });
 }
 
 CString GetDirName(int direction) {
-    GATEWAY_ENTRY();
-    return g_translator.GetDirName(Index(direction));
+    return Guarded(CString(), [&] {
+        GATEWAY_ENTRY();
+        return g_translator.GetDirName(Index(direction));
+    });
 }
 
 int GetThematicCount(int direction) {
-    GATEWAY_ENTRY();
-    if (!initialised_ || !g_translator.SelectDirection(Index(direction))) return 0;
-    CDirection* current = g_translator.GetCurrentDirection();
-    return current ? current->GetSubjectCount() : 0;
+    return Guarded(0, [&] {
+        GATEWAY_ENTRY();
+        if (!initialised_ || !g_translator.SelectDirection(Index(direction))) return 0;
+        CDirection* current = g_translator.GetCurrentDirection();
+        return current ? current->GetSubjectCount() : 0;
+    });
 }
 
 BOOL GetThematicName(int direction, int subject, CString* name) {
-    GATEWAY_ENTRY();
-    g_translator.SelectDirection(Index(direction));
-    CDirection* current = g_translator.GetCurrentDirection();
-    if (name) *name = current ? current->GetSubjectName(Index(subject)) : CString();
-    return TRUE;
+    return Guarded(BOOL{TRUE}, [&] {
+        GATEWAY_ENTRY();
+        // A direction that cannot be selected has no subjects: the still-current one's are not its own.
+        CDirection* current = g_translator.SelectDirection(Index(direction)) ? g_translator.GetCurrentDirection() : nullptr;
+        if (name) *name = current ? current->GetSubjectName(Index(subject)) : CString();
+        return TRUE;
+    });
 }
 
 BOOL TranslateText(int direction, const CString* source, CString* result, int mode) {
-    GATEWAY_ENTRY();
-    return initialised_ && Translate(direction, 0, false, source, result, mode);
+    return Guarded(BOOL{FALSE}, [&] {
+        GATEWAY_ENTRY();
+        return initialised_ && Translate(direction, 0, false, source, result, mode);
+    });
 }
 
 BOOL TranslateThematicText(int direction, int subject, const CString* source, CString* result) {
-    GATEWAY_ENTRY();
-    return initialised_ && Translate(direction, subject, true, source, result, TRANSLATE_PLAIN);
+    return Guarded(BOOL{FALSE}, [&] {
+        GATEWAY_ENTRY();
+        return initialised_ && Translate(direction, subject, true, source, result, TRANSLATE_PLAIN);
+    });
 }
 
 PFNTRANSLATEPROGRESS RegisterCallBack(PFNTRANSLATEPROGRESS progress) {
@@ -128,41 +193,53 @@ int* RegisterBreakVar(int* breakVariable) {
 DWORD GetLastTransError() { return g_dwLastError.exchange(0); }
 
 BOOL InitVerdoPro() {
-    GATEWAY_ENTRY();
-    return initialised_;
+    return Guarded(BOOL{FALSE}, [&] {
+        GATEWAY_ENTRY();
+        return initialised_;
+    });
 }
 
 void GetDirCopyright(int direction, CString* text) {
-    GATEWAY_ENTRY();
-    if (!text) return;
-    *text = CString();
-    if (g_translator.OpenProductCatalog()) *text = g_translator.GetDirCopyright(g_translator.GetDirID(Index(direction)));
+    GuardedVoid([&] {
+        GATEWAY_ENTRY();
+        if (!text) return;
+        *text = CString();
+        if (g_translator.OpenProductCatalog()) *text = g_translator.GetDirCopyright(g_translator.GetDirID(Index(direction)));
+    });
 }
 
 int GetProductCount() {
-    GATEWAY_ENTRY();
-    return g_translator.OpenProductCatalog() ? g_translator.GetProductCount() : 0;
+    return Guarded(0, [&] {
+        GATEWAY_ENTRY();
+        return g_translator.OpenProductCatalog() ? g_translator.GetProductCount() : 0;
+    });
 }
 
 void GetProductName(int product, CString* name) {
-    GATEWAY_ENTRY();
-    if (!name) return;
-    *name = CString();
-    if (g_translator.OpenProductCatalog()) *name = g_translator.GetProductName(product);
+    GuardedVoid([&] {
+        GATEWAY_ENTRY();
+        if (!name) return;
+        *name = CString();
+        if (g_translator.OpenProductCatalog()) *name = g_translator.GetProductName(product);
+    });
 }
 
 BOOL GetProductPublisherInfo(int product, CString* text) {
-    GATEWAY_ENTRY();
-    if (!g_translator.OpenProductCatalog()) return FALSE;
-    if (text) *text = g_translator.GetProductPublisherInfo(product);
-    return TRUE;
+    return Guarded(BOOL{FALSE}, [&] {
+        GATEWAY_ENTRY();
+        if (!g_translator.OpenProductCatalog()) return FALSE;
+        if (text) *text = g_translator.GetProductPublisherInfo(product);
+        return TRUE;
+    });
 }
 
 int GetProductDirs(int product, CStringArray* texts, BOOL all) {
-    GATEWAY_ENTRY();
-    if (!texts) return 0;
-    texts->RemoveAll();
-    return g_translator.OpenProductCatalog() ? g_translator.GetProductDirs(product, *texts, all) : 0;
+    return Guarded(0, [&] {
+        GATEWAY_ENTRY();
+        if (!texts) return 0;
+        texts->RemoveAll();
+        return g_translator.OpenProductCatalog() ? g_translator.GetProductDirs(product, *texts, all) : 0;
+    });
 }
 
 }  // extern "C"

@@ -2,13 +2,16 @@
 // the output sink.
 #include "pipeline.h"
 
+#include "components.h"
 #include "direction.h"
 #include "glotta.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <cwchar>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -48,51 +51,51 @@ CAsciiString EngineText(const CString& run, DWORD dirId) {
     return text;
 }
 
-HRESULT TranslateSegmented(TranslateThreadParams& p) {
-    const CByteString text(p.text, p.length);
-    int total = 0;
-    for (int i = 0; i < text.GetLength(); ++i) total += text.GetAt(i) == '$';
-    int done = 0;
-    HRESULT result = p.result;
-    for (int position = 0;;) {
-        int b = text.Find('$', position);
-        int c = b + 1;
-        while (c < text.GetLength() && text.GetAt(c) == '$') ++c;
-        int a = text.Find('$', c);
-        CStringA piece = text.Mid(b + 1, a - b - 1);
-
-        p.sink->m_strText += L'$';
-        CString before = p.sink->m_strText;
-        CString readable = FromSystemCodePage(piece.GetString(), piece.GetLength());
-        if (!CString(readable).Trim().IsEmpty()) {
-            result = p.engine->TranslateA(piece.GetString(), p.sink);
-            p.result = result;
-        } else {
-            p.sink->m_strText += readable;
+// The engine reads C strings, so a NUL inside a text would end what it reads: the text goes to it
+// stretch by stretch, and each NUL stands in the output where it stood in the text. The result is
+// the first failure of a stretch, else the last stretch's.
+template <class Ch, class Call>
+HRESULT ByStretches(const Ch* text, int length, VrdoTrdCallBack& sink, Call translate) {
+    HRESULT result = S_OK;
+    bool failed = false;
+    for (int start = 0;;) {
+        int end = start;
+        while (end < length && text[end]) ++end;
+        if (end > start) {
+            HRESULT stretch = translate(text + start);
+            if (!failed) result = stretch;
+            failed = FAILED(result);
         }
-        ++done;
-        if (p.progress && !InterlockedCompareExchange(&p.abandoned, 0, 0)) p.progress(done, total);
-        if (p.sink->m_strText == before) p.sink->m_strText += L"\r\n";
-
-        if (a < 0) break;
-        position = a;
+        if (end >= length) break;
+        sink.m_strText += L'\0';
+        start = end + 1;
     }
     return result;
+}
+
+HRESULT TranslateA(engine::IEngineTranslator* engine, const char* text, int length, VrdoTrdCallBack& sink) {
+    return ByStretches(text, length, sink, [&](const char* stretch) { return engine->TranslateA(stretch, &sink); });
 }
 
 }  // namespace
 
 // ---- the sink ----
 
-VrdoTrdCallBack::~VrdoTrdCallBack() {
-    for (INT_PTR i = 0; i < m_words.GetSize(); ++i) delete m_words[i];
-    ClearSpans();
+namespace {
+
+// The C library's 8-bit upper-casing, as a table.
+const unsigned char* UpperTable() {
+    static const auto table = [] {
+        struct Table {
+            unsigned char c[256];
+        } t;
+        for (int i = 0; i < 256; ++i) t.c[i] = static_cast<unsigned char>(toupper(i));
+        return t;
+    }();
+    return table.c;
 }
 
-void VrdoTrdCallBack::ClearSpans() {
-    for (INT_PTR i = 0; i < m_spans.GetSize(); ++i) delete m_spans[i];
-    m_spans.RemoveAll();
-}
+}  // namespace
 
 HRESULT VrdoTrdCallBack::QueryInterface(REFIID, void** object) {
     if (object) *object = nullptr;
@@ -100,14 +103,68 @@ HRESULT VrdoTrdCallBack::QueryInterface(REFIID, void** object) {
 }
 
 HRESULT VrdoTrdCallBack::OnUnknownWord(const char* word) {
-    if (!word) return S_OK;
-    for (INT_PTR i = 0; i < m_words.GetSize(); ++i)
-        if (strcmp(m_words[i]->GetString(), word) == 0) return S_OK;
-    m_words.Add(new CStringA(word));
+    if (!word || !*word) return S_OK;
+    try {
+        std::string upper(word);
+        const unsigned char* table = UpperTable();
+        for (char& c : upper) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+        if (m_wordIndex.count(upper)) return S_OK;
+        const std::string& kept = m_words.emplace_back(std::move(upper));
+        m_wordIndex.emplace(kept, WordSearch{});
+        const int length = static_cast<int>(kept.size());
+        auto at = std::lower_bound(m_wordLengths.begin(), m_wordLengths.end(), length);
+        if (at == m_wordLengths.end() || *at != length) m_wordLengths.insert(at, length);
+    } catch (...) {
+        m_bRaised = true;
+        return E_OUTOFMEMORY;
+    }
     return S_OK;
 }
 
 HRESULT VrdoTrdCallBack::OnTranslatedText(int length, const char* text) {
+    try {
+        return AppendOutput(length, text);
+    } catch (...) {
+        m_bRaised = true;
+        return E_OUTOFMEMORY;
+    }
+}
+
+void VrdoTrdCallBack::FindWordSpans(const char* bytes, int n) {
+    const unsigned output = ++m_nOutputs;
+    m_spans.clear();
+    m_upper.assign(bytes, n);
+    const unsigned char* table = UpperTable();
+    for (char& c : m_upper) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+    for (int length : m_wordLengths) {
+        if (length > n) break;
+        for (int i = 0; i + length <= n; ++i) {
+            auto found = m_wordIndex.find(std::string_view(m_upper.data() + i, length));
+            if (found == m_wordIndex.end()) continue;
+            WordSearch& search = found->second;
+            if (search.output != output) search = WordSearch{output, 0};
+            if (i < search.from) continue;  // inside this word's previous occurrence
+            m_spans.push_back({i, length});
+            search.from = i + length;
+        }
+    }
+    // By position, the longer first at one position: a span is held by another exactly when one
+    // before it reaches as far or further.
+    std::sort(m_spans.begin(), m_spans.end(), [](const WordSpan& a, const WordSpan& b) {
+        return a.position != b.position ? a.position < b.position : a.length > b.length;
+    });
+    size_t kept = 0;
+    int reach = 0;
+    for (const WordSpan& span : m_spans) {
+        const int end = span.position + span.length;
+        if (kept > 0 && end <= reach) continue;
+        m_spans[kept++] = span;
+        reach = end;
+    }
+    m_spans.resize(kept);
+}
+
+HRESULT VrdoTrdCallBack::AppendOutput(int length, const char* text) {
     if (!text || length <= 0) return S_OK;
     CAsciiString output(text, length);
     const int n = output.GetLength();
@@ -118,37 +175,17 @@ HRESULT VrdoTrdCallBack::OnTranslatedText(int length, const char* text) {
     const unsigned source = engine::DirSource(m_dwDirID), target = engine::DirTarget(m_dwDirID);
     char* bytes = output.GetBuffer();
 
-    if (m_words.IsEmpty()) {
+    if (m_words.empty()) {
         glotta::EngineToByteZ(target, bytes, bytes);
         glotta::ByteToWideZ(target, bytes, buffer);
     } else {
-        for (INT_PTR w = 0; w < m_words.GetSize(); ++w) {
-            const CStringA& word = *m_words[w];
-            if (word.IsEmpty()) continue;
-            for (int hit = output.FindNoCase(word, 0); hit >= 0; hit = output.FindNoCase(word, hit + word.GetLength()))
-                m_spans.Add(new WordSpan{hit, word.GetLength()});
-        }
-        auto within = [](const WordSpan* inner, const WordSpan* outer) {
-            return inner->position >= outer->position &&
-                   inner->position + inner->length <= outer->position + outer->length;
-        };
-        for (INT_PTR i = m_spans.GetSize() - 1; i >= 0; --i) {
-            for (INT_PTR j = 0; j < m_spans.GetSize(); ++j) {
-                if (j != i && within(m_spans[i], m_spans[j])) {
-                    delete m_spans[i];
-                    m_spans.RemoveAt(i);
-                    break;
-                }
-            }
-        }
-        std::stable_sort(m_spans.GetData(), m_spans.GetData() + m_spans.GetSize(),
-                         [](const WordSpan* a, const WordSpan* b) { return a->position < b->position; });
+        FindWordSpans(bytes, n);
         // Two passes over the same pieces: gaps in the target language, the words in the source
         // language. Where two words overlap, the shared bytes are converted once, with the first.
         auto walk = [&](auto convert) {
             int end = 0;
-            for (INT_PTR i = 0; i < m_spans.GetSize(); ++i) {
-                int start = m_spans[i]->position, stop = start + m_spans[i]->length;
+            for (const WordSpan& span : m_spans) {
+                int start = span.position, stop = start + span.length;
                 if (start > end) convert(target, end, start - end);
                 if (stop > end) {
                     int from = start > end ? start : end;
@@ -160,7 +197,7 @@ HRESULT VrdoTrdCallBack::OnTranslatedText(int length, const char* text) {
         };
         walk([&](unsigned language, int at, int count) { glotta::EngineToByte(language, bytes + at, bytes + at, count); });
         walk([&](unsigned language, int at, int count) { glotta::ByteToWide(language, bytes + at, buffer + at, count); });
-        ClearSpans();
+        m_spans.clear();
     }
     wide.ReleaseBuffer();
     m_strText += wide;
@@ -168,140 +205,251 @@ HRESULT VrdoTrdCallBack::OnTranslatedText(int length, const char* text) {
 }
 
 HRESULT VrdoTrdCallBack::OnTranslatedTextW(int length, const wchar_t* text) {
-    if (text && length > 0) m_strText.Append(text, length);
+    try {
+        if (text && length > 0) m_strText.Append(text, length);
+    } catch (...) {
+        m_bRaised = true;
+        return E_OUTOFMEMORY;
+    }
     return S_OK;
 }
 
 // ---- the worker ----
 
-DWORD WINAPI TranslateThreadProc(LPVOID parameter) {
-    auto& p = *static_cast<TranslateThreadParams*>(parameter);
-    try {
-        if (p.mode == TRANSLATE_SEGMENTED)
-            TranslateSegmented(p);
+TranslateThreadParams::TranslateThreadParams(engine::IEngineTranslator* engine, const CString& source,
+                                             const wchar_t* separators, int mode, DWORD dirId,
+                                             PFNTRANSLATEPROGRESS progress, int* breakVar, HRESULT lastResult)
+    : m_pEngine(engine),
+      m_strSource(source),
+      m_pszSeparators(separators),
+      m_nMode(mode),
+      m_dwDirID(dirId),
+      m_pfnProgress(progress),
+      m_pBreakVar(breakVar),
+      m_lastResult(lastResult) {
+    InitializeCriticalSection(&m_lock);
+}
+
+TranslateThreadParams::~TranslateThreadParams() { DeleteCriticalSection(&m_lock); }
+
+namespace {
+
+class Locked {
+public:
+    explicit Locked(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
+    ~Locked() { LeaveCriticalSection(&m_section); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    CRITICAL_SECTION& m_section;
+};
+
+bool IsSeparator(wchar_t c, const wchar_t* separators) { return c && wcschr(separators, c); }
+
+}  // namespace
+
+bool TranslateThreadParams::Continues() {
+    Locked locked(m_lock);
+    // The break variable is read only while the caller waits: it may be gone once it stopped.
+    return !m_bAbandoned && !BreakRequested(m_pBreakVar);
+}
+
+bool TranslateThreadParams::Publish(VrdoTrdCallBack& sink, int covered, HRESULT result) {
+    Locked locked(m_lock);
+    if (m_bAbandoned) return false;
+    // What lies between the output so far and this piece of it is separators.
+    for (int i = m_nCovered; i < covered && IsSeparator(m_strSource[i], m_pszSeparators); ++i) m_strOutput += m_strSource[i];
+    m_strOutput += sink.m_strText;
+    sink.m_strText.Empty();
+    if (covered > m_nCovered) m_nCovered = covered;
+    m_lastResult = result;
+    return true;
+}
+
+void TranslateThreadParams::Progress(int done, int total) {
+    Locked locked(m_lock);
+    // Never once the caller has stopped waiting: the function may be gone with its registrant.
+    if (m_pfnProgress && !m_bAbandoned) m_pfnProgress(done, total);
+}
+
+HRESULT TranslateThreadParams::TranslateRun(const CString& run, VrdoTrdCallBack& sink) {
+    const CAsciiString text = EngineText(run, m_dwDirID);
+    return TranslateA(m_pEngine, text.GetString(), run.GetLength(), sink);
+}
+
+HRESULT TranslateThreadParams::TranslateSegmented(const CString& run, VrdoTrdCallBack& sink, int runStart) {
+    const CAsciiString bytes = EngineText(run, m_dwDirID);
+    const CByteString text(bytes.GetString(), run.GetLength());
+    int total = 0;
+    for (int i = 0; i < text.GetLength(); ++i) total += text.GetAt(i) == '$';
+    int done = 0;
+    HRESULT result = m_lastResult;  // only this thread writes it
+    for (int position = 0; Continues();) {
+        int b = text.Find('$', position);
+        int c = b + 1;
+        while (c < text.GetLength() && text.GetAt(c) == '$') ++c;
+        int a = text.Find('$', c);
+        CStringA piece = text.Mid(b + 1, a - b - 1);
+
+        sink.m_strText += L'$';
+        const int before = sink.m_strText.GetLength();
+        CString readable = FromSystemCodePage(piece.GetString(), piece.GetLength());
+        if (!CString(readable).Trim().IsEmpty())
+            result = TranslateA(m_pEngine, piece.GetString(), piece.GetLength(), sink);
         else
-            p.result = p.engine->TranslateA(p.text, p.sink);
-        return 1;
+            sink.m_strText += readable;
+        Progress(++done, total);
+        if (sink.m_strText.GetLength() == before) sink.m_strText += L"\r\n";
+        // Each piece is kept as soon as it is done: a cancel loses only the piece it interrupts.
+        if (sink.m_bRaised || !Publish(sink, runStart, result)) break;
+
+        if (a < 0) break;
+        position = a;
+    }
+    return result;
+}
+
+BOOL TranslateThreadParams::Run() {
+    try {
+        const int length = m_strSource.GetLength();
+        for (int i = 0; i < length;) {
+            if (IsSeparator(m_strSource[i], m_pszSeparators)) {
+                ++i;
+                continue;
+            }
+            // Runs are counted in full: a run longer than 65535 characters stays one run.
+            int end = i;
+            while (end < length && !IsSeparator(m_strSource[end], m_pszSeparators)) ++end;
+            if (!Continues()) break;  // the rest of a cancelled translation is skipped
+            VrdoTrdCallBack sink(m_dwDirID);
+            const CString run = m_strSource.Mid(i, end - i);
+            HRESULT result = m_nMode == TRANSLATE_SEGMENTED ? TranslateSegmented(run, sink, i) : TranslateRun(run, sink);
+            if (sink.m_bRaised) AfxThrowMemoryException();
+            if (!Publish(sink, end, result)) break;
+            i = end;
+        }
+        return TRUE;
     } catch (CException* e) {
         e->Delete();
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
     }
-    return 0;
+    Locked locked(m_lock);
+    m_bRaised = true;
+    return FALSE;
+}
+
+CString TranslateThreadParams::TakeResult(bool abandoned, HRESULT& lastResult) {
+    CString result;
+    int covered;
+    bool raised;
+    {
+        Locked locked(m_lock);
+        if (abandoned) m_bAbandoned = true;  // what the worker gives from now on is dropped
+        result = std::move(m_strOutput);
+        covered = m_nCovered;
+        lastResult = m_lastResult;
+        raised = m_bRaised && !abandoned;
+    }
+    if (raised) AfxThrowMemoryException();
+    for (int i = covered; i < m_strSource.GetLength(); ++i)
+        if (IsSeparator(m_strSource[i], m_pszSeparators)) result += m_strSource[i];
+    return result;
+}
+
+DWORD WINAPI TranslateThreadProc(LPVOID parameter) {
+    auto* params = static_cast<TranslateThreadParams*>(parameter);
+    const DWORD code = params->Run() ? 1 : 0;
+    SetEvent(params->m_hEngineFree);
+    HMODULE gateway = params->m_hGateway;
+    params->Release();
+    // A worker may outlive the caller's hold on the library (a cancelled run while the program
+    // unloads the gateway): the library goes only when its last worker has left its code.
+    FreeLibraryAndExitThread(gateway, code);
 }
 
 // ---- one translation ----
 
 namespace {
 
-// One 8-bit run handed to a worker. The block is shared by the caller and the worker, and the
-// last of the two to let go of it frees it: a worker abandoned by a break keeps running inside
-// the engine on its own copy of everything it uses. (Killing it instead could leave the engine,
-// or a heap it was allocating from, locked for good.)
-struct WorkerRun {
-    WorkerRun(const CString& run, DWORD dirId) : text(EngineText(run, dirId)), sink(dirId) {}
-    void Release() {
-        if (InterlockedDecrement(&refs) == 0) delete this;
-    }
-    CAsciiString text;
-    VrdoTrdCallBack sink;
-    TranslateThreadParams params{};
-    LONG refs = 2;
-    HMODULE gateway = nullptr;  // this library, held for as long as the worker runs
-};
-
-DWORD WINAPI WorkerEntry(LPVOID parameter) {
-    auto* run = static_cast<WorkerRun*>(parameter);
-    DWORD code = TranslateThreadProc(&run->params);
-    HMODULE gateway = run->gateway;
-    run->Release();
-    // A worker may outlive the caller's hold on the library (a cancelled run while the program
-    // unloads the gateway): the library goes only when its last worker has left its code.
-    FreeLibraryAndExitThread(gateway, code);
-}
-
-// Waits for `thread`; with a break variable, in steps, giving up (FALSE) once it is set.
-BOOL WaitUnlessBroken(HANDLE thread, int* breakVar) {
-    if (!breakVar) return WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0;
-    while (WaitForSingleObject(thread, kBreakPollMs) == WAIT_TIMEOUT)
+// Waits for `object`; with a break variable, in steps, giving up (FALSE) once it is set.
+BOOL WaitUnlessBroken(HANDLE object, int* breakVar) {
+    if (!breakVar) return WaitForSingleObject(object, INFINITE) == WAIT_OBJECT_0;
+    while (WaitForSingleObject(object, kBreakPollMs) == WAIT_TIMEOUT)
         if (BreakRequested(breakVar)) return FALSE;
     return TRUE;
 }
 
 }  // namespace
 
-BOOL CDirection::WaitForStraggler(int* breakVar) {
-    if (!m_hStraggler) return TRUE;
-    // The straggler itself unloads the library when it held the last reference.
-    if (GetThreadId(m_hStraggler) != GetCurrentThreadId() && !WaitUnlessBroken(m_hStraggler, breakVar)) return FALSE;
-    CloseHandle(m_hStraggler);
-    m_hStraggler = nullptr;
+BOOL CDirection::WaitForEngine(int* breakVar) {
+    if (!m_bStraggler) return TRUE;
+    if (!WaitUnlessBroken(m_hEngineFree, breakVar)) return FALSE;
+    m_bStraggler = false;
     return TRUE;
 }
 
-HRESULT CDirection::RunOnWorker(const CString& run, int mode, HRESULT lastResult) {
-    if (BreakRequested(m_pBreakVar)) return lastResult;  // the rest of a cancelled translation
-    auto* work = new WorkerRun(run, m_dwDirID);
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WorkerEntry), &work->gateway);
-    work->params.engine = m_pEngine;
-    work->params.text = work->text.GetString();
-    work->params.length = run.GetLength();
-    work->params.sink = &work->sink;
-    work->params.progress = m_pfnProgress;
-    work->params.mode = mode;
-    work->params.result = lastResult;
-    HANDLE thread = CreateThread(nullptr, kWorkerStack, WorkerEntry, work, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+CString CDirection::TranslateOnWorker(const CString& source, const wchar_t* separators, int mode, HRESULT& lastResult) {
+    if (!m_hEngineFree && !(m_hEngineFree = CreateEventW(nullptr, TRUE, TRUE, nullptr))) AfxThrowMemoryException();
+    auto* params = new TranslateThreadParams(m_pEngine, source, separators, mode, m_dwDirID, m_pfnProgress, m_pBreakVar,
+                                             lastResult);
+    params->m_hEngineFree = m_hEngineFree;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&TranslateThreadProc),
+                       &params->m_hGateway);
+    ResetEvent(m_hEngineFree);
+    HANDLE thread =
+        CreateThread(nullptr, kWorkerStack, TranslateThreadProc, params, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!thread) {
-        HRESULT failure = HRESULT_FROM_WIN32(GetLastError());
-        FreeLibrary(work->gateway);
-        delete work;
-        return failure;
+        SetEvent(m_hEngineFree);
+        FreeLibrary(params->m_hGateway);
+        delete params;
+        AfxThrowMemoryException();
     }
-    HRESULT result = lastResult;
-    if (WaitUnlessBroken(thread, m_pBreakVar)) {
-        CloseHandle(thread);
-        m_strOutput += work->sink.m_strText;
-        result = work->params.result;
-    } else {
-        // Abandoned: what the run gives from now on is dropped, and the engine waits for it.
-        InterlockedExchange(&work->params.abandoned, 1);
-        m_hStraggler = thread;
-    }
-    work->Release();
-    return result;
-}
-
-HRESULT CDirection::TranslateRun(const CString& run, engine::IEngineTranslatorW* wide, int mode, HRESULT lastResult) {
-    if (!(wide && m_dwTrans3)) return RunOnWorker(run, mode, lastResult);
-    VrdoTrdCallBack sink(m_dwDirID);
-    HRESULT result = wide->TranslateW(run, &sink);
-    m_strOutput += sink.m_strText;
-    return result;
+    CloseHandle(thread);
+    // Abandoned, the worker stays inside the engine until its call ends: the engine waits for it.
+    const bool finished = WaitUnlessBroken(m_hEngineFree, m_pBreakVar);
+    m_bStraggler = !finished;
+    struct Releaser {
+        TranslateThreadParams* params;
+        ~Releaser() { params->Release(); }
+    } releaser{params};
+    return params->TakeResult(!finished, lastResult);
 }
 
 CString CDirection::Translate(const CString& source, HRESULT& lastResult, int mode) {
     const wchar_t* separators = mode == TRANSLATE_SEGMENTED ? L"" : L"\r\n\f";
     if (source.IsEmpty()) return CString();
-    if (!WaitForStraggler(m_pBreakVar)) return CString();  // cancelled while the engine was still busy
-    m_strOutput.Empty();
-    engine::IEngineTranslatorW* wide = nullptr;
-    if (FAILED(m_pEngine->QueryInterface(engine::IID_IEngineTranslatorW, reinterpret_cast<void**>(&wide))))
-        wide = nullptr;
+    if (!WaitForEngine(m_pBreakVar)) return CString();  // the caller waits first: see the exports
+    int firstRun = 0;
+    while (firstRun < source.GetLength() && IsSeparator(source[firstRun], separators)) ++firstRun;
+    if (firstRun == source.GetLength()) return source;  // separators only
 
-    // Runs are counted in full: a run longer than 65535 characters stays one run.
+    engine::IEngineTranslatorW* wide = nullptr;
+    if (!m_dwTrans3 ||
+        FAILED(m_pEngine->QueryInterface(engine::IID_IEngineTranslatorW, reinterpret_cast<void**>(&wide))) || !wide)
+        return TranslateOnWorker(source, separators, mode, lastResult);
+
+    // The engine's UTF-16 interface, on this thread: no break ends a run.
+    struct Holder {
+        engine::IEngineTranslatorW* wide;
+        ~Holder() { wide->Release(); }
+    } holder{wide};
+    CString output;
     const int length = source.GetLength();
     for (int i = 0; i < length;) {
-        if (wcschr(separators, source[i]) && source[i]) {
-            m_strOutput += source[i++];
+        if (IsSeparator(source[i], separators)) {
+            output += source[i++];
             continue;
         }
         int end = i;
-        while (end < length && !(source[end] && wcschr(separators, source[end]))) ++end;
-        lastResult = TranslateRun(source.Mid(i, end - i), wide, mode, lastResult);
+        while (end < length && !IsSeparator(source[end], separators)) ++end;
+        const CString run = source.Mid(i, end - i);
+        VrdoTrdCallBack sink(m_dwDirID);
+        lastResult = ByStretches(run.GetString(), run.GetLength(), sink,
+                                 [&](const wchar_t* stretch) { return wide->TranslateW(stretch, &sink); });
+        if (sink.m_bRaised) AfxThrowMemoryException();
+        output += sink.m_strText;
         i = end;
     }
-
-    if (wide) wide->Release();
-    CString result = m_strOutput;
-    m_strOutput.Empty();
-    return result;
+    return output;
 }

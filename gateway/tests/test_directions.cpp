@@ -108,6 +108,23 @@ TEST(DirectionList, SubjectsWhoseDictionariesFailAreGoneAfterTheFirstLoad) {
     EXPECT_TRUE(Logged("enable 0 on")) << FakeLog();
 }
 
+TEST(DirectionList, ASubjectWithoutDictionaryBesideTheGeneralOneIsLeftOut) {
+    GatewayDevice device;
+    Direction d{L"a", ER, L"ER"};
+    // The last subject without templates is the general one; the other has nothing to switch on.
+    d.subjects = {{L"a-none", L"Ничего", {}}, {L"b-tech", L"Техника", {L"tech"}}, {L"c-general", L"Общая", {}}};
+    device.Add(d);
+    Gateway gateway;
+    ASSERT_EQ(gateway.ThematicCount(0), 2) << "the direction loads without that subject";
+    EXPECT_EQ(gateway.ThematicName(0, 0), CString(L"Общая"));
+    EXPECT_EQ(gateway.ThematicName(0, 1), CString(L"Техника"));
+    EXPECT_TRUE(Logged("open GUEST 1 tech")) << FakeLog();
+    CString result;
+    EXPECT_TRUE(gateway.TranslateThematic(0, 1, L"text", result));
+    EXPECT_EQ(result, CString(L"<text>"));
+    EXPECT_TRUE(Logged("enable 0 on")) << FakeLog();
+}
+
 struct PrefixCase {
     const wchar_t* prefix;
     const char* engineClass;  // nullptr: no engine class, the direction never loads
@@ -191,6 +208,19 @@ TEST(EngineLoading, TheLastErrorIsTheFailedLibrarysAndReadingItResetsIt) {
     EXPECT_EQ(gateway.LastError(), 0u);
 }
 
+TEST(EngineLoading, AnEngineLibraryWhoseFactoryMakesNoEngineIsLetGo) {
+    for (const char* refusal : {"fail", "nothing"}) {
+        GatewayDevice device;
+        device.Add({L"a", ER, L"ER"});
+        SetEnvironmentVariableA("GATEWAY_FAKE_FACTORY", refusal);
+        Gateway gateway;
+        EXPECT_EQ(gateway.ThematicCount(0), 0) << refusal;
+        SetEnvironmentVariableA("GATEWAY_FAKE_FACTORY", nullptr);
+        EXPECT_EQ(GetModuleHandleW((device.Folder() + L"ER\\ERNOVTA32.DLL").c_str()), nullptr) << refusal;
+        EXPECT_EQ(gateway.ThematicCount(0), 1) << "the next selection loads it afresh";
+    }
+}
+
 TEST(Exports, DirectionArgumentsAreSixteenBitNumbers) {
     GatewayDevice device;
     device.Add({L"a", ER, L"ER"});
@@ -205,6 +235,20 @@ TEST(Exports, DirectionArgumentsAreSixteenBitNumbers) {
         EXPECT_EQ(gateway.DirName(c.argument), CString(c.dirId == ER ? L"a" : c.dirId == RE ? L"b" : L"")) << c.argument;
         EXPECT_EQ(gateway.ThematicCount(c.argument), c.dirId ? 1 : 0) << c.argument;
     }
+}
+
+TEST(Exports, ADirectionThatCannotBeSelectedHasNoSubjectNames) {
+    GatewayDevice device;
+    Direction er{L"a", ER, L"ER"};
+    er.subjects = {{L"0", L"Общая", {}}, {L"1", L"Техника", {L"tech"}}};
+    device.Add(er);
+    device.Add({L"b", EG, L"EG"});  // no engine serves EG
+    Gateway gateway;
+    ASSERT_EQ(gateway.ThematicName(0, 1), CString(L"Техника"));
+    EXPECT_EQ(gateway.ThematicName(1, 1), CString(L"")) << "not the subject of the direction still loaded";
+    EXPECT_EQ(gateway.ThematicName(1, 0), CString(L""));
+    EXPECT_EQ(gateway.ThematicName(2, 1), CString(L"")) << "no such direction";
+    EXPECT_EQ(gateway.Export<PFNGETTHEMATICNAME>("GetThematicName")(1, 1, nullptr), TRUE);
 }
 
 TEST(Exports, RegisterBreakVarZeroesTheVariableAndNullWritesNothing) {

@@ -1,4 +1,7 @@
 // The pipeline with the real engines, as the device's installation registered them.
+#include <chrono>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -90,6 +93,29 @@ TEST_F(Engines, SubjectsTranslateWithTheirDictionaries) {
         EXPECT_TRUE(gateway.TranslateThematic(er, s, L"The house is big.", result)) << s;
         EXPECT_TRUE(HasCyrillic(result)) << s;
     }
+}
+
+TEST_F(Engines, ACancelDuringALongRunReturnsWithinASecondAndLaterTranslationsAreRight) {
+    const CString house = Translate(er, L"house");
+    std::wstring line;  // one run of some megabytes: the engine takes seconds over it
+    while (line.size() < 3000000) line += L"The old house by the river was sold to a family of seven last year. ";
+    volatile int cancel = 0;
+    gateway.RegisterBreak(const_cast<int*>(&cancel));
+    std::thread canceller([&] {
+        Sleep(500);
+        InterlockedExchange(reinterpret_cast<volatile LONG*>(&cancel), 1);
+    });
+    CString result = L"untouched";
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(gateway.Translate(er, CString(line.c_str()), result));
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    canceller.join();
+    EXPECT_LT(seconds, 2.5) << "the break is read every second";
+    EXPECT_EQ(cancel, 0);
+    gateway.RegisterBreak(nullptr);
+    // The next translation waits for the abandoned run to leave the engine, then is right.
+    EXPECT_EQ(Translate(er, L"house"), house);
+    EXPECT_EQ(Translate(er, L"house\ndog"), house + L"\n" + Translate(er, L"dog"));
 }
 
 TEST_F(Engines, TheInformationTextOfADirectionHasOneCarriageReturn) {

@@ -1,6 +1,7 @@
 // The translation pipeline through lingate.dll, with the stand-in engine, which echoes each run
 // it is given ("<run>") so that a result shows exactly what reached the engine.
 #include <chrono>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,7 +16,7 @@ constexpr DWORD ER = 0x00020001, RE = 0x00010002;
 class Pipeline : public testing::Test {
 protected:
     void SetUp() override {
-        device.Add({L"er", ER, L"ER"});
+        device.Add({L"er", ER, L"ER", {{L"0", L"Общая", {}}, {L"1", L"Tech", {L"tech"}}}});
         device.Add({L"re", RE, L"RE"});
         Direction wide{L"wide", 0x00040002, L"RG"};
         wide.trans3 = 1;
@@ -73,6 +74,25 @@ TEST_F(Pipeline, RunsAndPiecesReachTheEngineAndComeBackInPlace) {
     }
 }
 
+TEST_F(Pipeline, ANulInsideARunReachesTheOutputWithEverythingAfterIt) {
+    using namespace std::string_literals;
+    const struct {
+        int direction;
+        int mode;
+        std::wstring source, result;
+    } cases[] = {
+        {0, TRANSLATE_PLAIN, L"one\0two\nthree"s, L"<one>\0<two>\n<three>"s},
+        {0, TRANSLATE_PLAIN, L"\0\0one\0"s, L"\0\0<one>\0"s},
+        {0, TRANSLATE_SEGMENTED, L"$one\0two$three"s, L"$<one>\0<two>$<three>"s},
+        {2, TRANSLATE_PLAIN, L"one\0two"s, L"{one}\0{two}"s},
+    };
+    for (const auto& c : cases) {
+        CString result;
+        EXPECT_TRUE(gateway->Translate(c.direction, CString(c.source.data(), int(c.source.size())), result, c.mode));
+        EXPECT_EQ(std::wstring(result.GetString(), result.GetLength()), c.result) << testing::PrintToString(c.source);
+    }
+}
+
 struct ByteCase {
     int direction;
     const wchar_t* source;
@@ -125,6 +145,22 @@ TEST_F(Pipeline, ARunLongerThan65535CharactersStaysWhole) {
     EXPECT_EQ(std::wstring(result.GetString()), L"<" + run + L">");
 }
 
+TEST_F(Pipeline, AnErrorRaisedDuringATranslationFailsItWithTheResultUntouched) {
+    // "huge": the engine hands on more output than memory holds; "throw": the engine lets a C++
+    // exception out. Direction 0 runs on the worker, direction 2 through the UTF-16 interface.
+    for (int direction : {0, 2}) {
+        for (const wchar_t* source : {L"ok\nhuge", L"huge\nok", L"ok\nthrow", L"$one$throw"}) {
+            CString result = L"untouched";
+            EXPECT_FALSE(gateway->Translate(direction, source, result, source[0] == L'$' ? TRANSLATE_SEGMENTED : TRANSLATE_PLAIN))
+                << direction << " " << testing::PrintToString(std::wstring(source));
+            EXPECT_EQ(result, CString(L"untouched"));
+        }
+        CString result;
+        EXPECT_TRUE(gateway->Translate(direction, L"after", result)) << "the direction stays usable";
+        EXPECT_EQ(result, CString(direction == 2 ? L"{after}" : L"<after>"));
+    }
+}
+
 TEST_F(Pipeline, ABreakVariableFoundSetSkipsTheTranslation) {
     int cancel = 0;
     gateway->RegisterBreak(&cancel);
@@ -163,6 +199,70 @@ TEST_F(Pipeline, ABreakSetWhileTheWorkerRunsAbandonsItAndSkipsTheLaterRuns) {
     EXPECT_EQ(again, CString(L"<after>"));
     const std::string log = FakeLog();
     EXPECT_LT(log.find("A:sleep"), log.find("A:after"));
+}
+
+// Cancels the translation of "sleep" in `direction` once the stand-in holds it: the run is
+// abandoned and stays inside the engine for about 5 s more.
+void AbandonASleepingRun(const Gateway& gateway, int direction, volatile int& cancel) {
+    ClearFakeLog();
+    std::thread canceller([&] {
+        while (FakeLog().find("A:sleep") == std::string::npos) Sleep(10);
+        InterlockedExchange(reinterpret_cast<volatile LONG*>(&cancel), 1);
+    });
+    CString result;
+    EXPECT_TRUE(gateway.Translate(direction, L"sleep", result));
+    canceller.join();
+    ASSERT_EQ(FakeLog().find("slept"), std::string::npos) << "the run is still inside the engine";
+}
+
+TEST_F(Pipeline, ACancelWhileAnAbandonedRunKeepsTheEngineBusyEndsTheWaitAndSkipsTheTranslation) {
+    struct Next {
+        const char* what;
+        int direction;
+        bool thematic;
+    };
+    for (const Next& next : {Next{"another direction", 1, false}, Next{"the same direction", 0, false},
+                             Next{"a subject of the same direction", 0, true}}) {
+        volatile int cancel = 0;
+        gateway->RegisterBreak(const_cast<int*>(&cancel));
+        AbandonASleepingRun(*gateway, 0, cancel);
+        std::thread canceller([&] {
+            Sleep(300);
+            InterlockedExchange(reinterpret_cast<volatile LONG*>(&cancel), 1);
+        });
+        CString result = L"untouched";
+        auto start = std::chrono::steady_clock::now();
+        BOOL ok = next.thematic ? gateway->TranslateThematic(next.direction, 1, L"next", result)
+                                : gateway->Translate(next.direction, L"next", result);
+        auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        canceller.join();
+        EXPECT_LT(seconds, 3.0) << next.what << ": the abandoned run holds the engine about 5 s more";
+        EXPECT_TRUE(ok) << next.what << ": a skipped translation succeeds";
+        EXPECT_EQ(result, CString(L"untouched")) << next.what;
+        EXPECT_EQ(cancel, 0) << next.what;
+        const std::string log = FakeLog();
+        EXPECT_EQ(log.find("A:next"), std::string::npos) << next.what << "\n" << log;
+        EXPECT_EQ(log.find("enable"), std::string::npos) << next.what << "\n" << log;
+        EXPECT_EQ(log.find("class RE"), std::string::npos) << next.what << ": nothing is unloaded or loaded\n" << log;
+
+        // Once the run has left the engine, translations are right again.
+        CString after;
+        EXPECT_TRUE(gateway->Translate(next.direction, L"after", after)) << next.what;
+        EXPECT_EQ(after, CString(L"<after>")) << next.what;
+        gateway->RegisterBreak(nullptr);
+    }
+}
+
+TEST_F(Pipeline, ASubjectIsSwitchedOnlyOnceAnAbandonedRunHasLeftTheEngine) {
+    volatile int cancel = 0;
+    gateway->RegisterBreak(const_cast<int*>(&cancel));
+    AbandonASleepingRun(*gateway, 0, cancel);
+    CString result;
+    ASSERT_TRUE(gateway->TranslateThematic(0, 1, L"next", result));
+    EXPECT_EQ(result, CString(L"<next>"));
+    const std::string log = FakeLog();
+    ASSERT_NE(log.find("enable 0 on"), std::string::npos) << log;
+    EXPECT_LT(log.find("slept"), log.find("enable 0 on")) << "the engine reads its subjects while it translates\n" << log;
 }
 
 TEST_F(Pipeline, AGatewayUnloadedDuringACancelledRunGoesWhenTheRunHasLeftTheEngine) {

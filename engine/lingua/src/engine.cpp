@@ -124,11 +124,29 @@ bool Engine::UseSubjects(const std::vector<std::wstring>& templateNames, std::ws
 }
 
 std::vector<Analysis> Engine::Analyse(std::wstring_view word) const {
-    if (source_ != Language::Russian) return sourceMorph_.Analyse(word);
-    auto readings = russian_.Analyse(word);
-    for (auto& r : readings) {
-        r.pos = DictionaryPos(r.pos);
-        r.lemma = FoldKey(r.lemma);
+    // The readings of a word depend on its folded form alone, and a text repeats its words: the
+    // frequent ones are analysed once. The store is emptied when it is full.
+    constexpr size_t kStored = 8192, kLongestStored = 32;
+    std::wstring key = FoldKey(word);
+    bool store = key.size() <= kLongestStored;
+    if (store) {
+        std::lock_guard<std::mutex> lock(analysesLock_);
+        if (auto it = analyses_.find(key); it != analyses_.end()) return it->second;
+    }
+    std::vector<Analysis> readings;
+    if (source_ != Language::Russian) {
+        readings = sourceMorph_.Analyse(key);
+    } else {
+        readings = russian_.Analyse(key);
+        for (auto& r : readings) {
+            r.pos = DictionaryPos(r.pos);
+            r.lemma = FoldKey(r.lemma);
+        }
+    }
+    if (store) {
+        std::lock_guard<std::mutex> lock(analysesLock_);
+        if (analyses_.size() >= kStored) analyses_.clear();
+        analyses_.emplace(std::move(key), readings);
     }
     return readings;
 }
@@ -284,6 +302,24 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             std::wstring wanted;
             if (tagger_.Loaded()) {
                 wanted = posTags[w];
+                // A sentence that opens with a verb's plain form and then, within two words, an
+                // article or a preposition gives an order ("Walk past the church"): a bare
+                // singular noun does not open a sentence so.
+                if (w == 0 && std::any_of(readings[w].begin(), readings[w].end(),
+                                          [](const Analysis& a) { return a.pos == L"v" && a.features.empty(); })) {
+                    for (size_t k = 1; k <= 2 && k < words.size(); ++k) {
+                        auto rule = Rule(L"closed", FoldKey(tokens[words[k]].text));
+                        // "Snow fell", "Water boils": a finite verb after it is the sentence's verb.
+                        bool finite = std::any_of(readings[k].begin(), readings[k].end(), [](const Analysis& a) {
+                            return a.pos == L"v" && (HasTag(a.features, L"past") || HasTag(a.features, L"3sg"));
+                        });
+                        if (!rule && finite) break;
+                        if (!rule) continue;
+                        auto cls = Split(*rule, kField)[0];
+                        if (cls == L"drop" || cls == L"prep" || cls == L"adjlike") wanted = L"v";
+                        break;
+                    }
+                }
             } else if (prev) {
                 const auto& c = prev->cls;
                 if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";

@@ -1,7 +1,9 @@
 // A loaded direction: its dictionaries, morphologies and transfer rules, and the pipeline.
 #pragma once
 #include <memory>
+#include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "internal.h"
 #include "tagger.h"
@@ -46,6 +48,8 @@ private:
     Morphology sourceMorph_;
     RussianMorphology russian_;
     Tagger tagger_;  // loaded when the direction's data has a model of its source language
+    mutable std::mutex analysesLock_;
+    mutable std::unordered_map<std::wstring, std::vector<Analysis>> analyses_;  // by folded word
     std::vector<SubjectInfo> subjects_;
 };
 

@@ -160,8 +160,13 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
             }
             continue;
         }
-        // Each record: folded lemma ending, then "paradigm:cell" pairs.
-        for (auto rec : Split(*groups, kRecord)) {
+        // Each record: folded lemma ending, then "paradigm:cell" pairs. An ending may have hundreds
+        // of records: they are read one at a time.
+        std::wstring_view all = *groups;
+        for (size_t start = 0; start <= all.size();) {
+            size_t end = std::min(all.find(kRecord, start), all.size());
+            std::wstring_view rec = all.substr(start, end - start);
+            start = end + 1;
             auto f = Split(rec, kField);
             if (f.size() < 2) continue;
             lemma.assign(stem).append(f[0]);
@@ -191,13 +196,17 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
 std::optional<std::wstring> RussianMorphology::Generate(std::wstring_view lemma, std::wstring_view pos,
                                                         std::wstring_view wanted) const {
     for (const auto& entry : Entries(FoldKey(lemma))) {
-        auto para = Split(entry.paradigm, kRecord);
-        auto head = Split(para[0], kField);
+        // The paradigm's header record, then its cells, read one at a time (a verb has dozens).
+        std::wstring_view all = entry.paradigm;
+        size_t end = std::min(all.find(kRecord), all.size());
+        auto head = Split(all.substr(0, end), kField);
         if (head.size() < 2 || (!pos.empty() && head[0] != pos)) continue;
         if (head[1].size() > entry.lemma.size()) continue;
         std::wstring_view stem = entry.lemma.substr(0, entry.lemma.size() - head[1].size());
-        for (size_t i = 1; i < para.size(); ++i) {
-            auto cell = Split(para[i], kField);
+        for (size_t start = end + 1; start <= all.size();) {
+            end = std::min(all.find(kRecord, start), all.size());
+            auto cell = Split(all.substr(start, end - start), kField);
+            start = end + 1;
             if (cell.size() >= 2 && CellMatches(cell[1], wanted)) return std::wstring(stem) + std::wstring(cell[0]);
         }
     }
@@ -206,7 +215,7 @@ std::optional<std::wstring> RussianMorphology::Generate(std::wstring_view lemma,
 
 std::wstring RussianMorphology::LemmaTags(std::wstring_view lemma, std::wstring_view pos) const {
     for (const auto& entry : Entries(FoldKey(lemma))) {
-        auto head = Split(Split(entry.paradigm, kRecord)[0], kField);
+        auto head = Split(entry.paradigm.substr(0, entry.paradigm.find(kRecord)), kField);
         if (head.size() >= 3 && (pos.empty() || head[0] == pos)) return std::wstring(head[2]);
     }
     return {};

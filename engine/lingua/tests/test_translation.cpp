@@ -143,6 +143,41 @@ TEST(TranslationTest, CompoundNounsAndWordGroupsTakeTheirCase) {
     }
 }
 
+// A German or French numeral puts its noun in the case and number Russian asks of it.
+TEST(TranslationTest, NumeralsCountTheirNouns) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"GR", L"Er wartet fünf Minuten.", "пять минут"},
+        {L"FR", L"Il attend cinq minutes.", "пять минут"},
+        {L"FR", L"Il attend deux minutes.", "две минуты"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A sentence opening with a verb's plain form and an article or preposition after it is an
+// order; a noun followed by its finite verb is not.
+TEST(TranslationTest, OpeningVerbBeforeAnArticleGivesAnOrder) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Walk past the church and cross the square.", "Ходите"},
+        {L"Heat the metal until it becomes soft.", "Нагревайте"},
+        {L"Snow fell all night.", "Снег"},
+        {L"Water boils at one hundred degrees.", "Вода"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // German closes a clause with the rest of its verb: a separable particle joins the verb, a
 // participle after haben or sein makes the past, an infinitive after a modal is governed by it; a
 // word of two closed classes ("sein") is told apart by what follows.

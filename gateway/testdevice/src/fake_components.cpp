@@ -6,8 +6,10 @@
 //
 // The engine echoes each run in angle brackets ("<text>"; "{text}" from its UTF-16 interface),
 // and reacts to a few words: "unk..." is reported as untranslated (twice), "sleep" holds the run
-// for 6 s, "nul" answers with a NUL inside its output, "silent" answers nothing, "fail" fails.
-// Dictionaries whose template name begins with "bad" do not open. The 8-bit code is code page
+// for 6 s (logging "slept" at its end), "nul" answers with a NUL inside its output, "silent" answers nothing, "fail" fails,
+// "huge" hands on an output longer than any text, "throw" lets a C++ exception out.
+// Dictionaries whose template name begins with "bad" do not open. The engine's factory refuses
+// to make the engine when GATEWAY_FAKE_FACTORY is "fail" or "nothing". The 8-bit code is code page
 // 1251, falling back to 1252 for what 1251 lacks; language 2 reads bytes back as 1251, every
 // other language as 1252, so a test sees which language converted a byte. The direction
 // information text is "Текст <DirID>\nsecond\nthird\n", each byte a character of the system
@@ -19,6 +21,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <new>
 #include <string>
 
 namespace {
@@ -76,6 +80,9 @@ protected:
 };
 
 // ---- the engine ----
+// An output length no text can have: the sink runs out of memory before it reads the text.
+constexpr int kHuge = 0x7FFFFFF0;
+
 class Engine;
 class WideEngine : public engine::IEngineTranslatorW {
 public:
@@ -85,6 +92,8 @@ public:
     ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE TranslateW(const wchar_t* text, engine::IVerdoTranslateCallBack2* sink) override {
         Log("W:" + Narrow(text));
+        if (wcsstr(text, L"throw")) throw std::bad_alloc();
+        if (wcsstr(text, L"huge")) sink->OnTranslatedTextW(kHuge, text);
         std::wstring out = std::wstring(L"{") + text + L"}";
         sink->OnTranslatedTextW(static_cast<int>(out.size()), out.c_str());
         return S_OK;
@@ -104,8 +113,11 @@ public:
     HRESULT STDMETHODCALLTYPE TranslateA(const char* text, engine::IVerdoTranslateCallBack2* sink) override {
         std::string run(text);
         Log("A:" + Escaped(text, run.size()));
+        if (run.find("throw") != std::string::npos) throw std::bad_alloc();
+        if (run.find("huge") != std::string::npos) sink->OnTranslatedText(kHuge, text);
         if (run.find("sleep") != std::string::npos) {
             for (int i = 0; i < 60; ++i) Sleep(100);
+            Log("slept");
         }
         if (run.find("silent") != std::string::npos) return S_OK;
         if (run.find("nul") != std::string::npos) {
@@ -214,10 +226,23 @@ protected:
 };
 
 // ---- class objects ----
+// How a factory answers: it makes the object, or (for the engine, when the environment variable
+// GATEWAY_FAKE_FACTORY says so) it fails ("fail") or succeeds without an object ("nothing").
+enum class Refusal { none, fail, nothing };
+
+Refusal EngineRefusal() {
+    char how[16] = "";
+    GetEnvironmentVariableA("GATEWAY_FAKE_FACTORY", how, sizeof(how));
+    return strcmp(how, "fail") == 0 ? Refusal::fail : strcmp(how, "nothing") == 0 ? Refusal::nothing : Refusal::none;
+}
+
 template <class T>
 class Factory : public Unknown<IClassFactory> {
 public:
+    explicit Factory(Refusal refusal = Refusal::none) : refusal_(refusal) {}
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID iid, void** out) override {
+        *out = nullptr;
+        if (refusal_ != Refusal::none) return refusal_ == Refusal::fail ? E_OUTOFMEMORY : S_OK;
         T* object = new T;
         HRESULT hr = object->QueryInterface(iid, out);
         object->Release();
@@ -229,6 +254,9 @@ protected:
     void* Find(REFIID iid) override {
         return iid == IID_IUnknown || iid == IID_IClassFactory ? static_cast<IClassFactory*>(this) : nullptr;
     }
+
+private:
+    Refusal refusal_;
 };
 
 wchar_t FromByte(unsigned language, char byte) {
@@ -254,7 +282,7 @@ __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, R
     for (const engine::ShippedDirection& d : engine::kShippedDirections) {
         if (clsid == *d.engineClass) {
             Log("class " + Narrow(d.prefix));
-            factory = new Factory<Engine>;
+            factory = new Factory<Engine>(EngineRefusal());
         }
     }
     if (!factory) return CLASS_E_CLASSNOTAVAILABLE;

@@ -16,20 +16,28 @@ constexpr Mark kMarks[] = {
     {TextEncoding::Utf16BE, {0xFE, 0xFF}, 2},
 };
 
+// UTF-32 (FF FE 00 00, 00 00 FE FF), which this kit does not decode: read as UTF-16 its
+// characters would become NULs and lose the text.
+bool IsUtf32(const std::vector<unsigned char>& bytes) {
+    static const unsigned char kLittle[] = {0xFF, 0xFE, 0, 0}, kBig[] = {0, 0, 0xFE, 0xFF};
+    return bytes.size() >= 4 && (memcmp(bytes.data(), kLittle, 4) == 0 || memcmp(bytes.data(), kBig, 4) == 0);
+}
+
 const Mark* FindMark(const std::vector<unsigned char>& bytes) {
     for (const Mark& mark : kMarks)
         if (bytes.size() >= mark.length && memcmp(bytes.data(), mark.bytes, mark.length) == 0) return &mark;
     return nullptr;
 }
 
-// 8-bit text of `codePage` as UTF-16.
+// 8-bit text of `codePage` as UTF-16; UTF-8 that is not well formed is refused, not guessed.
 BOOL Widen(UINT codePage, const unsigned char* bytes, int count, CString& text) {
     text.Empty();
     if (count == 0) return TRUE;
     const char* source = reinterpret_cast<const char*>(bytes);
-    int length = MultiByteToWideChar(codePage, 0, source, count, nullptr, 0);
+    const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+    int length = MultiByteToWideChar(codePage, flags, source, count, nullptr, 0);
     if (length <= 0) return FALSE;
-    MultiByteToWideChar(codePage, 0, source, count, text.GetBufferSetLength(length), length);
+    MultiByteToWideChar(codePage, flags, source, count, text.GetBufferSetLength(length), length);
     return TRUE;
 }
 
@@ -61,6 +69,7 @@ BOOL CTextFileRead::Load() {
         if (!ReadFile(m_file, bytes.data() + at, static_cast<DWORD>(bytes.size() - at), &done, nullptr) || done == 0)
             return FALSE;
     }
+    if (IsUtf32(bytes)) return FALSE;
     const Mark* mark = FindMark(bytes);
     m_encoding = mark ? mark->encoding : TextEncoding::SystemCodePage;
     const unsigned char* body = bytes.data() + (mark ? mark->length : 0);

@@ -96,6 +96,33 @@ TEST_F(TextFiles, TheByteOrderMarkDecidesTheEncoding) {
     }
 }
 
+// What cannot be decoded is refused rather than read as something else; a NUL is a character.
+TEST_F(TextFiles, WhatCannotBeDecodedReadsNothingAndNulsAreKept) {
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } refused[] = {
+        {"UTF-32 little endian", Bytes{0xFF, 0xFE, 0, 0, 'A', 0, 0, 0, '\n', 0, 0, 0}},
+        {"UTF-32 big endian", Bytes{0, 0, 0xFE, 0xFF, 0, 0, 0, 'A'}},
+        {"UTF-8 not well formed", kUtf8Mark + Bytes{'a', 0xC3, 0x28, 'b'}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        Put(c.bytes);
+        CTextFileRead reader(path.c_str());
+        ASSERT_TRUE(reader.IsOpen());
+        CString text;
+        EXPECT_FALSE(reader.Read(text));
+        EXPECT_FALSE(reader.ReadLine(text));
+    }
+    const std::wstring withNul(L"ab\0cd\r\nef", 9);
+    Put(Encoded(1251, withNul));
+    CTextFileRead reader(path.c_str());
+    CString text;
+    ASSERT_TRUE(reader.Read(text));
+    EXPECT_EQ(std::wstring(text.GetString(), text.GetLength()), withNul);
+}
+
 TEST_F(TextFiles, ReadJoinsTheLinesWithCarriageReturnLineFeed) {
     struct Case {
         std::wstring file;

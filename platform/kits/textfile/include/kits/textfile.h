@@ -13,7 +13,9 @@ enum class TextEncoding {
     Utf16BE,         // FE FF
 };
 
-// Reads a text file: the encoding is decided by its byte-order mark when it is opened.
+// Reads a text file: the encoding is decided by its byte-order mark when it is opened. A file it
+// cannot decode (UTF-32, marked FF FE 00 00 or 00 00 FE FF; UTF-8 that is not well formed) opens
+// but reads nothing: ReadLine and Read answer FALSE. Every character decoded is kept, NULs too.
 class CTextFileRead {
 public:
     CTextFileRead() = default;
