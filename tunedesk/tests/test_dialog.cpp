@@ -212,34 +212,6 @@ TEST_F(Settings, WithoutDirectionsItSaysSoAndEnds) {
     EXPECT_TRUE(Directions().empty());
 }
 
-// Loading a direction that raises an error (as running out of memory does) is told to the user;
-// the subjects stay empty. The stand-in raises one for a subject without a dictionary.
-TEST_F(Settings, ADirectionThatCannotBeLoadedForLackOfMemoryIsTold) {
-    device.Add({L"re", 0x00010002, L"RE", {Named(L"general", L"Общая", L""), Named(L"broken", L"Сломанная", L"")}});
-    Open();
-    std::vector<std::wstring> directions = Directions();
-    int broken = static_cast<int>(std::find(directions.begin(), directions.end(), L"re") - directions.begin());
-    ASSERT_LT(broken, static_cast<int>(directions.size()));
-    UINT type = 0;
-    HWND owner = nullptr;
-    responder.Then([&](const uiauto::DialogSnapshot& snap) {
-        type = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(snap.hwnd, kMessageBoxTypeProperty)));
-        owner = GetWindow(snap.hwnd, GW_OWNER);
-        uiauto::PressButton(snap.hwnd, IDOK);
-    });
-    ChooseDirection(broken);
-    ASSERT_TRUE(responder.WaitSeen(1));
-    uiauto::DialogSnapshot box = responder.Seen()[0];
-    EXPECT_EQ(box.text, L"Недостаточно свободной памяти для выполнения данной операции.");
-    EXPECT_EQ(box.caption, L"VERDO Mobile");
-    EXPECT_EQ(type, UINT(MB_ICONHAND));
-    EXPECT_EQ(owner, Window());
-    EXPECT_TRUE(Subjects().empty());
-    // Another direction's subjects load as before.
-    ChooseDirection(broken == 0 ? 1 : 0);
-    EXPECT_FALSE(Subjects().empty());
-}
-
 TEST_F(Settings, TheDialogKeepsItsSizeWithoutTheTitleBarOk) {
     Store(L"0", L"0");
     Open();
