@@ -14,8 +14,9 @@ all: build
 setup:
 	@tools/bootstrap
 
+# Configured once: afterwards the build itself runs CMake again when a list file changes.
 configure: setup
-	@cmake --preset device >/dev/null
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset device >/dev/null
 
 build: configure
 	@cmake --build --preset device -j $(JOBS)

@@ -9,9 +9,9 @@ F CEngineClient::Export(LPCWSTR name) const {
     return m_hModule ? ExportAs<F>(GetProcAddressW(m_hModule, name)) : nullptr;
 }
 
-CEngineClient::CEngineClient() : m_strLibraryPath(GetLibraryPath()), m_hModule(LoadLibraryW(m_strLibraryPath)) {}
+CEngineClient::CEngineClient() : m_strLibraryPath(GetLibraryPath()), m_hModule(LoadLibraryByFullPath(m_strLibraryPath)) {}
 
-CEngineClient::CEngineClient(LPCWSTR libraryPath) : m_strLibraryPath(libraryPath), m_hModule(LoadLibraryW(libraryPath)) {}
+CEngineClient::CEngineClient(LPCWSTR libraryPath) : m_strLibraryPath(libraryPath), m_hModule(LoadLibraryByFullPath(libraryPath)) {}
 
 CEngineClient::~CEngineClient() {
     if (m_hModule) FreeLibrary(m_hModule);
@@ -21,7 +21,7 @@ CString CEngineClient::GetLibraryPath() { return CombinePath(GetInstallPath(), L
 
 HMODULE CEngineClient::Reload() {
     if (m_hModule) FreeLibrary(m_hModule);
-    m_hModule = LoadLibraryW(m_strLibraryPath);
+    m_hModule = LoadLibraryByFullPath(m_strLibraryPath);
     return m_hModule;
 }
 
@@ -43,7 +43,7 @@ BOOL CEngineClient::TranslateThematicText(int direction, int subject, const CStr
 int CEngineClient::GetDirCount() {
     // Loads the library only when none is held: a client released with Unload works again, and
     // the reference count does not grow with every call (which would keep Unload from unloading).
-    if (!m_hModule) m_hModule = LoadLibraryW(m_strLibraryPath);
+    if (!m_hModule) m_hModule = LoadLibraryByFullPath(m_strLibraryPath);
     auto f = Export<PFNGETDIRCOUNT>(L"GetDirCount");
     return f ? f() : -1;
 }

@@ -1,6 +1,7 @@
 #include "common/paths.h"
 
 #include <cstdio>
+#include <cwctype>
 
 #include "common/registry.h"
 #include "device/system.h"
@@ -54,9 +55,7 @@ CString GetFileTitleFromPath(const CString& path) {
     CString name = GetFileNameFromPath(path);
     if (name.IsEmpty()) return name;
     int dot = name.ReverseFind(L'.');
-    // A name without a dot loses its last character, as it always has; callers pass names with
-    // an extension.
-    return name.Left(dot < 0 ? name.GetLength() - 1 : dot);
+    return dot < 0 ? name : name.Left(dot);
 }
 
 CString GetFolderFromPath(const CString& path) {
@@ -87,6 +86,20 @@ CString GetInstallPath() {
         key.Close();
     }
     return path;
+}
+
+BOOL IsFullPath(LPCWSTR path) {
+    if (!path || !path[0]) return FALSE;
+    if (IsSeparator(path[0])) return TRUE;
+    return iswalpha(path[0]) && path[1] == L':' && IsSeparator(path[2]);
+}
+
+HMODULE LoadLibraryByFullPath(LPCWSTR path) {
+    if (!IsFullPath(path)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return LoadLibraryW(path);
 }
 
 float GetOSVersionNumber() {

@@ -177,14 +177,19 @@ BOOL CRegistry::WriteBinary(LPCWSTR name, const void* data, DWORD size) {
 
 BOOL CRegistry::ReadDefaultValueToBuffer(LPCWSTR defaultText, LPWSTR buffer, DWORD size) {
     DWORD got = size;
-    if (Query(nullptr, nullptr, buffer, &got) != ERROR_SUCCESS && buffer)
-        wcscpy(buffer, defaultText ? defaultText : L"");
+    const int capacity = static_cast<int>(size / sizeof(wchar_t));
+    // The default is cut to the buffer's size: a long one never runs past it.
+    if (Query(nullptr, nullptr, buffer, &got) != ERROR_SUCCESS && buffer && capacity > 0)
+        lstrcpynW(buffer, defaultText ? defaultText : L"", capacity);
     return m_lLastError == ERROR_SUCCESS;
 }
 
 BOOL CRegistry::ReadDefaultValue(LPCWSTR defaultText, CString& value) {
-    std::vector<wchar_t> buffer(GetMaxStringLength() + 1, L'\0');
-    BOOL ok = ReadDefaultValueToBuffer(defaultText, buffer.data(), 1024);
+    // The query gets the buffer's size in bytes less the last character, which stays the NUL a
+    // value stored without one still needs.
+    const int length = GetMaxStringLength();
+    std::vector<wchar_t> buffer(length + 1, L'\0');
+    BOOL ok = ReadDefaultValueToBuffer(defaultText, buffer.data(), static_cast<DWORD>(length * sizeof(wchar_t)));
     value = buffer.data();
     return ok;
 }

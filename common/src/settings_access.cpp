@@ -18,7 +18,7 @@ constexpr bool kLoadsLibrary = true, kReportsMissingLibrary = true;
 
 CSettingsAccess::CSettingsAccess(CString iniPath)
     : m_strIniPath(iniPath), m_strLibraryPath(CombinePath(GetInstallPath(), L"setstore.dll")), m_hModule(nullptr) {
-    if (kLoadsLibrary) m_hModule = LoadLibraryW(m_strLibraryPath);
+    if (kLoadsLibrary) m_hModule = LoadLibraryByFullPath(m_strLibraryPath);
 }
 
 CSettingsAccess::CSettingsAccess() : CSettingsAccess(CString()) {}
@@ -64,9 +64,14 @@ void CSettingsAccess::ShowLastError() {
     LPWSTR system = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, error, 0x400,
                    reinterpret_cast<LPWSTR>(&system), 0, nullptr);
+    // The system's text ends with a line break, which a one-line box does not show.
+    size_t length = system ? wcslen(system) : 0;
+    while (length > 0 && (system[length - 1] == L'\r' || system[length - 1] == L'\n' || system[length - 1] == L' '))
+        system[--length] = L'\0';
     wchar_t text[80];
-    // Cut to the buffer: a long system text ends early rather than overrunning it.
-    swprintf(text, 80, L"Failed with error %d: %s", static_cast<int>(error), system ? system : L"");
+    // %ls: this runtime's wide printf takes a bare %s as an 8-bit string. Cut to the buffer: a
+    // long system text ends early rather than overrunning it.
+    swprintf(text, 80, L"Failed with error %d: %ls", static_cast<int>(error), system ? system : L"");
     text[79] = L'\0';
     if (system) LocalFree(system);
     SuiteMessageBox(nullptr, text, L"Error", MB_OK);

@@ -48,7 +48,7 @@ BOOL RunPverdoabout() { return RunInstalled(L"pverdoabout.exe"); }
 BOOL RunTunedeskAndWait() { return RunInstalledAndWait(L"tunedesk.exe"); }
 BOOL RunPverdoaboutAndWait() { return RunInstalledAndWait(L"pverdoabout.exe"); }
 
-CMessageClient::CMessageClient() : m_hModule(LoadLibraryW(NoteliftPath())) {}
+CMessageClient::CMessageClient() : m_hModule(LoadLibraryByFullPath(NoteliftPath())) {}
 
 CMessageClient::~CMessageClient() {
     if (m_hModule) FreeLibrary(m_hModule);
@@ -60,7 +60,7 @@ int CMessageClient::Message(HWND owner) {
     return message ? message(&m_strCaption, &m_strText, owner) : 0;
 }
 
-CWaitMessageClient::CWaitMessageClient() : m_hModule(LoadLibraryW(NoteliftPath())), m_hWnd(nullptr) {}
+CWaitMessageClient::CWaitMessageClient() : m_hModule(LoadLibraryByFullPath(NoteliftPath())), m_hWnd(nullptr) {}
 
 BOOL CWaitMessageClient::WaitMessage(CEngineClient* engine, BOOL showProgress) {
     if (!m_hModule) return FALSE;

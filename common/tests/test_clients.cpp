@@ -117,8 +117,18 @@ TEST_F(Clients, TheLoadingSettingsClientReportsAMissingStoreOncePerCall) {
     auto seen = responder.Seen();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].caption, L"Error");
-    EXPECT_EQ(seen[0].text.rfind(L"Failed with error 126: ", 0), 0u) << uiauto::Narrow(seen[0].text);
-    EXPECT_LT(seen[0].text.size(), 80u);
+    // The whole text: the code and the system's own words for it (here "module not found"),
+    // without its line break, cut to the box's 79 characters.
+    wchar_t* system = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_MOD_NOT_FOUND, 0x400,
+                   reinterpret_cast<LPWSTR>(&system), 0, nullptr);
+    ASSERT_NE(system, nullptr);
+    std::wstring words = system;
+    LocalFree(system);
+    words.erase(words.find_last_not_of(L"\r\n ") + 1);
+    ASSERT_GT(words.size(), 3u);
+    EXPECT_EQ(uiauto::Narrow(seen[0].text), uiauto::Narrow((L"Failed with error 126: " + words).substr(0, 79)));
+    for (wchar_t c : seen[0].text) EXPECT_GE(c, L' ') << "a control character in the box";
 }
 
 TEST_F(Clients, StartersRunTheInstalledProgramAndTheWaitingOnesWait) {

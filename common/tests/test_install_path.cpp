@@ -8,6 +8,7 @@
 #include "common/paths.h"
 #include "common/registry.h"
 #include "uiauto/ui_driver.h"
+#include "uiauto/window_reader.h"
 
 namespace {
 
@@ -69,6 +70,29 @@ TEST_F(InstallPath, WithoutAStoredFolderTheProgramsOwnFolderIsTakenAndStored) {
     Store(L"\\Storage Card\\VERDO\\");
     EXPECT_EQ(RunProbeFromDeviceFolder(), L"\\Storage Card\\VERDO\\");
     EXPECT_EQ(GetInstallPath(), CString(L"\\Storage Card\\VERDO\\"));
+}
+
+TEST_F(InstallPath, AProgramInTheRootLoadsNoSuiteLibraryAlongTheSearchPath) {
+    // The installed libraries are on the probe's search path: only a load by bare name would
+    // find them. Without an install folder every client reports its library missing instead.
+    Store(nullptr);
+    std::wstring probe = uiauto::TestProgramFolder() + L"\\root_clients_probe.exe";
+    const wchar_t* copy = L"\\root-clients-probe.exe";
+    ASSERT_TRUE(CopyFileW(probe.c_str(), copy, FALSE));
+    DeleteFileW(L"\\Temp\\root-clients.txt");
+    {
+        uiauto::DeviceProcess p(L"C:\\root-clients-probe.exe", L"C:\\Program Files\\VERDO Mobile");
+        EXPECT_EQ(p.WaitForExit(), 0u);
+    }
+    DeleteFileW(copy);
+    std::wstring report(256, L'\0');
+    HANDLE f = CreateFileW(L"\\Temp\\root-clients.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD got = 0;
+    ReadFile(f, report.data(), static_cast<DWORD>(report.size() * sizeof(wchar_t)), &got, nullptr);
+    CloseHandle(f);
+    report.resize(got / sizeof(wchar_t));
+    EXPECT_EQ(uiauto::Narrow(report), "install=|lingate=0|setstore=0|notelift=0|message=0");
 }
 
 class SystemVersion : public testing::Test {

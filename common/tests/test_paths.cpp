@@ -41,7 +41,7 @@ TEST(Paths, SplittingAPath) {
         {L"\\dir\\", L"", L"", L"", L""},
         {L"", L"", L"", L"", L""},
         {L"\\d\\a.b.TXT", L"a.b.TXT", L"TXT", L"a.b", L"\\d\\"},
-        {L"\\d\\readme", L"readme", L"", L"readm", L"\\d\\"},
+        {L"\\d\\readme", L"readme", L"", L"readme", L"\\d\\"},  // no dot: the whole name
         {L"\\d\\e\\a.txt", L"a.txt", L"txt", L"a", L"\\d\\e\\"},
         {L"\\d/e/f.rtf", L"f.rtf", L"rtf", L"f", L"\\d/e/"},
         {L"\\d\\name.", L"name.", L"", L"name", L"\\d\\"},

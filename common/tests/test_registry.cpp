@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "classlib/collections.h"
 #include "common/registry.h"
@@ -89,6 +92,26 @@ TEST_F(Registry, NumbersBinaryAndDefaultValues) {
     wchar_t small[4];
     EXPECT_EQ(reg.ReadStringToBuffer(nullptr, L"", small, 4), 3);
     EXPECT_STREQ(small, L"гла");
+}
+
+TEST_F(Registry, DefaultValuesAreBoundedByTheBuffer) {
+    ASSERT_TRUE(reg.Open(HKEY_CURRENT_USER, sandbox.Sub(L"bounded").c_str(), TRUE));
+    // No default value stored: the default text is copied, never past the size given in bytes.
+    wchar_t guarded[12];
+    std::fill(std::begin(guarded), std::end(guarded), L'#');
+    const std::wstring longDefault(5000, L'ж');
+    reg.ReadDefaultValueToBuffer(longDefault.c_str(), guarded, 8 * sizeof(wchar_t));
+    EXPECT_EQ(std::wstring(guarded), std::wstring(7, L'ж'));
+    EXPECT_EQ(std::wstring(guarded + 8, 4), L"####") << "written past the buffer";
+
+    CString value;
+    reg.ReadDefaultValue(longDefault.c_str(), value);
+    EXPECT_EQ(value.GetLength(), reg.GetMaxStringLength() - 1);  // and its NUL
+    // A stored value of more than half the length is read whole, not replaced by the default.
+    const std::wstring stored(700, L'д');
+    ASSERT_TRUE(reg.WriteDefaultValue(stored.c_str()));
+    EXPECT_TRUE(reg.ReadDefaultValue(L"none", value));
+    EXPECT_EQ(std::wstring(value.GetString()), stored);
 }
 
 TEST_F(Registry, DeleteKeyRemovesTheTreeAndLeavesTheObjectClosed) {

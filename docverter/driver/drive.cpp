@@ -106,6 +106,7 @@ Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs) {
         outcome.boxShown = true;
         outcome.text = snap.text;
         outcome.type = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(box, kMessageBoxTypeProperty)));
+        outcome.boxOwnedByDialog = dialog && GetWindow(box, GW_OWNER) == dialog && !IsWindowEnabled(dialog);
         uiauto::PressButton(box, IDOK);
     }
     if (dialog) {

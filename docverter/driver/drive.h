@@ -16,6 +16,7 @@ struct Outcome {
     bool boxShown = false;
     std::wstring text;         // the box's message
     UINT type = 0;             // the box's MB_ type
+    bool boxOwnedByDialog = false;  // the main dialog owns the box and is disabled under it
     double seconds = 0;        // from "Перевести" to the box
     bool timedOut = false;     // no box within the time: docverter was ended
     DWORD exitCode = STILL_ACTIVE;

@@ -1,7 +1,9 @@
-// translate-document DOCUMENT [DIRECTION] [--timeout=SECONDS]: translates a document in the device
-// with docverter.exe, as a user would, and prints the program's message and the path of the
-// translation. DIRECTION (an index, or a direction's two-letter prefix such as "ER") becomes the
-// current direction first. A translation that has shown no message after SECONDS (600 unless
+// translate-document DOCUMENT [DIRECTION | --unless-chosen DIRECTION] [--timeout=SECONDS]:
+// translates a document in the device with docverter.exe, as a user would, and prints the
+// direction, the program's message and the path of the translation. DIRECTION (an index, or a
+// direction's two-letter prefix such as "ER") becomes the current direction first; after
+// --unless-chosen only when no direction has been chosen yet (the translation settings program
+// stores the user's choice). Without it the direction the user chose is used. A translation that has shown no message after SECONDS (600 unless
 // given) is reported as a time-out and docverter is ended.
 #include <cstdio>
 #include <string>
@@ -40,16 +42,20 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     std::wstring document = arguments[0];
-    if (arguments.size() > 1) {
-        CEngineClient engine;
-        int direction = docverterdrive::FindDirection(engine, arguments[1]);
+    CEngineClient engine;
+    std::wstring wanted = arguments.size() > 1 ? arguments[1] : L"";
+    if (wanted == L"--unless-chosen")
+        wanted = arguments.size() > 2 && engine.ReadSetting(L"pverdo", L"direction").IsEmpty() ? arguments[2] : L"";
+    int direction = engine.GetCurrentDirection();
+    if (!wanted.empty()) {
+        direction = docverterdrive::FindDirection(engine, wanted);
         if (direction < 0) {
-            Print(L"translate-document: no installed direction \"" + arguments[1] + L"\"");
+            Print(L"translate-document: no installed direction \"" + wanted + L"\"");
             return 2;
         }
         engine.SetCurrentDirection(direction);
-        Print(L"Направление: " + std::wstring(engine.GetDirNameString(direction).GetString()));
     }
+    Print(L"Направление: " + std::wstring(engine.GetDirNameString(direction).GetString()));
     docverterdrive::Outcome outcome = docverterdrive::TranslateDocument(document, timeoutMs);
     if (outcome.timedOut) {
         Print(L"translate-document: time-out: docverter showed no message within " + std::to_wstring(timeoutMs / 1000) +

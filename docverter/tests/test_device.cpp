@@ -47,6 +47,8 @@ TEST_F(Docverter, TranslatesAPlainTextFileIntoUtf16Russian) {
     ASSERT_TRUE(outcome.dialogShown);
     EXPECT_EQ(Narrow(outcome.text), "Файл успешно переведён!");
     EXPECT_EQ(outcome.type, kDoneBox);
+    // Under its box the dialog takes no second "Перевести".
+    EXPECT_TRUE(outcome.boxOwnedByDialog);
     EXPECT_EQ(outcome.exitCode, 0u);
 
     std::string bytes = ReadBytes(scratch.Path(L"Trans-My letter.txt"));
@@ -106,6 +108,7 @@ TEST_F(Docverter, ReportsWhatWentWrong) {
         SCOPED_TRACE(c.cause);
         Outcome outcome = docverterdrive::TranslateDocument(c.document.GetString());
         EXPECT_EQ(outcome.dialogShown, c.dialogShown);
+        EXPECT_EQ(outcome.boxOwnedByDialog, c.dialogShown);
         EXPECT_EQ(Narrow(outcome.text), c.text);
         EXPECT_EQ(outcome.type, c.type);
         EXPECT_EQ(outcome.exitCode, 0u);

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FileLabels, testing::Values(
     // A word-processor .doc is written back as Rich Text too: the name says what the file holds.
     LabelCase{L"\\Temp\\d.doc", L"", L"\\Temp\\Trans-d.rtf", L"d", L"Trans-d", L"DOC", L"RTF"},
     LabelCase{L"\\Temp\\c.txt", L"", L"\\Temp\\Trans-c.txt", L"c", L"Trans-c", L"TXT", L"TXT"},
-    LabelCase{L"\\Temp\\readme", L"", L"\\Temp\\Trans-readme", L"readm", L"Trans-readm", L"", L""},
+    LabelCase{L"\\Temp\\readme", L"", L"\\Temp\\Trans-readme", L"readme", L"Trans-readme", L"", L""},
     LabelCase{L"\\Temp\\abcdefghijklmnopqrstuvwxyz.txt", L"", L"\\Temp\\Trans-abcdefghijklmnopqrstuvwxyz.txt",
               L"abcdefghijklmnopqrstuvwxyz", L"Trans-abcdefghijklmnopqrst", L"TXT", L"TXT"},
     LabelCase{L"\\Temp\\abcdefghijklmnopqrstuvwxyz1.rtf", L"", L"\\Temp\\Trans-abcdefghijklmnopqrstuvwxyz1.rtf",

@@ -4,6 +4,7 @@
 #include <engine/directions.h>
 #include <engine/interfaces.h>
 
+#include "common/paths.h"
 #include "device/system.h"
 
 std::atomic<DWORD> g_dwLastError{0};
@@ -11,7 +12,7 @@ std::atomic<DWORD> g_dwLastError{0};
 HRESULT CreateObjectFromDll(LPCWSTR libraryPath, REFCLSID clsid, REFIID iid, void** object, BOOL direct,
                             REFIID classObjectIid) {
     *object = nullptr;
-    HMODULE library = LoadLibraryW(libraryPath);
+    HMODULE library = LoadLibraryByFullPath(libraryPath);
     if (!library) {
         DWORD error = GetLastError();
         g_dwLastError = error;

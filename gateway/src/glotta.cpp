@@ -20,7 +20,7 @@ Functions g_functions;
 BOOL Load(const CString& installPath) {
     if (g_functions.library) return TRUE;
     CString path = installPath;
-    HMODULE library = LoadLibraryW(AppendToPath(path, L"glottacore.dll"));
+    HMODULE library = LoadLibraryByFullPath(AppendToPath(path, L"glottacore.dll"));
     if (!library) {
         g_dwLastError = GetLastError();
         return FALSE;

@@ -92,5 +92,22 @@ TEST_F(Products, AMissingCatalogueGivesNothingAndIsTriedAgainLater) {
     EXPECT_GT(Count(), 0);
 }
 
+TEST_F(Products, WithoutAnInstallFolderTheCatalogueIsNotLookedForAlongTheSearchPath) {
+    // The catalogue is on the search path and its data in the current folder, so only a load by
+    // bare name would find them.
+    const std::wstring path = L"C:" + device.Folder();
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    SetDllDirectoryW(path.c_str());
+    SetCurrentDirectoryW(path.c_str());
+    RegSetKeyValueW(HKEY_CURRENT_USER, kSuiteKey, engine::kInstallPathValue, REG_SZ, L"", sizeof(wchar_t));
+    gateway.reset();  // unloaded, so that the next one reads the empty folder
+    gateway = std::make_unique<Gateway>();
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(Name(0), CString(L""));
+    SetCurrentDirectoryW(current);
+    SetDllDirectoryW(nullptr);
+}
+
 }  // namespace
 }  // namespace gatewaytest

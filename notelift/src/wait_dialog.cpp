@@ -14,11 +14,13 @@ namespace {
 
 // One wait window at a time per process. The gateway's worker reads the bar and the flag while
 // the window's own thread may be ending the window: it gets plain values, never the object.
-std::atomic<CWaitDialog*> g_current{nullptr};
 std::atomic<HWND> g_progressBar{nullptr};
 std::atomic<int*> g_currentFlag{nullptr};
 // The window whose progress function and flag the gateway holds.
 std::atomic<CWaitDialog*> g_registrant{nullptr};
+// Taking the registrations and giving them back are each one step: a window that is closing
+// (on its own thread) must never clear what a newer window is registering meanwhile.
+SRWLOCK g_registration = SRWLOCK_INIT;
 
 void Register(HMODULE gateway, PFNTRANSLATEPROGRESS progress, int* flag) {
     if (!gateway) return;
@@ -38,7 +40,6 @@ CWaitDialog::CWaitDialog(HMODULE gateway, BOOL showProgress)
       m_pSetUp(nullptr) {}
 
 BOOL CWaitDialog::OnInitDialog() {
-    g_current = this;
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 30, 50, 0, 0, SWP_NOSIZE);
     HWND bar = ::GetDlgItem(m_hWnd, IDC_WAIT_PROGRESS);
     if (!m_bShowProgress) ::ShowWindow(bar, SW_HIDE);
@@ -53,10 +54,12 @@ BOOL CWaitDialog::OnInitDialog() {
     UpdateWindow();
     BringWindowToTop(m_hWnd);
 
+    AcquireSRWLockExclusive(&g_registration);
     g_progressBar = m_bShowProgress ? bar : nullptr;
     g_currentFlag = m_pCancelFlag;
     Register(m_hGateway, &OnEngineProgress, m_pCancelFlag);
     g_registrant = this;
+    ReleaseSRWLockExclusive(&g_registration);
 
     if (SetUp* setUp = m_pSetUp) {
         m_pSetUp = nullptr;
@@ -78,16 +81,16 @@ void CWaitDialog::OnCancel() {
 }
 
 void CWaitDialog::Unregister() {
-    CWaitDialog* self = this;
     // Only the window the gateway holds takes the registrations back: a newer wait window of the
     // same process keeps its own.
-    if (g_registrant.compare_exchange_strong(self, nullptr)) {
+    AcquireSRWLockExclusive(&g_registration);
+    if (g_registrant == this) {
         g_progressBar = nullptr;
         g_currentFlag = nullptr;
         Register(m_hGateway, nullptr, nullptr);
+        g_registrant = nullptr;
     }
-    self = this;
-    g_current.compare_exchange_strong(self, nullptr);
+    ReleaseSRWLockExclusive(&g_registration);
 }
 
 void OnEngineProgress(int done, int total) {

@@ -11,6 +11,7 @@
 #include "common/starters.h"
 #include "gatewaytest/device.h"
 #include "testsupport/modal_responder.h"
+#include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
 
 namespace {
@@ -120,6 +121,52 @@ TEST_F(WaitWindow, ItsOwnWindowIsReturnedEvenBesideATwinOfAnotherProgram) {
     EXPECT_NE(wait.m_hWnd, nullptr);
     wait.Close();
     DestroyWindow(twin);
+}
+
+// Two wait windows of one program, the first closing while the second registers with the gateway
+// (held there by a gateway that only takes registrations): the second keeps its cancel flag and
+// progress function.
+TEST(WaitWindows, AClosingWindowLeavesANewerWindowsRegistrationsAlone) {
+    testsupport::AllowUnansweredDialogs waitWindows;
+    const std::wstring path = uiauto::TestProgramFolder() + L"\\registration_gateway.dll";
+    CEngineClient engine(path.c_str());
+    ASSERT_TRUE(engine.IsLoaded());
+    using HoldFn = void (*)(HANDLE, HANDLE);
+    using BreakVarFn = int* (*)();
+    using CallBackFn = PFNTRANSLATEPROGRESS (*)();
+    auto hold = ExportAs<HoldFn>(GetProcAddress(engine.m_hModule, "HoldNextBreakVar"));
+    auto breakVar = ExportAs<BreakVarFn>(GetProcAddress(engine.m_hModule, "RegisteredBreakVar"));
+    auto callBack = ExportAs<CallBackFn>(GetProcAddress(engine.m_hModule, "RegisteredCallBack"));
+    ASSERT_TRUE(hold && breakVar && callBack);
+
+    CWaitMessageClient first, second;
+    ASSERT_TRUE(first.WaitMessage(&engine, TRUE));
+    HWND firstWindow = first.m_hWnd;
+    int* firstFlag = breakVar();
+    ASSERT_NE(firstFlag, nullptr);
+
+    HANDLE entered = CreateEventW(nullptr, TRUE, FALSE, nullptr), release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    hold(entered, release);
+    std::thread opening([&] { second.WaitMessage(&engine, TRUE); });
+    ASSERT_EQ(WaitForSingleObject(entered, 10000), WAIT_OBJECT_0) << "the second window did not register";
+    // The first window closes while the second is halfway through registering, and its thread
+    // goes on to give its registrations back.
+    first.Close();
+    for (int i = 0; i < 150 && IsWindow(firstWindow); ++i) Sleep(20);
+    EXPECT_FALSE(IsWindow(firstWindow));
+    Sleep(300);
+    SetEvent(release);
+    opening.join();
+    Sleep(300);  // whatever the first window's thread still does
+    EXPECT_NE(breakVar(), nullptr) << "the second window lost its cancel flag";
+    EXPECT_NE(breakVar(), firstFlag);
+    EXPECT_NE(callBack(), nullptr) << "the second window lost its progress";
+
+    second.Close();
+    for (int i = 0; i < 150 && breakVar(); ++i) Sleep(20);
+    EXPECT_EQ(breakVar(), nullptr) << "the last window gives its registrations back";
+    CloseHandle(entered);
+    CloseHandle(release);
 }
 
 }  // namespace

@@ -47,7 +47,10 @@ public:
     BOOL WriteDWORD(LPCWSTR name, UINT value) { return WriteDWORD(name, static_cast<DWORD>(value)); }
     DWORD ReadBinary(LPCWSTR name, void* buffer, DWORD size);
     BOOL WriteBinary(LPCWSTR name, const void* data, DWORD size);
+    // `size` is the buffer's size in bytes; a default text longer than the buffer is cut to it.
     BOOL ReadDefaultValueToBuffer(LPCWSTR defaultText, LPWSTR buffer, DWORD size);
+    // A value of fewer than GetMaxStringLength() characters; a longer value (or none) gives the
+    // default, cut to that length.
     BOOL ReadDefaultValue(LPCWSTR defaultText, CString& value);
     BOOL WriteDefaultValue(LPCWSTR text);
     BOOL DeleteValue(LPCWSTR name);

@@ -1,6 +1,7 @@
 #include "classlib/msgbox.h"
 
 #include "classlib/app.h"
+#include "classlib/window.h"
 
 namespace {
 
@@ -25,6 +26,25 @@ LRESULT CALLBACK MarkBox(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+HWND AfxGetBoxOwner() {
+    // The program's main window, when this thread runs it: a box it owns disables it, so none of
+    // its commands can start again under the box (a window the command made meanwhile, hidden or
+    // not, would leave it enabled). While it runs a dialog modally it is disabled already, and
+    // that dialog, its last active popup, owns the box instead.
+    CWnd* main = AfxGetMainWnd();
+    HWND owner = main ? main->m_hWnd : nullptr;
+    if (owner && (!::IsWindow(owner) || GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId()))
+        owner = nullptr;
+    if (owner) {
+        owner = GetAncestor(owner, GA_ROOT);
+        HWND popup = ::IsWindowEnabled(owner) ? owner : GetLastActivePopup(owner);
+        if (popup && popup != owner && ::IsWindowVisible(popup) && ::IsWindowEnabled(popup)) owner = popup;
+        return owner;
+    }
+    owner = GetActiveWindow();
+    return owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+}
+
 int SuiteMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     UINT savedType = t_boxType;
     HWND savedBox = t_box;
@@ -43,9 +63,7 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
         if ((type & MB_TYPEMASK) == MB_OK) type |= MB_ICONEXCLAMATION;
         if ((type & MB_TYPEMASK) == MB_YESNO) type |= MB_ICONQUESTION;
     }
-    HWND owner = GetActiveWindow();
-    if (owner) owner = GetAncestor(owner, GA_ROOT);
-    return SuiteMessageBox(owner, text, AfxGetAppName(), type);
+    return SuiteMessageBox(AfxGetBoxOwner(), text, AfxGetAppName(), type);
 }
 
 int AfxMessageBox(UINT textId, UINT type, UINT helpId) {

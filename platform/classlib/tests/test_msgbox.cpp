@@ -2,6 +2,7 @@
 // box carries for readers in other processes.
 #include <gtest/gtest.h>
 
+#include "classlib/app.h"
 #include "classlib/msgbox.h"
 #include "classlib/window.h"
 #include "fixture_ids.h"
@@ -72,6 +73,39 @@ TEST(LibraryMessageBoxOwner, IsTheActiveTopLevelWindow) {
     AfxMessageBox(L"С владельцем");
     EXPECT_EQ(owner, window);
     DestroyWindow(window);
+}
+
+TEST(LibraryMessageBoxOwner, IsTheProgramsMainWindowWhichItDisablesMeanwhile) {
+    // A command of the main window made a popup of its own that is active now (as the file
+    // translator's rich-ink window is): the box still belongs to the main window, so
+    // the main window's buttons cannot start the command again under it.
+    CWinApp app;
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, L"STATIC", L"главное", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                              nullptr));
+    app.m_pMainWnd = &main;
+    HWND other = CreateWindowExW(0, L"STATIC", L"другое", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, main.m_hWnd, nullptr,
+                                 nullptr, nullptr);
+    SetActiveWindow(other);
+    ASSERT_EQ(GetActiveWindow(), other);
+    EXPECT_EQ(AfxGetBoxOwner(), main.m_hWnd);
+
+    testsupport::ModalResponder responder;
+    HWND owner = nullptr;
+    BOOL mainEnabled = TRUE;
+    responder.Then([&](const uiauto::DialogSnapshot& box) {
+        owner = GetWindow(box.hwnd, GW_OWNER);
+        mainEnabled = IsWindowEnabled(main.m_hWnd);
+        uiauto::PressButton(box.hwnd, IDOK);
+    });
+    AfxMessageBox(L"Готово");
+    EXPECT_EQ(owner, main.m_hWnd);
+    EXPECT_FALSE(mainEnabled) << "the main window took input under its box";
+    EXPECT_TRUE(IsWindowEnabled(main.m_hWnd)) << "the main window stayed disabled after the box";
+
+    app.m_pMainWnd = nullptr;
+    DestroyWindow(other);
+    main.DestroyWindow();
 }
 
 TEST(WindowMessageBox, IsOwnedByTheWindowAndTitledWithTheProgram) {

@@ -72,6 +72,37 @@ std::wstring ReadControl(HWND dialog, int id) {
     return control ? WindowText(control) : std::wstring();
 }
 
+namespace {
+
+bool IsComboBox(HWND control) { return _wcsicmp(WindowClass(control).c_str(), L"ComboBox") == 0; }
+
+}  // namespace
+
+void Choose(HWND dialog, int id, int index) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return;
+    bool combo = IsComboBox(control);
+    SendMessageW(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
+}
+
+std::vector<std::wstring> ReadEntries(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    std::vector<std::wstring> entries;
+    if (!control) return entries;
+    bool combo = IsComboBox(control);
+    int count = static_cast<int>(SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        LRESULT length = SendMessageW(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring text(length > 0 ? static_cast<size_t>(length) + 1 : 1, L'\0');
+        LRESULT got = SendMessageW(control, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+                                   reinterpret_cast<LPARAM>(text.data()));
+        text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        entries.push_back(text);
+    }
+    return entries;
+}
+
 std::wstring TestProgramFolder() {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);

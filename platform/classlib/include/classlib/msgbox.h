@@ -8,8 +8,13 @@
 // handle), so that a reader in another process can tell its icon.
 inline constexpr const wchar_t* kMessageBoxTypeProperty = L"MessageBoxType";
 
-// The library's message box: caption = the program's title, owner = the active top-level
-// window; with no icon asked for, an OK box gets the exclamation icon and a Yes/No box the
+// The owner the library gives its boxes: the program's main window when it is a window of the
+// calling thread (or the dialog it runs modally), else the active top-level window; NULL when
+// there is neither. The owner is disabled while the box shows.
+HWND AfxGetBoxOwner();
+
+// The library's message box: caption = the program's title, owner = AfxGetBoxOwner(); with no
+// icon asked for, an OK box gets the exclamation icon and a Yes/No box the
 // question icon. Returns the button pressed (IDOK, IDYES ...).
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
 // The same with the text of string `textId` of the current module.

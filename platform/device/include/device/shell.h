@@ -34,3 +34,17 @@ inline constexpr wchar_t kHelpViewerPath[] = L"\\Windows\\peghelp.exe";
 inline constexpr wchar_t kHelpViewerClass[] = L"PegHelp";
 inline constexpr wchar_t kHelpViewerLogVariable[] = L"SUITE_HELP_VIEWER_LOG";
 inline constexpr int kHelpViewerTextId = 100;
+
+// The notification tray: "shelltray.exe" in the system folder keeps a window of class
+// kTrayWindowClass along the navigation bar, which receives what programs give Shell_NotifyIcon
+// (add, modify, delete; FALSE for an icon added twice or deleting one it does not hold) and shows
+// the icons, each as its program's first icon; an icon whose window has gone leaves the tray. A
+// tap on an icon posts the icon's callback message to its window (wParam the icon's id, lParam
+// WM_LBUTTONDOWN, then WM_LBUTTONUP). One tray runs at a time; a second start ends at once. Tests
+// ask it with two messages of their own:
+inline constexpr wchar_t kTrayProgramPath[] = L"\\Windows\\shelltray.exe";
+inline constexpr wchar_t kTrayWindowClass[] = L"Shell_TrayWnd";
+// wParam the icon's window, lParam its id: returns the icon's place in the tray from 1, 0 without it.
+inline constexpr UINT kTrayFindIconMessage = WM_APP + 1;
+// wParam the icon's window, lParam its id: taps the icon as a user would; FALSE without it.
+inline constexpr UINT kTrayTapIconMessage = WM_APP + 2;

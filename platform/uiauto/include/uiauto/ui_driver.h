@@ -29,6 +29,11 @@ void Click(HWND dialog, int id);
 // Replaces a control's text the way typing does: focus, select all, one WM_CHAR per character.
 void Type(HWND dialog, int id, const std::wstring& text);
 std::wstring ReadControl(HWND dialog, int id);
+// Picks entry `index` of a combo box or list box the way a tap on it does: the entry is selected
+// and the dialog told (CBN_SELCHANGE / LBN_SELCHANGE, posted: returns at once).
+void Choose(HWND dialog, int id, int index);
+// The entries of a combo box or list box.
+std::vector<std::wstring> ReadEntries(HWND dialog, int id);
 
 // A program started in the device; ended (if still running) when the object goes.
 class DeviceProcess {
