@@ -64,14 +64,22 @@ function(suite_test name)
     if(T_SERIAL)
         list(APPEND props RUN_SERIAL TRUE)
     endif()
-    if(T_LOCKS)
-        list(JOIN T_LOCKS "\;" locks)
-        list(APPEND props RESOURCE_LOCK "${locks}")
-    endif()
     gtest_discover_tests(${name}
         TEST_PREFIX "${name}."
         DISCOVERY_TIMEOUT 120
         PROPERTIES ${props} TIMEOUT 300)
+    # The discovered tests get their PROPERTIES through a command line that splits every list, so
+    # a test holding several locks would keep only the first one (and the others would turn into
+    # nonsense properties). The locks are set instead by a file of ours that ctest reads after the
+    # discovered tests, where the list stays whole.
+    if(T_LOCKS)
+        set(lock_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_locks.cmake)
+        file(WRITE ${lock_file}
+            "if(DEFINED ${name}_TESTS)\n"
+            "  set_tests_properties(\${${name}_TESTS} PROPERTIES RESOURCE_LOCK \"${T_LOCKS}\")\n"
+            "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${lock_file})
+    endif()
     set_property(GLOBAL APPEND PROPERTY SUITE_TESTS ${name})
 endfunction()
 
