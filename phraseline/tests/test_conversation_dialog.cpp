@@ -270,7 +270,7 @@ TEST_F(ConversationTest, HelpOpensTheDialogTopicOrSaysItIsNotInstalled) {
     page.Write("<html><a name=\"tr_dialog\">Dialog</a></html>");
     MSG help{dialog.m_hWnd, WM_HELP, 0, 0};
     EXPECT_TRUE(dialog.PreTranslateMessage(&help));
-    EXPECT_EQ(page.WaitForViewers(1), std::vector<std::string>{"file:\\windows\\pverdo.htm#tr_dialog"});
+    EXPECT_EQ(page.WaitForViewers(1, 1), std::vector<std::string>{"file:\\windows\\pverdo.htm#tr_dialog"});  // its window open, so the page can close it
 }
 
 TEST_F(ConversationTest, EnterSendsTheMessage) {
