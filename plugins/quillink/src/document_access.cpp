@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "clipcopy/clipboard_copy.h"
 #include "kits/textfile.h"
 #include "richink/ink_stream.h"
 #include "richink/richink.h"
@@ -23,25 +24,6 @@ bool From50(const HostFindRecord* record) { return record->osVersion >= kVersion
 HWND DocumentControl(const HostFindRecord* record) {
     if (!record || !record->hostWindow) return nullptr;
     return GetDlgItem(record->hostWindow, From50(record) ? kDocumentIdFrom50 : kDocumentIdBelow50);
-}
-
-// Another program may hold the clipboard for a moment.
-bool OpenClipboardSoon() {
-    for (int attempt = 0; attempt < 10; ++attempt, Sleep(50))
-        if (OpenClipboard(nullptr)) return true;
-    return false;
-}
-
-CString ClipboardText() {
-    CString text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            size_t capacity = GlobalSize(data) / sizeof(wchar_t);
-            text = CString(chars, static_cast<int>(wcsnlen(chars, capacity)));
-            GlobalUnlock(data);
-        }
-    }
-    return text;
 }
 
 CString ClassName(HWND window) {
@@ -94,17 +76,9 @@ void RemoveGeneralFields(CString& text) {
 BOOL GetSelectedText(const HostFindRecord* record, CString* text) {
     HWND control = DocumentControl(record);
     if (!control || !text) return FALSE;
-    // An empty selection copies nothing: what is on the clipboard afterwards is the selection.
-    if (!OpenClipboardSoon()) return FALSE;
-    EmptyClipboard();
-    CloseClipboard();
-    SendMessageW(control, WM_COPY, 0, 0);
-    if (!OpenClipboardSoon()) return FALSE;
-    *text = ClipboardText();
-    if (text->IsEmpty()) *text = ClipboardText();
-    EmptyClipboard();
-    CloseClipboard();
-    return TRUE;
+    text->Empty();
+    return clipcopy::CopyThroughClipboard([control] { SendMessageW(control, WM_COPY, 0, 0); }, text) ==
+           clipcopy::CopyResult::kCopied;
 }
 
 BOOL GetDocumentText(const HostFindRecord* record, CString* text) {

@@ -12,9 +12,9 @@
 #include "classlib/filedialog.h"
 #include "classlib/string.h"
 
-// The control's selected text, copied through the clipboard, which is left empty. An empty
-// selection gives TRUE and an empty text. FALSE without a host window or document control, or
-// when the clipboard cannot be opened.
+// The control's selected text, copied through the clipboard; the user's clipboard is put back as
+// it was. An empty selection gives TRUE and an empty text. FALSE without a host window or
+// document control, or when another program holds the clipboard throughout.
 BOOL GetSelectedText(const HostFindRecord* record, CString* text);
 
 // The whole text of the document control (paragraphs end in CR LF); from 5.0 without its

@@ -145,9 +145,33 @@ TEST_F(Document, EmptyOrMissing) {
     EXPECT_FALSE(GetDocumentText(nullptr, &read));
 }
 
-TEST_F(Document, TheSelectionComesThroughTheClipboardWhichIsLeftEmpty) {
+bool SetClipboardText(const wchar_t* text) {
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(GlobalLock(memory), text, bytes);
+    GlobalUnlock(memory);
+    bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    return set;
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"(busy)";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+TEST_F(Document, TheSelectionComesThroughTheClipboardWhichKeepsTheUsersText) {
     for (float version : {4.20f, 5.0f}) {
         SCOPED_TRACE(version);
+        ASSERT_TRUE(SetClipboardText(L"the user's own text"));
         DocumentWindow window(version);
         SetWindowTextW(window.document, L"Hello world, this is a test.");
         CString selected = L"stale";
@@ -157,7 +181,7 @@ TEST_F(Document, TheSelectionComesThroughTheClipboardWhichIsLeftEmpty) {
         SendMessageW(window.document, EM_SETSEL, 6, 11);
         ASSERT_TRUE(GetSelectedText(&window.record, &selected));
         EXPECT_EQ(selected, L"world");
-        EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT)) << "the clipboard is empty afterwards";
+        EXPECT_EQ(Narrow(ClipboardText()), "the user's own text") << "the user's clipboard is back";
     }
 }
 
