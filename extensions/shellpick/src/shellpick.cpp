@@ -184,27 +184,10 @@ private:
     ~CContextMenu() override = default;
 };
 
-class CContextMenuClassFactory final : public IClassFactory {
+class CContextMenuClassFactory final : public extension::ClassFactoryObject {
 public:
-    CContextMenuClassFactory() { InterlockedIncrement(&g_moduleCount); }
+    CContextMenuClassFactory() : ClassFactoryObject(&g_moduleCount) {}
 
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_INVALIDARG;
-        *out = nullptr;
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory)) return E_NOINTERFACE;
-        *out = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&references_); }
-    STDMETHODIMP_(ULONG) Release() override {
-        LONG left = InterlockedDecrement(&references_);
-        if (left == 0) {
-            InterlockedDecrement(&g_moduleCount);
-            delete this;
-        }
-        return left;
-    }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
         if (!out) return E_INVALIDARG;
         *out = nullptr;
@@ -216,8 +199,7 @@ public:
     STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 
 private:
-    ~CContextMenuClassFactory() = default;
-    LONG references_ = 0;
+    ~CContextMenuClassFactory() override = default;
 };
 
 LONG CreateKey(HKEY root, const std::wstring& path, HKEY* key) {

@@ -21,7 +21,7 @@ namespace {
 constexpr wchar_t kClassServerKey[] = L"CLSID\\{B709DB05-E11C-4533-9DFA-24C93E6DB7D3}\\InprocServer32";
 constexpr int kTranslate = 1002, kSourceName = 201, kExit = 1000;
 
-using Items = std::vector<std::pair<UINT, std::wstring>>;
+using Items = extensiontest::MenuItems;
 
 class FileExplorer : public testing::Test {
 protected:
@@ -61,13 +61,6 @@ protected:
                      reinterpret_cast<WPARAM>(GetDlgItem(main, kFileListId)), MAKELPARAM(-1, -1));
         return uiauto::WaitForPopupMenu(processId);
     }
-    static Items Read(HWND popup) {
-        std::vector<uiauto::MenuItem> items;
-        EXPECT_TRUE(popup && uiauto::ReadPopupMenu(popup, items));
-        Items listed;
-        for (const auto& item : items) listed.emplace_back(item.id, item.text);
-        return listed;
-    }
 
     std::wstring folder_;
     std::vector<std::wstring> written_;
@@ -82,7 +75,7 @@ TEST_F(FileExplorer, TranslatesATextFileFromItsMenu) {
     ASSERT_NE(main, nullptr);
     HWND popup = OpenMenu(main, explorer->Id(), L"My letter.txt");
     ASSERT_NE(popup, nullptr);
-    Items items = Read(popup);
+    Items items = extensiontest::ReadOpenMenu(popup);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].second, L"Перевести");
     EXPECT_EQ(items[0].first, kFirstExtensionId);
@@ -123,11 +116,11 @@ TEST_F(FileExplorer, OffersTheItemOnlyForTheFileTranslatorsDocumentTypes) {
     ASSERT_NE(main, nullptr);
     const Items onlyCopy = {{kCommandCopy, L"Копировать"}};
     HWND popup = OpenMenu(main, explorer->Id(), L"page.htm");
-    EXPECT_EQ(Read(popup), onlyCopy);
+    EXPECT_EQ(extensiontest::ReadOpenMenu(popup), onlyCopy);
     uiauto::CancelPopupMenu(popup);
     Sleep(300);
     popup = OpenMenu(main, explorer->Id(), L"note.rtf");
-    Items items = Read(popup);
+    Items items = extensiontest::ReadOpenMenu(popup);
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items[0].second, L"Перевести");
     uiauto::CancelPopupMenu(popup);
@@ -139,7 +132,7 @@ TEST_F(FileExplorer, OffersTheItemOnlyForTheFileTranslatorsDocumentTypes) {
     RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"shellpick.dll"), sizeof L"shellpick.dll");
     RegCloseKey(key);
     popup = OpenMenu(main, explorer->Id(), L"note.rtf");
-    items = Read(popup);
+    items = extensiontest::ReadOpenMenu(popup);
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items[0].second, L"Перевести");
     uiauto::CancelPopupMenu(popup);

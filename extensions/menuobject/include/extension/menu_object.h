@@ -61,4 +61,38 @@ private:
     LONG& moduleCount_;
 };
 
+// A class factory: IClassFactory's own face and reference count; it counts in the library's count
+// while it lives when given one. Made with no reference: hand it out with HandOut.
+class ClassFactoryObject : public IClassFactory {
+public:
+    explicit ClassFactoryObject(LONG* moduleCount) : moduleCount_(moduleCount) {
+        if (moduleCount_) InterlockedIncrement(moduleCount_);
+    }
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_INVALIDARG;
+        *out = nullptr;
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory)) return E_NOINTERFACE;
+        *out = static_cast<IClassFactory*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&references_); }
+    STDMETHODIMP_(ULONG) Release() override {
+        LONG left = InterlockedDecrement(&references_);
+        if (left == 0) {
+            if (moduleCount_) InterlockedDecrement(moduleCount_);
+            delete this;
+        }
+        return left;
+    }
+
+protected:
+    virtual ~ClassFactoryObject() = default;
+
+private:
+    LONG references_ = 0;
+    LONG* moduleCount_;
+};
+
 }  // namespace extension

@@ -1,9 +1,14 @@
 // An extension library of the device's install folder, loaded by a test as a shell program loads
-// it, with its four exports; freed again when the object goes.
+// it, with its four exports; freed again when the object goes. And the reading of a shell
+// program's open menu.
 #pragma once
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "uiauto/menu_reader.h"
 
 namespace extensiontest {
 
@@ -43,6 +48,16 @@ private:
 inline bool RegisterInstalled(const wchar_t* fileName) {
     InstalledExtension extension(fileName);
     return extension.Complete() && extension.registerServer() == S_OK;
+}
+
+// The items of an open popup menu as (identifier, text) pairs; a separator is (0, "").
+using MenuItems = std::vector<std::pair<UINT, std::wstring>>;
+inline MenuItems ReadOpenMenu(HWND popup) {
+    std::vector<uiauto::MenuItem> items;
+    MenuItems listed;
+    if (!popup || !uiauto::ReadPopupMenu(popup, items)) return listed;
+    for (const auto& item : items) listed.emplace_back(item.id, item.text);
+    return listed;
 }
 
 }  // namespace extensiontest
