@@ -66,6 +66,7 @@ struct HostPluginValues {
     void (*onCommand)(int command);  // the command dispatcher
     void (*onIntegrate)();           // called when a host window is taken (the plug-in lets go of what it holds)
     LPCWSTR attachErrorText;         // recorded when the button or the host menu cannot be attached
+    bool buttonAtEveryVersion;       // the button on every system, the host's menu never taken
 };
 
 extern const HostPluginValues g_hostPluginValues;  // defined by each plug-in
