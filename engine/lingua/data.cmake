@@ -56,9 +56,10 @@ lingua_forms(en-generated apertium-eng-spa spa-eng.autogen.bin n vblex)
 lingua_forms(ru-perfective apertium-rus-ukr ukr-rus.autogen.bin "*<vblex><perf><tv><inf>" "*<vblex><perf><iv><inf>")
 lingua_forms(fr apertium-fr-es fr-es.automorf.bin -a n vblex vbser vbhaver vbmod adj adv)
 
-# lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name])
+# lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name] [TEXT lang]): TEXT, a Russian text
+# whose common words are given first among a sense's translations
 function(lingua_forward prefix format source)
-    cmake_parse_arguments(F "" "WORDNET;FORMS" "" ${ARGN})
+    cmake_parse_arguments(F "" "WORDNET;FORMS;TEXT" "" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(options)
     set(inputs)
@@ -68,6 +69,10 @@ function(lingua_forward prefix format source)
     if(F_FORMS)
         list(APPEND options forms=${LINGUA_WORK}/${F_FORMS}.forms)
         list(APPEND inputs ${LINGUA_WORK}/${F_FORMS}.forms)
+    endif()
+    if(F_TEXT)
+        list(APPEND options frequency=${LINGUA_WORK}/${F_TEXT}.text)
+        list(APPEND inputs ${LINGUA_WORK}/${F_TEXT}.text)
     endif()
     add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${LINGUA_WORK}/${prefix}.pairs ${out}/subjects.txt
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
@@ -89,7 +94,10 @@ function(lingua_text lang)
 endfunction()
 file(GLOB german_corpus /usr/share/games/fortunes/de/*.u8)
 lingua_text(en ${english_corpus})
+file(GLOB russian_corpus /usr/share/games/fortunes/ru/*.u8)
+list(FILTER russian_corpus EXCLUDE REGEX "[$]")  # a name the build tool cannot quote
 lingua_text(de ${german_corpus})
+lingua_text(ru ${russian_corpus})
 
 # lingua_inverse(PREFIX PAIRS... [FORMS name] [TEXT lang]): FORMS, the target language's generated
 # forms; TEXT, a text of the target language whose common words are preferred
@@ -147,11 +155,11 @@ function(lingua_source_tagger prefix lang)
     suite_device_data(lingua_tagger_${prefix})
 endfunction()
 
-lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en)
+lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru)
 lingua_source_tagger(ER en)
 lingua_inverse(RE ER FORMS en-generated TEXT en)
-lingua_forward(GR wikdict freedict-deu-rus)
-lingua_forward(FR wikdict freedict-fra-rus FORMS fr)
+lingua_forward(GR wikdict freedict-deu-rus TEXT ru)
+lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru)
 lingua_inverse(RG GR TEXT de)
 lingua_inverse(RF FR)
 add_custom_target(lingua_data DEPENDS lingua_data_ER lingua_data_RE lingua_data_GR lingua_data_FR lingua_data_RG lingua_data_RF)

@@ -2,6 +2,7 @@
 // the engine's compiled data files. Runs at build time (in the emulator when cross-compiling).
 //   lingua-convert rumorph OUT ATT
 //   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
+//                          [frequency=TEXT]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
 //   lingua-convert tagger OUT TAGGED     (TAGGED: a corpus in the stream format of a tagger)
 #include <windows.h>
@@ -245,6 +246,60 @@ bool Penalised(const SourceSense& s, const Rules& rules) {
     return false;
 }
 
+// ---- how common a target word is ----
+
+// How much a target word's frequency counts against the source's own ranking of its candidates:
+// the ranking spreads the good and the rare translations of a word over two to three points, and a
+// common word is seen some e^4 to e^6 times more often in a text than a rare one, so half a point
+// per e-fold lets a common word overtake a rare one ranked a little higher, not a much better one.
+constexpr double kTargetFrequencyWeight = 0.5;
+
+// Folded words of a text and how often each occurs.
+std::unordered_map<std::wstring, uint32_t> WordCounts(const std::wstring& text) {
+    std::unordered_map<std::wstring, uint32_t> counts;
+    std::wstring word;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i < text.size() && IsLetter(text[i])) {
+            word += text[i];
+        } else if (!word.empty()) {
+            ++counts[FoldKey(word)];
+            word.clear();
+        }
+    return counts;
+}
+
+// A phrase is as common as its rarest word.
+uint32_t RarestWordCount(const std::unordered_map<std::wstring, uint32_t>& counts, const std::wstring& phrase) {
+    uint32_t rarest = UINT32_MAX;
+    for (auto word : Split(phrase, L' ')) {
+        if (word.empty()) continue;
+        auto it = counts.find(FoldKey(word));
+        rarest = std::min(rarest, it == counts.end() ? 0u : it->second);
+    }
+    return rarest == UINT32_MAX ? 0 : rarest;
+}
+
+// A later translation of a sense ranks kTranslationStep behind the one before it.
+constexpr double kTranslationStep = 0.3;
+constexpr size_t kTranslationsWeighed = 4;
+
+// Which of a sense's translations to give: the dictionary's order, each later one kLaterTranslation
+// behind, against how common each is (kTargetFrequencyWeight a e-fold). Without counts, the first.
+// The dictionary's first is mostly the right one: the next must be some e^2 (seven) times as
+// common to replace it (0.3, as in the inverse ranking, scored worse on our development half:
+// a word's dictionary form is only one of its forms counted, so counts mislead by a few times).
+constexpr double kLaterTranslation = 1.0;
+size_t CommonestTranslation(const std::vector<std::wstring>& translations,
+                            const std::unordered_map<std::wstring, uint32_t>& counts) {
+    size_t best = 0;
+    double bestScore = 0;
+    for (size_t t = 0; t < translations.size() && t < kTranslationsWeighed && !counts.empty(); ++t) {
+        double score = kLaterTranslation * double(t) - kTargetFrequencyWeight * std::log(1.0 + double(RarestWordCount(counts, translations[t])));
+        if (t == 0 || score < bestScore) best = t, bestScore = score;
+    }
+    return best;
+}
+
 // ---- X -> Russian from a dictd source ----
 
 // The subject dictionaries with enough entries, each a file named by its template, and the
@@ -265,17 +320,25 @@ bool WriteSubjects(const std::wstring& prefix, const std::wstring& outDir, const
 }
 
 int Forward(const std::vector<std::wstring>& a) {
-    if (a.size() < 7) return Fail(L"forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]");
+    if (a.size() < 7) return Fail(L"forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING] [frequency=TEXT]");
     const std::wstring &prefix = a[0], &outDir = a[1], &pairsPath = a[2], &format = a[4];
     Rules rules;
     std::wstring error;
     if (!ReadRules(a[3], &rules, &error)) return Fail(error);
     // Options: wordnet=DIR (lemmas by part of speech, irregular forms), forms=FILE (a full-form listing).
-    std::wstring wordnet, formsListing;
+    // frequency=TEXT (a Russian text: of a sense's translations, the common one is given).
+    std::wstring wordnet, formsListing, frequencyText;
     for (size_t i = 7; i < a.size(); ++i) {
         if (a[i].starts_with(L"wordnet=")) wordnet = a[i].substr(8);
         else if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
+        else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
         else return Fail(L"unknown option " + a[i]);
+    }
+    std::unordered_map<std::wstring, uint32_t> counts;
+    if (!frequencyText.empty()) {
+        std::wstring text;
+        if (!ReadText(frequencyText, &text)) return Fail(L"cannot read " + frequencyText);
+        counts = WordCounts(text);
     }
     auto texts = ReadDictdEntries(a[5], a[6]);
     if (texts.empty()) return Fail(L"no entries in " + a[5]);
@@ -300,17 +363,18 @@ int Forward(const std::vector<std::wstring>& a) {
             std::wstring labels = JoinLabels(sense.labels);
             std::wstring pos = sense.pos.empty() ? L"x" : sense.pos;
             if (pos == L"n" && !e.gender.empty()) pos += L"." + e.gender;
-            dict.Add("word", key, Fields({pos, labels, sense.translations[0]}));
+            const std::wstring& given = sense.translations[CommonestTranslation(sense.translations, counts)];
+            dict.Add("word", key, Fields({pos, labels, given}));
             ++senseCount;
             poses.insert(sense.pos);
             for (const auto& l : sense.labels) {
                 auto subject = rules.subjects.find(l);
                 if (subject == rules.subjects.end()) continue;
-                subjectDicts[subject->second.first].Add("word", key, Fields({pos, labels, sense.translations[0]}));
+                subjectDicts[subject->second.first].Add("word", key, Fields({pos, labels, given}));
                 ++subjectCounts[subject->second.first];
             }
-            for (size_t t = 0; t < sense.translations.size() && t < 4; ++t) {
-                double score = double(s) + 0.3 * double(t) - std::log(double(e.bodyChars) + 1) - ((s == 0 && t == 0) ? 1.5 : 0);
+            for (size_t t = 0; t < sense.translations.size() && t < kTranslationsWeighed; ++t) {
+                double score = double(s) + kTranslationStep * double(t) - std::log(double(e.bodyChars) + 1) - ((s == 0 && t == 0) ? 1.5 : 0);
                 wchar_t number[32];
                 swprintf(number, 32, L"%.3f", score);
                 pairs += sense.translations[t] + L"\t" + sense.pos + L"\t" + e.headword + L"\t" + number + L"\t" + labels + L"\n";
@@ -371,37 +435,6 @@ struct Candidate {
     double score;
     std::wstring pos, target, labels;
 };
-
-// How much a target word's frequency counts against the source's own ranking of its candidates:
-// the ranking spreads the good and the rare translations of a word over two to three points, and a
-// common word is seen some e^4 to e^6 times more often in a text than a rare one, so half a point
-// per e-fold lets a common word overtake a rare one ranked a little higher, not a much better one.
-constexpr double kTargetFrequencyWeight = 0.5;
-
-// Folded words of a text and how often each occurs.
-std::unordered_map<std::wstring, uint32_t> WordCounts(const std::wstring& text) {
-    std::unordered_map<std::wstring, uint32_t> counts;
-    std::wstring word;
-    for (size_t i = 0; i <= text.size(); ++i)
-        if (i < text.size() && IsLetter(text[i])) {
-            word += text[i];
-        } else if (!word.empty()) {
-            ++counts[FoldKey(word)];
-            word.clear();
-        }
-    return counts;
-}
-
-// A phrase is as common as its rarest word.
-uint32_t RarestWordCount(const std::unordered_map<std::wstring, uint32_t>& counts, const std::wstring& phrase) {
-    uint32_t rarest = UINT32_MAX;
-    for (auto word : Split(phrase, L' ')) {
-        if (word.empty()) continue;
-        auto it = counts.find(FoldKey(word));
-        rarest = std::min(rarest, it == counts.end() ? 0u : it->second);
-    }
-    return rarest == UINT32_MAX ? 0 : rarest;
-}
 
 // Each perfective verb of the listing that the dictionary lacks takes the verb senses of its
 // imperfective partner: the first "aspect" derivation (prefix and ending off, prefix and ending on)
