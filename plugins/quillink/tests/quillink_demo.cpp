@@ -63,7 +63,7 @@ int wmain(int argc, wchar_t** argv) {
             else PostMessageW(button, WM_LBUTTONUP, 0, 0);
         };
         DWORD commands = from50 ? word.Id() : serviceId;
-        if (what == L"result") SendMessageW(document_, EM_SETSEL, 0, 17);
+        if (what == L"result") SendMessageW(document_, EM_SETSEL, 18, 62);  // the second paragraph
         openCommands();
         if (what != L"menu") {
             HWND popup = uiauto::WaitForPopupMenu(commands);

@@ -17,6 +17,7 @@
 #include "common/engine_client.h"
 #include "device/shell.h"
 #include "drive.h"
+#include "helptest/help_page.h"
 #include "hosts/word.h"
 #include "testsupport/device_profile.h"
 #include "testsupport/scratch_folder.h"
@@ -145,6 +146,76 @@ protected:
 };
 
 const wchar_t* const kVersions[] = {L"4.20", L"5.0"};
+
+using Items = std::vector<std::pair<UINT, std::wstring>>;
+
+Items Listed(HWND popup) {
+    std::vector<uiauto::MenuItem> items;
+    EXPECT_TRUE(popup && uiauto::ReadPopupMenu(popup, items));
+    Items listed;
+    for (const auto& item : items) listed.emplace_back(item.id, item.text);
+    return listed;
+}
+
+void CancelAndWait(HWND popup) {
+    uiauto::CancelPopupMenu(popup);
+    WaitUntil([&] { return !IsWindowVisible(popup); });
+}
+
+// Below 5.0 the button's menu; from 5.0 the word processor's file menu, the one it announces,
+// gets the items once, at its end; the edit menu gets none.
+TEST_F(WordPlugin, TheCommandsAreOfferedWhereTheWordProcessorLetsThem) {
+    const Items pluginItems = {{154, L"Перевести"},          {155, L"Перевести всё"}, {159, L"Перевести в новый файл"},
+                               {0, L""},                     {156, L"Настройка перевода"}, {0, L""},
+                               {160, L"Справка"},            {158, L"О программе"}};
+    for (const wchar_t* version : {L"4.20", L"4.21"}) {
+        SCOPED_TRACE(Narrow(version));
+        Start(version, kDocument);
+        HWND button = Button(), bar = GetParent(button);
+        EXPECT_EQ(GetDlgCtrlID(bar), std::wstring(version) == L"4.20" ? kFormatBarId420 : kFormatBarId);
+        RECT b, r;
+        GetWindowRect(button, &b);
+        GetWindowRect(bar, &r);
+        EXPECT_EQ(b.right - b.left, 16);
+        EXPECT_EQ(b.left - r.left, r.right - 16 - 20) << "the bar's right edge, taken as a place in the bar";
+        EXPECT_EQ(b.top - r.top, (r.bottom - r.top) / 2 - 8);
+        PostMessageW(button, WM_LBUTTONUP, 0, 0);
+        HWND popup = uiauto::WaitForPopupMenu(service_->Id());
+        EXPECT_EQ(Listed(popup), pluginItems);
+        CancelAndWait(popup);
+        Stop();
+    }
+
+    Start(L"5.0", kDocument);
+    PostMessageW(SHFindMenuBar(main_), WM_COMMAND, kBarEdit, 0);
+    HWND popup = uiauto::WaitForPopupMenu(word_->Id());
+    Items edit = Listed(popup);
+    CancelAndWait(popup);
+    EXPECT_EQ(edit.size(), 7u) << "the edit menu is the word processor's own";
+    Items file;
+    for (int time = 0; time < 2; ++time) {
+        PostMessageW(SHFindMenuBar(main_), WM_COMMAND, kBarFile, 0);
+        popup = uiauto::WaitForPopupMenu(word_->Id());
+        file = Listed(popup);
+        CancelAndWait(popup);
+    }
+    Items expected = {{kCommandNew, L"Создать"}, {kCommandOpen, L"Открыть..."}, {kCommandSave, L"Сохранить"},
+                      {kCommandSaveAs, L"Сохранить как..."}, {0, L""}, {kCommandClose, L"Закрыть"},
+                      {0, L""}, {154, L"Перевести"}, {155, L"Перевести всё"}, {159, L"Перевести в новый файл"},
+                      {156, L"Настройка перевода"}, {160, L"Справка"}, {158, L"О программе"}, {0, L""}};
+    EXPECT_EQ(file, expected) << "added once, though the menu opened twice";
+}
+
+// The help opens at the word processor's topic, or a box says it is not installed.
+TEST_F(WordPlugin, HelpAtItsTopic) {
+    helptest::HelpPage page;  // before the programs start: the viewers they start record how
+    Start(L"5.0", kDocument);
+    Choose(160);
+    EXPECT_EQ(BoxText(), L"Справка не установлена.");
+    page.Write("<html><body><a name=\"tr_word\">Word</a></body></html>");
+    Choose(160);
+    EXPECT_EQ(page.WaitForViewers(1, 1), std::vector<std::string>{"file:\\windows\\pverdo.htm#tr_word"});
+}
 
 TEST_F(WordPlugin, TheSelectionIsTranslatedIntoTheResultWindow) {
     for (const wchar_t* version : kVersions) {
