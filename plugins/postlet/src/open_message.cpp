@@ -75,8 +75,7 @@ BOOL ReadOpenMessage(const HostFindRecord* record, CString* body, CString* sende
     Send(list, WM_KEYDOWN, VK_RETURN, 0);
     HWND view = nullptr;
     if (!WaitAnswering([&] { return (view = FindMessageView()) != nullptr; }, kViewTimeoutMs)) return FALSE;
-    ShowWindow(view, SW_HIDE);
-    if (!GetDlgItem(view, kBodyId)) return FALSE;
+    ShowWindow(view, SW_HIDE);  // FindMessageView took only a view with its body item
     if (body) *body = ItemText(view, kBodyId);
     if (subject) *subject = ItemText(view, kSubjectId);
     if (sender) *sender = ItemText(view, kSenderId);
