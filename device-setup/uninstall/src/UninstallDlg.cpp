@@ -41,6 +41,7 @@ BOOL CUninstallDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
     if (m_images.Create(IDB_COMPONENTS, 16, 4, RGB(255, 255, 255))) m_tree.SetImageList(&m_images, TVSIL_NORMAL);
+    FitToScreen();
 
     // Main files, help, then the directions in DirID order.
     CString installDir = GetInstallDir();
@@ -83,6 +84,29 @@ BOOL CUninstallDlg::OnInitDialog() {
     }
     if (root) m_tree.Expand(root, TVE_EXPAND);
     return TRUE;
+}
+
+// The dialog fills the screen: the tree takes its width and the height down to the button, which
+// stays at the bottom, so the components' names are not cut.
+void CUninstallDlg::FitToScreen() {
+    CWnd* button = GetDlgItem(IDOK);
+    if (!button || !m_tree.m_hWnd) return;
+    CRect client, tree, ok;
+    GetClientRect(&client);
+    m_tree.GetWindowRect(&tree);
+    button->GetWindowRect(&ok);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&tree), 2);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&ok), 2);
+    int margin = tree.left, gap = ok.top - tree.bottom;
+    int okTop = client.bottom - margin - ok.Height();
+    button->MoveWindow((client.Width() - ok.Width()) / 2, okTop, ok.Width(), ok.Height());
+    m_tree.MoveWindow(margin, tree.top, client.Width() - 2 * margin, okTop - gap - tree.top);
+    if (CWnd* prompt = GetDlgItem(IDC_PROMPT)) {
+        CRect text;
+        prompt->GetWindowRect(&text);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&text), 2);
+        prompt->MoveWindow(margin, text.top, client.Width() - 2 * margin, text.Height());
+    }
 }
 
 void CUninstallDlg::OnOK() {

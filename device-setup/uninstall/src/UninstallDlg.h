@@ -35,6 +35,7 @@ protected:
     void RunUninstall(BOOL noPrompt);
     void RemoveComponent(const structMyModule& module, int kind);
     BOOL IsFullUninstall() const;
+    void FitToScreen();
 
 private:
     BOOL m_bRemoveAll;
