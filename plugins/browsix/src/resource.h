@@ -10,10 +10,17 @@
 #define IDS_SETTINGS 5105
 #define IDS_ABOUT 5106
 #define IDS_BOX_CAPTION 5108
+#define IDS_SELECT_TEXT 5109
+#define IDS_NO_SELECTION 5110
 #define IDS_NO_SETTINGS 5112
 #define IDS_NO_ABOUT 5113
+#define IDS_TRANSLATION 5115
+#define IDS_WAIT_TEXT 5116
+#define IDS_NO_PAGE 5117
+#define IDS_WRITE_FAILED 5118
 #define IDS_HELP 5119
 #define IDS_NO_HELP 5120
+#define IDS_TRANSLATE_FAILED 5121
 
 // The commands of the plug-in's menus.
 #define ID_TRANSLATE 154
