@@ -18,10 +18,19 @@ std::string Encoded(UINT codePage, const std::wstring& text) {
 
 std::string Narrow(const std::wstring& text) { return Encoded(CP_UTF8, text); }
 
-CString Normalized(const wchar_t* text) {
-    CString result(text);
-    NormalizeHtml(result);
-    return result;
+struct Rewrite {
+    const wchar_t* before;
+    const wchar_t* after;
+};
+
+// Each text, changed in place by `change`, becomes what the case says.
+template <size_t N>
+void ExpectRewrites(const Rewrite (&cases)[N], void (*change)(CString&)) {
+    for (const auto& c : cases) {
+        CString text(c.before);
+        change(text);
+        EXPECT_EQ(std::wstring(text.GetString()), c.after) << Narrow(std::wstring(c.before));
+    }
 }
 
 TEST(PageCharset, NamesMapToCodePages) {
@@ -183,16 +192,15 @@ TEST(PageCharset, RecodingFailsToAnEmptyText) {
     EXPECT_EQ(RecodePageText("abc", 12345), L"");  // no such code page
     EXPECT_EQ(RecodePageText("", 1251), L"");
     EXPECT_EQ(RecodePageText("\xEF\xF0\xE8", 1251), L"при");
+    // KOI8-U has the Ukrainian letters where KOI8-R has box drawing.
+    EXPECT_EQ(RecodePageText("\xA4\xA6\xA7", CodePageFromCharset(L"koi8-u")), L"єії");
     EXPECT_EQ(RecodePageText("\xEF\xBB\xBF\xD0\xBF", 65001), L"п");
     std::string withNul("a\0b", 3);
     EXPECT_EQ(RecodePageText(withNul, 1252).GetLength(), 3);
 }
 
 TEST(PageNormalization, NumericReferencesBecomeTheirCharacters) {
-    const struct {
-        const wchar_t* text;
-        const wchar_t* normalized;
-    } cases[] = {
+    const Rewrite cases[] = {
         {L"&#1087;&#1088;&#1080;&#1074;&#1077;&#1090;", L"привет"},
         {L"&#x43F;&#X440;&#x0438;", L"при"},
         {L"a&#8212;b&#150;c", L"a—b–c"},  // 150: what Windows-1252 has there
@@ -209,15 +217,11 @@ TEST(PageNormalization, NumericReferencesBecomeTheirCharacters) {
         {L"&nbsp;&amp;&euro;", L"&nbsp;&amp;&euro;"},
         {L"<a title=\"&#1087;\">&#1087;</a>", L"<a title=\"п\">п</a>"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(std::wstring(Normalized(c.text).GetString()), c.normalized) << Narrow(std::wstring(c.text));
+    ExpectRewrites(cases, NormalizeHtml);
 }
 
 TEST(PageNormalization, TagNamesAndAttributeNamesAreLowercasedAndTrimmed) {
-    const struct {
-        const wchar_t* text;
-        const wchar_t* normalized;
-    } cases[] = {
+    const Rewrite cases[] = {
         {L"< P  CLASS=\"Intro\" >Text</P >", L"<p  class=\"Intro\">Text</p>"},
         {L"<A HREF='Page.HTML' Target=_Blank>Link</A>", L"<a href='Page.HTML' target=_Blank>Link</a>"},
         // A tag ends at its first '>', also inside a quoted value.
@@ -234,15 +238,11 @@ TEST(PageNormalization, TagNamesAndAttributeNamesAreLowercasedAndTrimmed) {
         {L"<Style>P > A { Color: Red }</Style><P>", L"<style>P > A { Color: Red }</style><p>"},
         {L"<script>never closed <B>", L"<script>never closed <B>"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(std::wstring(Normalized(c.text).GetString()), c.normalized) << Narrow(std::wstring(c.text));
+    ExpectRewrites(cases, NormalizeHtml);
 }
 
 TEST(PageNormalization, CommentsAreRemovedOutsideScripts) {
-    const struct {
-        const wchar_t* text;
-        const wchar_t* normalized;
-    } cases[] = {
+    const Rewrite cases[] = {
         {L"a<!-- one -->b<!---->c", L"abc"},
         {L"<!-- <P>commented markup</P> -->x", L"x"},
         {L"<script><!-- hidden(); --></script>", L"<script><!-- hidden(); --></script>"},
@@ -252,8 +252,7 @@ TEST(PageNormalization, CommentsAreRemovedOutsideScripts) {
         {L"<!-- a -->b<!-- c", L"b<!-- c"},
         {L"<script>no end <!-- x -->", L"<script>no end <!-- x -->"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(std::wstring(Normalized(c.text).GetString()), c.normalized) << Narrow(std::wstring(c.text));
+    ExpectRewrites(cases, NormalizeHtml);
 }
 
 TEST(PageNormalization, TheRecordNormalisesEachTextItIsGiven) {
@@ -298,22 +297,14 @@ TEST(PageParts, TitleHeadAndBodyAreFoundInOrder) {
 }
 
 TEST(PageParts, TitleAndCharsetMetaTagsAreTakenOut) {
-    const struct {
-        const wchar_t *before, *stripped;
-    } titles[] = {
+    const Rewrite titles[] = {
         {L"<title>T</title><meta x>", L"<meta x>"},
         {L"a<title>T</title>b<title>U</title>", L"ab<title>U</title>"},
         {L"<title>not closed", L"<title>not closed"},
         {L"", L""},
     };
-    for (const auto& c : titles) {
-        CString text(c.before);
-        StripTitle(text);
-        EXPECT_EQ(std::wstring(text.GetString()), c.stripped) << Narrow(std::wstring(c.before));
-    }
-    const struct {
-        const wchar_t *before, *removed;
-    } metas[] = {
+    ExpectRewrites(titles, StripTitle);
+    const Rewrite metas[] = {
         {L"<meta http-equiv=\"content-type\" content=\"text/html; charset=koi8-r\"><meta name=a>", L"<meta name=a>"},
         {L"<META HTTP-EQUIV=Content-Type CONTENT=text/html><link x>", L"<link x>"},
         {L"<meta charset=\"cp866\"><meta charset=\"utf-8\">x", L"x"},
@@ -321,11 +312,7 @@ TEST(PageParts, TitleAndCharsetMetaTagsAreTakenOut) {
         {L"<meta charset=\"x\"", L"<meta charset=\"x\""},
         {L"", L""},
     };
-    for (const auto& c : metas) {
-        CString head(c.before);
-        RemoveContentTypeMeta(head);
-        EXPECT_EQ(std::wstring(head.GetString()), c.removed) << Narrow(std::wstring(c.before));
-    }
+    ExpectRewrites(metas, RemoveContentTypeMeta);
 }
 
 }  // namespace
