@@ -1,5 +1,6 @@
 // The socket stays non-blocking from its creation on; each call waits with select for at most
-// the wait time, so no call can block longer whatever the peer does.
+// the wait time (in slices, when there is a cancel event to look at), so no call can block longer
+// whatever the peer does.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -24,22 +25,30 @@ BOOL CSocket::Create() {
 }
 
 BOOL CSocket::Wait(bool write) {
-    fd_set ready, failed;
-    FD_ZERO(&ready);
-    FD_ZERO(&failed);
-    FD_SET(m_socket, &ready);
-    FD_SET(m_socket, &failed);
-    timeval limit{static_cast<long>(m_waitMs / 1000), static_cast<long>(m_waitMs % 1000) * 1000};
-    int n = select(0, write ? nullptr : &ready, write ? &ready : nullptr, &failed, &limit);
-    if (n == 0) return Fail(WSAETIMEDOUT);
-    if (n == SOCKET_ERROR) return Fail(WSAGetLastError());
-    if (FD_ISSET(m_socket, &failed)) {
-        int error = 0;
-        int size = sizeof error;
-        getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
-        return Fail(error ? error : WSAECONNRESET);
+    constexpr ULONGLONG kCancelLookMs = 100;
+    const ULONGLONG end = GetTickCount64() + m_waitMs;
+    for (;;) {
+        if (m_cancel && WaitForSingleObject(m_cancel, 0) == WAIT_OBJECT_0) return Fail(WSAEINTR);
+        const ULONGLONG now = GetTickCount64();
+        ULONGLONG slice = now < end ? end - now : 0;
+        if (m_cancel && slice > kCancelLookMs) slice = kCancelLookMs;
+        fd_set ready, failed;
+        FD_ZERO(&ready);
+        FD_ZERO(&failed);
+        FD_SET(m_socket, &ready);
+        FD_SET(m_socket, &failed);
+        timeval limit{static_cast<long>(slice / 1000), static_cast<long>(slice % 1000) * 1000};
+        int n = select(0, write ? nullptr : &ready, write ? &ready : nullptr, &failed, &limit);
+        if (n == SOCKET_ERROR) return Fail(WSAGetLastError());
+        if (n > 0 && FD_ISSET(m_socket, &failed)) {
+            int error = 0;
+            int size = sizeof error;
+            getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
+            return Fail(error ? error : WSAECONNRESET);
+        }
+        if (n > 0) return TRUE;
+        if (GetTickCount64() >= end) return Fail(WSAETIMEDOUT);
     }
-    return TRUE;
 }
 
 BOOL CSocket::Connect(LPCWSTR host, UINT port) {

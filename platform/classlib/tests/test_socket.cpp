@@ -65,9 +65,17 @@ TEST(Socket, AWaitEndsAfterTheWaitTime) {
     char buffer[16];
     EXPECT_EQ(socket.Receive(buffer, sizeof buffer), SOCKET_ERROR);
     EXPECT_EQ(socket.GetLastError(), WSAETIMEDOUT);
-    // The socket stays usable: a later wait ends the same way.
+    // The socket stays usable: a later wait ends the same way, or as cancelled once its cancel
+    // event is signalled, long before its wait time.
     EXPECT_EQ(socket.Receive(buffer, sizeof buffer), SOCKET_ERROR);
     EXPECT_EQ(socket.GetLastError(), WSAETIMEDOUT);
+    HANDLE cancel = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    socket.SetCancelEvent(cancel);
+    socket.SetWaitTime(INFINITE);
+    EXPECT_EQ(socket.Receive(buffer, sizeof buffer), SOCKET_ERROR);
+    EXPECT_EQ(socket.GetLastError(), WSAEINTR);
+    socket.SetCancelEvent(nullptr);
+    CloseHandle(cancel);
 }
 
 // (A reset by the peer cannot be had on the loopback under Wine: every close reaches the peer as

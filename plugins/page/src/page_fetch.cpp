@@ -1,6 +1,5 @@
-// The page fetch. An HTTP reply is read in large pieces into bytes; each wait for the server is a
-// short slice (kSliceMs) so that the fetch's deadline and its cancel event are looked at several
-// times a second whatever the server does.
+// The page fetch. An HTTP reply is read in large pieces into bytes; every wait of the socket lasts
+// at most what is left of the fetch's time and ends early when the cancel event is signalled.
 #include <winsock2.h>
 
 #include "page/page_fetch.h"
@@ -14,7 +13,6 @@
 
 namespace {
 
-constexpr DWORD kSliceMs = 200;
 constexpr size_t kMaxHeadBytes = 64 * 1024;  // status line and headers
 constexpr int kReceiveBytes = 16 * 1024;
 
@@ -178,10 +176,6 @@ bool ParseHead(std::string_view head, ReplyHead* reply) {
     return true;
 }
 
-bool Cancelled(const FetchLimits& limits) {
-    return limits.cancelEvent && WaitForSingleObject(limits.cancelEvent, 0) == WAIT_OBJECT_0;
-}
-
 }  // namespace
 
 BOOL ParseHttpAddress(const CString& address, HttpAddress* parts) {
@@ -242,6 +236,7 @@ FetchResult HttpGet(const HttpAddress& address, PageSource* source, const FetchL
     const CString megabytes = Number((limits.maxBytes + 1024 * 1024 - 1) / (1024 * 1024));
 
     CSocket socket;
+    socket.SetCancelEvent(limits.cancelEvent);
     CString server;
     server.Format(L"%s:%d", address.host.GetString(), address.port);
     if (!socket.Create()) return Failure(FetchFailure::NoConnection, server);
@@ -251,6 +246,7 @@ FetchResult HttpGet(const HttpAddress& address, PageSource* source, const FetchL
         if (error == WSAHOST_NOT_FOUND || error == WSANO_DATA || error == WSATRY_AGAIN)
             return Failure(FetchFailure::HostNotFound, address.host);
         if (error == WSAETIMEDOUT) return Failure(FetchFailure::TimedOut, seconds);
+        if (error == WSAEINTR) return Failure(FetchFailure::Cancelled);
         return Failure(FetchFailure::NoConnection, server);
     }
 
@@ -258,25 +254,27 @@ FetchResult HttpGet(const HttpAddress& address, PageSource* source, const FetchL
     std::wstring host(address.host.GetString(), address.host.GetLength());
     std::string request = "GET " + Utf8(path) + " HTTP/1.0\r\nHost: " + Utf8(host) + "\r\n\r\n";
     socket.SetWaitTime(remaining());
-    if (socket.Send(request.data(), static_cast<int>(request.size())) == SOCKET_ERROR)
-        return Failure(socket.GetLastError() == WSAETIMEDOUT ? FetchFailure::TimedOut : FetchFailure::Broken,
-                       socket.GetLastError() == WSAETIMEDOUT ? seconds : server);
+    // A wait of the socket that failed: the time ran out, the user cancelled, or the connection broke.
+    auto waitFailure = [&] {
+        int error = socket.GetLastError();
+        return error == WSAETIMEDOUT ? Failure(FetchFailure::TimedOut, seconds)
+               : error == WSAEINTR   ? Failure(FetchFailure::Cancelled)
+                                     : Failure(FetchFailure::Broken);
+    };
+    if (socket.Send(request.data(), static_cast<int>(request.size())) == SOCKET_ERROR) return waitFailure();
 
     std::string reply;
     size_t bodyAt = std::string::npos;
     ReplyHead head;
     char buffer[kReceiveBytes];
     for (;;) {
-        if (Cancelled(limits)) return Failure(FetchFailure::Cancelled);
-        DWORD left = remaining();
-        if (left == 0) return Failure(FetchFailure::TimedOut, seconds);
-        socket.SetWaitTime(left < kSliceMs ? left : kSliceMs);
+        // Any failure of a receive ends the fetch: a broken connection never loops. A server that
+        // keeps sending a little at a time meets the deadline here.
+        if (remaining() == 0) return Failure(FetchFailure::TimedOut, seconds);
+        socket.SetWaitTime(remaining());
         int n = socket.Receive(buffer, sizeof buffer);
         if (n == 0) break;
-        if (n == SOCKET_ERROR) {
-            if (socket.GetLastError() == WSAETIMEDOUT) continue;
-            return Failure(FetchFailure::Broken);
-        }
+        if (n == SOCKET_ERROR) return waitFailure();
         reply.append(buffer, n);
         if (bodyAt == std::string::npos) {
             size_t end = reply.find("\r\n\r\n");

@@ -1,7 +1,7 @@
 // CSocket: a TCP client socket that blocks the calling thread, for threads without a message
-// loop. Every wait (connecting, sending, receiving) ends after the socket's wait time, so a
-// silent peer cannot hold the thread; a caller with an overall deadline sets the wait time
-// before each call.
+// loop. Every wait (connecting, sending, receiving) ends after the socket's wait time or when its
+// cancel event is signalled, so a silent peer cannot hold the thread; a caller with an overall
+// deadline sets the wait time before each call.
 #pragma once
 #include <windows.h>
 
@@ -31,6 +31,9 @@ public:
 
     // The longest any one call waits, in milliseconds (10 seconds at first).
     void SetWaitTime(DWORD milliseconds) { m_waitMs = milliseconds; }
+    // An event that, once signalled, ends every wait within a tenth of a second (the call fails
+    // with WSAEINTR); nullptr for none.
+    void SetCancelEvent(HANDLE event) { m_cancel = event; }
     DWORD GetWaitTime() const { return m_waitMs; }
     // The socket layer's error code of the last failed call (WSAETIMEDOUT for a wait that ran out).
     int GetLastError() const { return m_lastError; }
@@ -45,5 +48,6 @@ private:
     UINT_PTR m_socket = kNoSocket;  // a SOCKET
     bool m_started = false;  // this object started the socket layer
     DWORD m_waitMs = 10000;
+    HANDLE m_cancel = nullptr;
     int m_lastError = 0;
 };

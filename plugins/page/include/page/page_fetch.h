@@ -30,7 +30,7 @@ enum class FetchFailure {
 struct FetchLimits {
     DWORD timeoutMs = 30000;             // the whole fetch: connecting, sending, receiving
     size_t maxBytes = 4 * 1024 * 1024;   // of page (an HTTP reply's body, a local file)
-    HANDLE cancelEvent = nullptr;        // when set (signalled), the fetch ends as Cancelled
+    HANDLE cancelEvent = nullptr;        // once signalled, the fetch ends as Cancelled within 0.1 s
 };
 
 struct FetchResult {
