@@ -151,3 +151,59 @@ public:
     virtual void DrawItem(LPDRAWITEMSTRUCT) {}
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
+
+class CTreeCtrl : public CWnd {
+public:
+    HTREEITEM InsertItem(LPCTSTR text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
+                         HTREEITEM after = TVI_LAST) {
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = parent;
+        insert.hInsertAfter = after;
+        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        insert.item.pszText = const_cast<LPWSTR>(text);
+        insert.item.iImage = image;
+        insert.item.iSelectedImage = selectedImage;
+        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    }
+    // `which` is TVSIL_NORMAL or TVSIL_STATE; returns the list the control had.
+    HIMAGELIST SetImageList(CImageList* list, int which) {
+        return reinterpret_cast<HIMAGELIST>(
+            SendMessage(TVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr)));
+    }
+    // The check box of a tree with check boxes: TRUE when checked.
+    BOOL GetCheck(HTREEITEM item) const {
+        return ((static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK)) >> 12) - 1) == 1;
+    }
+    BOOL SetCheck(HTREEITEM item, BOOL check = TRUE) {
+        TVITEMW state{};
+        state.mask = TVIF_HANDLE | TVIF_STATE;
+        state.hItem = item;
+        state.stateMask = TVIS_STATEIMAGEMASK;
+        state.state = INDEXTOSTATEIMAGEMASK(check ? 2 : 1);
+        return static_cast<BOOL>(SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&state)));
+    }
+    CString GetItemText(HTREEITEM item) const {
+        wchar_t text[260] = {};
+        TVITEMW get{};
+        get.mask = TVIF_HANDLE | TVIF_TEXT;
+        get.hItem = item;
+        get.pszText = text;
+        get.cchTextMax = 260;
+        SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&get));
+        return text;
+    }
+    BOOL Expand(HTREEITEM item, UINT code) {
+        return static_cast<BOOL>(SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item)));
+    }
+    BOOL SelectItem(HTREEITEM item) {
+        return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)));
+    }
+    HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
+    HTREEITEM GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
+    HTREEITEM GetChildItem(HTREEITEM item) const { return GetNextItem(item, TVGN_CHILD); }
+    HTREEITEM GetNextSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXT); }
+    HTREEITEM GetNextItem(HTREEITEM item, UINT code) const {
+        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+    }
+    UINT GetCount() const { return static_cast<UINT>(SendMessage(TVM_GETCOUNT)); }
+};
