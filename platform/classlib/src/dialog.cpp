@@ -8,6 +8,7 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, &CDialog::OnOK)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
     ON_WM_SIZE()
+    ON_WM_ACTIVATE()
     ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
 
@@ -168,10 +169,15 @@ BOOL CDialog::OnInitDialog() {
 
 void CDialog::OnSize(UINT, int, int) { FitToWorkArea(); }
 
+void CDialog::OnActivate(UINT state, CWnd*, BOOL) {
+    Default();  // the dialog's own handling gives the focus back to its control
+    if (state != WA_INACTIVE) FitToWorkArea();
+}
+
 void CDialog::OnSettingChange(UINT, LPCTSTR) { FitToWorkArea(); }
 
 void CDialog::FitToWorkArea() {
-    if (!m_fullScreenApplied || !m_bFullScreen) return;
+    if (!m_fullScreenApplied || !m_bFullScreen || !HasCaptionOk(m_hWnd)) return;
     RECT area = DevGetWorkArea(), now;
     GetWindowRect(&now);
     if (EqualRect(&area, &now)) return;
