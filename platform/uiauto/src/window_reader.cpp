@@ -91,7 +91,7 @@ std::wstring WindowText(HWND hwnd) {
     // whose thread is busy (a program translating on its window's thread) would hold the reader
     // for as long as it is busy, so the message is bounded; such a window's text is then the
     // title the window manager keeps for it.
-    constexpr UINT kBusyMs = 1000;
+    constexpr UINT kBusyMs = 5000;
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kBusyMs, &length)) {
         wchar_t kept[512] = {};
