@@ -29,7 +29,9 @@ constexpr wchar_t kPreviousProcProperty[] = L"PluginPreviousProc";
 
 constexpr float kHostMenuVersion = 5.0f;
 
-bool FromHostMenuVersion(const HostFindRecord& record) { return record.osVersion >= kHostMenuVersion; }
+bool FromHostMenuVersion(const HostFindRecord& record) {
+    return !Values().buttonAtEveryVersion && record.osVersion >= kHostMenuVersion;
+}
 
 int ButtonSize() { return IsHighResolution() ? 32 : 16; }
 
@@ -53,7 +55,8 @@ void ShowIcon(HWND button, bool pressed) {
 
 HWND FindAttachTarget(const HostFindRecord& record) {
     if (!record.hostWindow) return nullptr;
-    if (FromHostMenuVersion(record)) return record.hostWindow;
+    if (FromHostMenuVersion(record))
+        return !Values().targetRequiredFrom50 || Values().findAttachTarget(record) ? record.hostWindow : nullptr;
     return Values().findAttachTarget(record);
 }
 
@@ -223,9 +226,12 @@ void AttachToHost(IntegrationObject& object) {
 
 }  // namespace
 
-HostFindRecord::HostFindRecord()
-    : windowClass(g_hostPluginValues.windowClass), windowTitle(g_hostPluginValues.windowTitle),
-      osVersion(GetOSVersionNumber()) {}
+HostFindRecord::HostFindRecord() : osVersion(GetOSVersionNumber()) {
+    const HostPluginValues& v = Values();
+    bool renamed = FromHostMenuVersion(*this) && v.windowClassFrom50;
+    windowClass = renamed ? v.windowClassFrom50 : v.windowClass;
+    windowTitle = renamed ? v.windowTitleFrom50 : v.windowTitle;
+}
 
 IntegrationObject::~IntegrationObject() {
     if (button) {

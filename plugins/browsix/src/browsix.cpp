@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "attach/host_attach.h"
-#include "browser_window.h"
+#include "browserwin/browser_window.h"
 #include "browsix.h"
 #include "classlib/app.h"
 #include "classlib/module.h"

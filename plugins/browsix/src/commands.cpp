@@ -1,6 +1,8 @@
 // The commands of the browser plug-in's menus.
 #include <windows.h>
 
+#include "attach/host_attach.h"
+#include "browserwin/browser_window.h"
 #include "browsix.h"
 #include "classlib/msgbox.h"
 #include "common/engine_client.h"
@@ -11,20 +13,56 @@
 namespace {
 
 constexpr UINT kErrorStyle = MB_OK | MB_ICONHAND | MB_SETFOREGROUND;
+constexpr UINT kHintStyle = MB_OK | MB_ICONASTERISK | MB_SETFOREGROUND;
 constexpr UINT kHelpStyle = MB_OK | MB_ICONHAND | MB_TOPMOST;
 
-void ShowBox(UINT textId, UINT style) {
-    CString caption, text;
-    caption.LoadString(IDS_BOX_CAPTION);
-    text.LoadString(textId);
-    SuiteMessageBox(nullptr, text, caption, style);
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+void ShowBox(UINT textId, UINT style) { SuiteMessageBox(nullptr, Text(textId), Text(IDS_BOX_CAPTION), style); }
+
+// The page's selection, translated into the result window over the browser.
+void TranslateSelection(const HostFindRecord& record, CWaitMessageClient& wait) {
+    CString selection;
+    if (!GetSelectedText(&record, &selection)) {
+        ShowBox(IDS_NO_SELECTION, kErrorStyle);
+        return;
+    }
+    if (selection.IsEmpty()) {
+        ShowBox(IDS_SELECT_TEXT, kHintStyle);
+        return;
+    }
+    wait.WaitMessage(&g_engine, FALSE);
+    CString translation;
+    BOOL translated = g_engine.TranslateTextCurrent(selection, translation, TRANSLATE_PLAIN);
+    wait.Close();
+    // A failed translation leaves whatever the gateway had in the result: not a translation.
+    if (!translated) {
+        ShowBox(IDS_TRANSLATE_FAILED, kErrorStyle);
+        return;
+    }
+    CMessageClient result;
+    result.m_strCaption = Text(IDS_TRANSLATION);
+    result.m_strText = translation;
+    result.Message(record.hostWindow);
 }
 
 }  // namespace
 
 void OnPluginCommand(int command) {
     g_engine.Reload();
+    HostFindRecord record;
+    record.hostWindow = CurrentHostWindow();
+    CWaitMessageClient wait;
+    wait.m_strCaption = Text(IDS_TRANSLATION);
+    wait.m_strText = Text(IDS_WAIT_TEXT);
     switch (command) {
+    case ID_TRANSLATE:
+        TranslateSelection(record, wait);
+        break;
     case ID_SETTINGS:
         if (!RunTunedesk()) ShowBox(IDS_NO_SETTINGS, kErrorStyle);
         break;

@@ -1,19 +1,22 @@
 #pragma once
-// Icons of the button: normal and pressed, for the normal and the high-resolution screen.
-#define IDI_BUTTON 142
-#define IDI_BUTTON_PRESSED 143
-#define IDI_BUTTON_PRESSED_HIGH 144
-#define IDI_BUTTON_HIGH 145
+#include "commands/plugin_icons.h"
 
 #define IDS_TRANSLATE 5103
 #define IDS_TRANSLATE_PAGE 5104
 #define IDS_SETTINGS 5105
 #define IDS_ABOUT 5106
 #define IDS_BOX_CAPTION 5108
+#define IDS_SELECT_TEXT 5109
+#define IDS_NO_SELECTION 5110
 #define IDS_NO_SETTINGS 5112
 #define IDS_NO_ABOUT 5113
+#define IDS_TRANSLATION 5115
+#define IDS_WAIT_TEXT 5116
+#define IDS_NO_PAGE 5117
+#define IDS_WRITE_FAILED 5118
 #define IDS_HELP 5119
 #define IDS_NO_HELP 5120
+#define IDS_TRANSLATE_FAILED 5121
 
 // The commands of the plug-in's menus.
 #define ID_TRANSLATE 154
