@@ -1,5 +1,5 @@
 // The device profile for one test: what the device says it is (system version, screen density,
-// orientation, the input panel's input method)
+// orientation, the input panel's input method, the processor's name)
 // while the object lives, put back as it was when it goes. Every program of the device reads the
 // profile, so a test that changes it holds the ctest lock "device.profile".
 #pragma once
@@ -15,12 +15,14 @@ public:
         : version_(Read(L"Version")),
           density_(Read(L"Density")),
           orientation_(Read(L"Orientation")),
-          inputMethod_(Read(L"InputMethod")) {}
+          inputMethod_(Read(L"InputMethod")),
+          processorName_(Read(L"ProcessorName")) {}
     ~ScopedDeviceProfile() {
         Write(L"Version", version_);
         Write(L"Density", density_);
         Write(L"Orientation", orientation_);
         Write(L"InputMethod", inputMethod_);
+        Write(L"ProcessorName", processorName_);
     }
     ScopedDeviceProfile(const ScopedDeviceProfile&) = delete;
     ScopedDeviceProfile& operator=(const ScopedDeviceProfile&) = delete;
@@ -30,6 +32,8 @@ public:
     void SetOrientation(const std::wstring& orientation) { Write(L"Orientation", orientation); }  // "portrait", "landscape"
     // The input method's class id as text ("{42429667-AE04-11D0-A4F8-00AA00A749B9}").
     void SetInputMethod(const std::wstring& inputMethod) { Write(L"InputMethod", inputMethod); }
+    // The processor's name that the kernel reports ("PXA270").
+    void SetProcessorName(const std::wstring& name) { Write(L"ProcessorName", name); }
 
 private:
     static constexpr wchar_t kKey[] = L"Software\\SuiteDevice\\Profile";
@@ -48,7 +52,7 @@ private:
         RegSetKeyValueW(HKEY_LOCAL_MACHINE, kKey, name, REG_SZ, value.c_str(),
                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     }
-    std::wstring version_, density_, orientation_, inputMethod_;
+    std::wstring version_, density_, orientation_, inputMethod_, processorName_;
 };
 
 }  // namespace testsupport
