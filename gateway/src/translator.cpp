@@ -1,6 +1,7 @@
 // CTranslator: the direction list in DirID order and the current direction.
 #include "translator.h"
 
+#include <engine/direction_order.h>
 #include <engine/registry.h>
 
 #include "common/paths.h"
@@ -8,16 +9,6 @@
 #include "components.h"
 #include "glotta.h"
 
-namespace {
-
-DWORD DirIdSortKey(DWORD dirId) {
-    DWORD source = engine::DirSource(dirId), target = engine::DirTarget(dirId);
-    DWORD key = source + target;
-    if (source != engine::TLANG_RUSSIAN && target != engine::TLANG_RUSSIAN) key += 0x10000;
-    return key;
-}
-
-}  // namespace
 
 CTranslator::~CTranslator() {
     if (ProcessEnding()) return;
@@ -72,24 +63,11 @@ BOOL CTranslator::Init() {
     return m_directions.GetSize() > 0;
 }
 
-int CTranslator::CompareDirIds(DWORD a, DWORD b, BOOL tiePass) {
-    DWORD ka = DirIdSortKey(a), kb = DirIdSortKey(b);
-    if (ka != kb) return ka < kb ? -1 : 1;
-    if (!tiePass) return 0;
-    DWORD sa = engine::DirSource(a), sb = engine::DirSource(b);
-    if (sa == engine::TLANG_RUSSIAN) return 1;
-    if (sb == engine::TLANG_RUSSIAN) return -1;
-    if (sa != sb) return sa < sb ? -1 : 1;
-    return 0;
-}
+int CTranslator::CompareDirIds(DWORD a, DWORD b, BOOL tiePass) { return engine::CompareDirIds(a, b, tiePass != FALSE); }
 
 INT_PTR CTranslator::DirIdInsertPos(const CArray<DirRegInfo>& list, DWORD dirId) {
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-        int order = CompareDirIds(dirId, list[i].m_dwDirID, FALSE);
-        if (order == -1) return i;
-        if (order == 0) return CompareDirIds(dirId, list[i].m_dwDirID, TRUE) >= 0 ? i + 1 : i;
-    }
-    return list.GetSize();
+    return static_cast<INT_PTR>(engine::DirIdInsertPos(
+        static_cast<size_t>(list.GetSize()), [&](size_t i) { return list[static_cast<INT_PTR>(i)].m_dwDirID; }, dirId));
 }
 
 DWORD CTranslator::GetDirID(short direction) const {

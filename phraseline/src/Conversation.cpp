@@ -107,20 +107,6 @@ BOOL IsTableColor(const CString& htmlName) {
     return FALSE;
 }
 
-CString HtmlEscape(const CString& text) {
-    CString escaped;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        switch (wchar_t c = text[i]) {
-            case L'&': escaped += L"&amp;"; break;
-            case L'<': escaped += L"&lt;"; break;
-            case L'>': escaped += L"&gt;"; break;
-            case L'"': escaped += L"&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 CString FormatMessageHtml(const ConversationMessage& message, const CString& color1, const CString& color2,
                           int showDate, int showTime) {
     const CString& color = message.writer == 1 ? color1 : color2;

@@ -6,6 +6,7 @@
 
 #include "classlib/collections.h"
 #include "classlib/string.h"
+#include "common/markup.h"
 
 // One logged message, as CConversationLog::GetMessage hands it out.
 struct ConversationMessage {
@@ -66,9 +67,6 @@ extern ColorEntry g_colors[];
 void LoadColorNames();
 // TRUE when the text is one of the table's html names exactly.
 BOOL IsTableColor(const CString& htmlName);
-
-// The text with &, <, > and " written as HTML entities: shown as typed, never as markup.
-CString HtmlEscape(const CString& text);
 
 // What a transcript document starts with; the messages' HTML follows without separators.
 inline constexpr wchar_t kTranscriptStart[] = L"<br/>\r\n";

@@ -156,6 +156,12 @@ void CDialog::GotoDlgCtrl(CWnd* control) { SendMessage(WM_NEXTDLGCTL, reinterpre
 
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
+    // The handheld's captions show no program icon. Here a top-level window with a system menu
+    // and no icon of its own would show the desktop's default icon; the modal-frame style is
+    // what keeps that default away (an icon the program sets later is still drawn).
+    if (!(GetStyle() & WS_CHILD) && (GetStyle() & WS_SYSMENU) && !SendMessage(WM_GETICON, ICON_SMALL, 0) &&
+        !SendMessage(WM_GETICON, ICON_BIG, 0) && !GetClassLongPtrW(m_hWnd, GCLP_HICON))
+        ModifyStyleEx(0, WS_EX_DLGMODALFRAME, SWP_FRAMECHANGED);
     if (m_bFullScreen && !(GetStyle() & WS_CHILD)) {
         m_fullScreenApplied = true;
         ModifyStyleEx(0, WS_EX_CAPTIONOKBTN, SWP_FRAMECHANGED);

@@ -33,6 +33,19 @@ CDC* CDC::FromHandle(HDC dc) {
     return TempDCs::For(dc, [dc](CDC& d) { d.m_hDC = dc; });
 }
 
+int CDC::SetClipRect(LPCRECT rect) {
+    HRGN region = ::CreateRectRgnIndirect(rect);
+    int kind = ::SelectClipRgn(m_hDC, region);
+    ::DeleteObject(region);
+    return kind;
+}
+
+SIZE CDC::GetTextExtent(LPCWSTR text, int length) const {
+    SIZE size{0, 0};
+    ::GetTextExtentExPointW(m_hDC, text, length, 0, nullptr, nullptr, &size);
+    return size;
+}
+
 void DeleteTemporaryGdiObjects() {
     TempFonts::Clear([](CFont& f) { f.m_hObject = nullptr; });
     TempDCs::Clear([](CDC& d) { d.m_hDC = nullptr; });

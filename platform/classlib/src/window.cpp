@@ -196,6 +196,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         control = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
     else if (IsControlColor(message))
         control = reinterpret_cast<HWND>(lParam);
+    else if (message == WM_DRAWITEM && reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType != ODT_MENU)
+        control = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
     if (control) {
         CWnd* child = FromHandlePermanent(control);
         if (child && child != this && child->OnChildNotify(message, wParam, lParam, result)) return TRUE;
@@ -204,7 +206,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (message == WM_COMMAND || message == WM_NOTIFY)
+    if (message == WM_COMMAND || message == WM_NOTIFY || message == WM_DRAWITEM)
         return DispatchToMap(WM_REFLECT_BASE + message, wParam, lParam, result);
     if (IsControlColor(message))
         return DispatchToMap(WM_REFLECT_BASE + WM_CTLCOLOR, wParam, message - WM_CTLCOLORMSGBOX, result);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <objbase.h>
+#include <shlobj.h>
 
 #include <string>
 
@@ -104,3 +105,52 @@ TEST(DeviceShell, TheMenuBarIsTheBarWindowThatTheWindowOwns) {
 }
 
 }  // namespace
+
+TEST(DeviceFolders, TheSpecialFoldersAreTheDevicesOwn) {
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_TRUE(DevGetSpecialFolderPath(nullptr, path, CSIDL_PROGRAMS, FALSE));
+    EXPECT_STREQ(path, L"\\Windows\\Start Menu\\Programs");
+    ASSERT_TRUE(DevGetSpecialFolderPath(nullptr, path, CSIDL_STARTUP, FALSE));
+    EXPECT_STREQ(path, L"\\Windows\\StartUp");
+    ASSERT_TRUE(DevGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, FALSE));
+    EXPECT_STREQ(path, L"\\My Documents");
+    EXPECT_FALSE(DevGetSpecialFolderPath(nullptr, path, CSIDL_FONTS, FALSE));
+}
+
+TEST(DeviceShortcuts, AShortcutIsTheCountedQuotedTargetAndItsArguments) {
+    const wchar_t* shortcut = L"\\Temp\\device-shortcut-test.lnk";
+    struct Case {
+        const wchar_t* target;
+        const wchar_t* arguments;
+        const char* text;
+    };
+    const Case cases[] = {
+        {L"\\Windows\\corneret.exe", nullptr, "23#\"\\Windows\\corneret.exe\""},
+        {L"\\Windows\\corneret.exe", L"/nomsg", "30#\"\\Windows\\corneret.exe\" /nomsg"},
+        {L"\\Program Files\\VERDO Mobile\\docverter.exe", L"", "43#\"\\Program Files\\VERDO Mobile\\docverter.exe\""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(DevCreateShortcut(shortcut, c.target, c.arguments));
+        char text[256] = {};
+        HANDLE file = CreateFileW(shortcut, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        DWORD read = 0;
+        ReadFile(file, text, sizeof text - 1, &read, nullptr);
+        CloseHandle(file);
+        EXPECT_STREQ(text, c.text);
+        wchar_t target[MAX_PATH] = {};
+        ASSERT_TRUE(DevGetShortcutTarget(shortcut, target, MAX_PATH));
+        EXPECT_STREQ(target, c.target);
+    }
+    // Not in the device's form: a wrong count, no quotes, no count.
+    for (const char* broken : {"5#\"\\Windows\\x.exe\"", "14#\\Windows\\x.exe", "\"\\Windows\\x.exe\""}) {
+        HANDLE file = CreateFileW(shortcut, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, broken, static_cast<DWORD>(strlen(broken)), &written, nullptr);
+        CloseHandle(file);
+        wchar_t target[MAX_PATH] = {};
+        EXPECT_FALSE(DevGetShortcutTarget(shortcut, target, MAX_PATH)) << broken;
+    }
+    DeleteFileW(shortcut);
+    wchar_t target[MAX_PATH] = {};
+    EXPECT_FALSE(DevGetShortcutTarget(shortcut, target, MAX_PATH)) << "no file";
+}

@@ -66,9 +66,9 @@ void Poll() {
         guard.unlock();
         DialogSnapshot snap = ReadDialog(hwnd);
         guard.lock();
-        // A window closed or hidden while it was read (a test's own dialog going away as the
-        // test ends) asks nothing: its snapshot is empty, and answering it would be wrong.
-        if (w.handled.count(hwnd) || !IsWindow(hwnd) || !IsWindowVisible(hwnd)) continue;
+        // A window that went away (or was hidden) while it was read is none to answer: what was
+        // read of it may be empty.
+        if (w.handled.count(hwnd) || !IsOurDialog(hwnd)) continue;
         if (!w.answers.empty()) {
             ModalResponder::Action action = std::move(w.answers.front());
             w.answers.pop_front();

@@ -72,3 +72,138 @@ public:
     int GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
     int SetMinTabWidth(int width) { return static_cast<int>(SendMessage(TCM_SETMINTABWIDTH, 0, width)); }
 };
+
+// An image list of equal-sized images, owned by the object (destroyed with it unless detached).
+class CImageList {
+public:
+    CImageList() = default;
+    ~CImageList() { DeleteImageList(); }
+    CImageList(const CImageList&) = delete;
+    CImageList& operator=(const CImageList&) = delete;
+
+    // From a bitmap of the current module's resources: images `cx` wide, cut from the bitmap,
+    // pixels of `mask` transparent; the list grows by `grow` images at a time.
+    BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask);
+    // Adds the images of a bitmap of the current module's resources; the index of the first
+    // one, -1 on failure.
+    int AddMasked(UINT bitmapId, COLORREF mask);
+    BOOL DeleteImageList();
+    HIMAGELIST Detach();
+    int GetImageCount() const { return m_hImageList ? ImageList_GetImageCount(m_hImageList) : 0; }
+    BOOL Draw(CDC* dc, int image, POINT at, UINT style) const {
+        return ImageList_Draw(m_hImageList, image, dc->GetSafeHdc(), at.x, at.y, style);
+    }
+    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+    operator HIMAGELIST() const { return m_hImageList; }
+
+    HIMAGELIST m_hImageList = nullptr;
+};
+
+// A list view. An owner-drawn one (LVS_OWNERDRAWFIXED) draws its rows in DrawItem, which the
+// parent's WM_DRAWITEM reaches through reflection.
+class CListCtrl : public CWnd {
+public:
+    DWORD SetExtendedStyle(DWORD styles) {
+        return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(styles)));
+    }
+    DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
+    // The list's image list of the kind (LVSIL_SMALL, LVSIL_STATE ...): the previous one back.
+    HIMAGELIST SetImageList(CImageList* list, int kind) {
+        return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(kind),
+                                                        reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr)));
+    }
+    HIMAGELIST GetImageList(int kind) const { return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(kind))); }
+
+    int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
+    int InsertItem(UINT mask, int item, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM data);
+    int InsertItem(int item, LPCTSTR text, int image) { return InsertItem(LVIF_TEXT | LVIF_IMAGE, item, text, 0, 0, image, 0); }
+    BOOL GetItem(LVITEMW* item) const { return static_cast<BOOL>(SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(item))); }
+    CString GetItemText(int item, int subItem) const;
+    UINT GetItemState(int item, UINT mask) const {
+        return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(item), static_cast<LPARAM>(mask)));
+    }
+    BOOL SetItemState(int item, UINT state, UINT mask);
+    BOOL SetItemData(int item, DWORD_PTR data);
+    DWORD_PTR GetItemData(int item) const;
+    // The check box is state image 2 (ticked) or 1 (not ticked).
+    BOOL GetCheck(int item) const { return ((GetItemState(item, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1; }
+    BOOL SetCheck(int item, BOOL check = TRUE) { return SetItemState(item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK); }
+    // `code` is LVIR_BOUNDS, LVIR_ICON or LVIR_LABEL.
+    BOOL GetItemRect(int item, LPRECT rect, int code) const {
+        rect->left = code;
+        return static_cast<BOOL>(SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(rect)));
+    }
+    int GetNextItem(int item, int flags) const {
+        return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(item), MAKELPARAM(flags, 0)));
+    }
+
+    int InsertColumn(int column, LPCTSTR heading, int format = LVCFMT_LEFT);
+    BOOL GetColumn(int column, LVCOLUMNW* info) const {
+        return static_cast<BOOL>(SendMessage(LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(info)));
+    }
+    int GetColumnWidth(int column) const { return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column))); }
+    BOOL SetColumnWidth(int column, int width) {
+        return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0)));
+    }
+
+    // --- override this ---
+    // One row of an owner-drawn list.
+    virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+};
+
+class CTreeCtrl : public CWnd {
+public:
+    HTREEITEM InsertItem(LPCTSTR text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
+                         HTREEITEM after = TVI_LAST) {
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = parent;
+        insert.hInsertAfter = after;
+        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        insert.item.pszText = const_cast<LPWSTR>(text);
+        insert.item.iImage = image;
+        insert.item.iSelectedImage = selectedImage;
+        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    }
+    // `which` is TVSIL_NORMAL or TVSIL_STATE; returns the list the control had.
+    HIMAGELIST SetImageList(CImageList* list, int which) {
+        return reinterpret_cast<HIMAGELIST>(
+            SendMessage(TVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr)));
+    }
+    // The check box of a tree with check boxes: TRUE when checked.
+    BOOL GetCheck(HTREEITEM item) const {
+        return ((static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK)) >> 12) - 1) == 1;
+    }
+    BOOL SetCheck(HTREEITEM item, BOOL check = TRUE) {
+        TVITEMW state{};
+        state.mask = TVIF_HANDLE | TVIF_STATE;
+        state.hItem = item;
+        state.stateMask = TVIS_STATEIMAGEMASK;
+        state.state = INDEXTOSTATEIMAGEMASK(check ? 2 : 1);
+        return static_cast<BOOL>(SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&state)));
+    }
+    CString GetItemText(HTREEITEM item) const {
+        wchar_t text[260] = {};
+        TVITEMW get{};
+        get.mask = TVIF_HANDLE | TVIF_TEXT;
+        get.hItem = item;
+        get.pszText = text;
+        get.cchTextMax = 260;
+        SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&get));
+        return text;
+    }
+    BOOL Expand(HTREEITEM item, UINT code) {
+        return static_cast<BOOL>(SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item)));
+    }
+    BOOL SelectItem(HTREEITEM item) {
+        return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)));
+    }
+    HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
+    HTREEITEM GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
+    HTREEITEM GetChildItem(HTREEITEM item) const { return GetNextItem(item, TVGN_CHILD); }
+    HTREEITEM GetNextSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXT); }
+    HTREEITEM GetNextItem(HTREEITEM item, UINT code) const {
+        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+    }
+    UINT GetCount() const { return static_cast<UINT>(SendMessage(TVM_GETCOUNT)); }
+};

@@ -46,6 +46,21 @@ public:
     }
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
 
+    // State saved and restored as a whole (colours, clipping, selected objects).
+    int SaveDC() { return ::SaveDC(m_hDC); }
+    BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
+    // Drawing is clipped to the rectangle (and whatever clipping there already is).
+    int IntersectClipRect(LPCRECT rect) { return ::IntersectClipRect(m_hDC, rect->left, rect->top, rect->right, rect->bottom); }
+    // Drawing is clipped to the rectangle alone.
+    int SetClipRect(LPCRECT rect);
+    void FillRect(LPCRECT rect, HBRUSH brush) { ::FillRect(m_hDC, rect, brush); }
+    // With the platform's brush of system colour `index` (COLOR_WINDOW ...).
+    void FillSysColorRect(LPCRECT rect, int index) { ::FillRect(m_hDC, rect, ::GetSysColorBrush(index)); }
+    void DrawFocusRect(LPCRECT rect) { ::DrawFocusRect(m_hDC, rect); }
+    int DrawText(LPCWSTR text, int length, LPRECT rect, UINT format) { return ::DrawTextW(m_hDC, text, length, rect, format); }
+    // The extent of the text in the selected font.
+    SIZE GetTextExtent(LPCWSTR text, int length) const;
+
     HDC m_hDC = nullptr;
 };
 

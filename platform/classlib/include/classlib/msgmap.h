@@ -154,5 +154,8 @@ protected:                                                    \
     AFX_MSG_ENTRY(WM_SETCURSOR, 0, 0, 0,                                                           \
                   *result = self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),   \
                                               LOWORD(lParam), HIWORD(lParam)))
+// int OnCreate(LPCREATESTRUCT): -1 ends the creation
+#define ON_WM_CREATE() \
+    AFX_MSG_ENTRY(WM_CREATE, 0, 0, 0, *result = self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)))
 #define ON_WM_CLOSE() AFX_MSG_ENTRY(WM_CLOSE, 0, 0, 0, self->OnClose())
 #define ON_WM_DESTROY() AFX_MSG_ENTRY(WM_DESTROY, 0, 0, 0, self->OnDestroy())

@@ -4,7 +4,8 @@
 // object (CreateEx, dialogs), or when an object subclasses an existing window, the window's
 // procedure becomes the library's, which hands each message to the object's WindowProc: first
 // the object's message map, then the window's own procedure (Default). Notifications a control
-// sends its parent are offered to the control's object first ("reflection", OnChildNotify).
+// sends its parent are offered to the control's object first ("reflection", OnChildNotify):
+// WM_COMMAND, WM_NOTIFY, the control colours and an owner-drawn control's WM_DRAWITEM.
 // When the window is destroyed the object lets go of it (and PostNcDestroy runs).
 #pragma once
 #include <windows.h>

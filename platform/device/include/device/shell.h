@@ -44,7 +44,25 @@ inline constexpr int kHelpViewerTextId = 100;
 // ask it with two messages of their own:
 inline constexpr wchar_t kTrayProgramPath[] = L"\\Windows\\shelltray.exe";
 inline constexpr wchar_t kTrayWindowClass[] = L"Shell_TrayWnd";
+// The tray's own title tells it from a desktop's tray of the same class (Wine's desktop keeps
+// one, hidden until an icon comes); the device's tray is topmost, so icons reach it first.
+inline constexpr wchar_t kTrayWindowTitle[] = L"Device tray";
+inline HWND FindDeviceTray() { return FindWindowW(kTrayWindowClass, kTrayWindowTitle); }
 // wParam the icon's window, lParam its id: returns the icon's place in the tray from 1, 0 without it.
 inline constexpr UINT kTrayFindIconMessage = WM_APP + 1;
 // wParam the icon's window, lParam its id: taps the icon as a user would; FALSE without it.
 inline constexpr UINT kTrayTapIconMessage = WM_APP + 2;
+
+// The device's special folders, as the device names them: CSIDL_PROGRAMS "\Windows\Start
+// Menu\Programs", CSIDL_STARTUP "\Windows\StartUp", CSIDL_PERSONAL "\My Documents". `path` holds
+// MAX_PATH characters; FALSE for any other folder. `create` makes the folder when it is missing.
+// (The desktop's own lookup answers with the desktop profile's folders.)
+BOOL DevGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
+
+// The device's shortcut files ("*.lnk"): one line of 8-bit text, "N#\"target\"" followed by the
+// arguments after a blank when there are any, N being the number of characters after the '#'.
+// Writes the shortcut (replacing one that exists); FALSE when the file cannot be written.
+BOOL DevCreateShortcut(LPCWSTR shortcut, LPCWSTR target, LPCWSTR arguments = nullptr);
+// The quoted target of a shortcut file; FALSE when the file is missing or not in that form, or
+// when the target does not fit into `capacity` characters.
+BOOL DevGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int capacity);

@@ -1,5 +1,5 @@
 // The device profile for one test: what the device says it is (system version, screen density,
-// orientation, the input panel's input method)
+// orientation, the input panel's input method, the processor's name)
 // while the object lives, put back as it was when it goes. Every program of the device reads the
 // profile, so a test that changes it holds the ctest lock "device.profile". The density is also
 // Wine's resolution (96 or 192 dpi), which a program takes when it starts: programs started
@@ -18,6 +18,7 @@ public:
           density_(Read(L"Density")),
           orientation_(Read(L"Orientation")),
           inputMethod_(Read(L"InputMethod")),
+          processorName_(Read(L"ProcessorName")),
           resolution_(ReadResolution()) {}
     ~ScopedDeviceProfile() {
         WriteResolution(resolution_);
@@ -25,6 +26,7 @@ public:
         Write(L"Density", density_);
         Write(L"Orientation", orientation_);
         Write(L"InputMethod", inputMethod_);
+        Write(L"ProcessorName", processorName_);
     }
     ScopedDeviceProfile(const ScopedDeviceProfile&) = delete;
     ScopedDeviceProfile& operator=(const ScopedDeviceProfile&) = delete;
@@ -37,6 +39,8 @@ public:
     void SetOrientation(const std::wstring& orientation) { Write(L"Orientation", orientation); }  // "portrait", "landscape"
     // The input method's class id as text ("{42429667-AE04-11D0-A4F8-00AA00A749B9}").
     void SetInputMethod(const std::wstring& inputMethod) { Write(L"InputMethod", inputMethod); }
+    // The processor's name that the kernel reports ("PXA270").
+    void SetProcessorName(const std::wstring& name) { Write(L"ProcessorName", name); }
 
 private:
     static constexpr wchar_t kKey[] = L"Software\\SuiteDevice\\Profile";
@@ -70,7 +74,7 @@ private:
         }
         RegSetKeyValueW(HKEY_CURRENT_USER, kResolutionKey, L"LogPixels", REG_DWORD, &dpi, sizeof dpi);
     }
-    std::wstring version_, density_, orientation_, inputMethod_;
+    std::wstring version_, density_, orientation_, inputMethod_, processorName_;
     DWORD resolution_;
 };
 

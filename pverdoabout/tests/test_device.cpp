@@ -1,0 +1,42 @@
+// pverdoabout.exe in the device, started as a user starts it, with the installed suite: it lists
+// the catalogue's products and shows every installed direction's information text (with its
+// dictionary sources and licence), and ends with the caption's OK.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/engine_client.h"
+#include "common/paths.h"
+#include "resource.h"
+#include "uiauto/ui_driver.h"
+
+namespace {
+
+TEST(AboutProgram, ListsTheInstalledProductsAndDirections) {
+    CEngineClient engine;
+    const int products = engine.GetProductCount();
+    const int directions = engine.GetDirCount();
+    ASSERT_GT(products, 0);
+    ASSERT_GT(directions, 0);
+
+    uiauto::DeviceProcess about(std::wstring(CombinePath(GetInstallPath(), L"pverdoabout.exe").GetString()));
+    HWND dialog = about.WaitForWindow({0, L"", L"VERDO Mobile", IDC_PRODUCTS});
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::wstring> shown = uiauto::ReadEntries(dialog, IDC_PRODUCTS);
+    ASSERT_EQ(shown.size(), size_t(products));
+    for (int p = 0; p < products; ++p) EXPECT_EQ(shown[p], std::wstring(engine.GetProductName(p).GetString())) << p;
+
+    const std::wstring info = uiauto::ReadControl(dialog, IDC_INFO);
+    for (int k = 0; k < directions; ++k) {
+        std::wstring text = engine.GetDirCopyright(k).GetString();
+        ASSERT_FALSE(text.empty()) << "direction " << k;
+        EXPECT_NE(info.find(text + L"\r\n"), std::wstring::npos) << "direction " << k;
+    }
+    EXPECT_EQ(uiauto::ReadControl(dialog, IDC_NOTICE), L"");
+
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(about.WaitForExit(), 0u);
+}
+
+}  // namespace
