@@ -8,6 +8,7 @@
 #include "common/engine_client.h"
 #include "common/help.h"
 #include "common/starters.h"
+#include "page_command.h"
 #include "resource.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 constexpr UINT kErrorStyle = MB_OK | MB_ICONHAND | MB_SETFOREGROUND;
 constexpr UINT kHintStyle = MB_OK | MB_ICONASTERISK | MB_SETFOREGROUND;
 constexpr UINT kHelpStyle = MB_OK | MB_ICONHAND | MB_TOPMOST;
+constexpr UINT kWriteErrorStyle = MB_OK | MB_ICONHAND | MB_TOPMOST;
 
 CString Text(UINT id) {
     CString text;
@@ -50,6 +52,22 @@ void TranslateSelection(const HostFindRecord& record, CWaitMessageClient& wait) 
     result.Message(record.hostWindow);
 }
 
+void TranslatePageCommand(const HostFindRecord& record, CWaitMessageClient& wait) {
+    CString why;
+    switch (TranslateShownPage(record, wait, &why)) {
+    case PageOutcome::FetchFailed: {
+        CString text = Text(IDS_NO_PAGE);
+        if (!why.IsEmpty()) text += L"\r\n\r\n" + why;
+        SuiteMessageBox(nullptr, text, Text(IDS_BOX_CAPTION), kErrorStyle);
+        break;
+    }
+    case PageOutcome::TranslationFailed: ShowBox(IDS_TRANSLATE_FAILED, kErrorStyle); break;
+    case PageOutcome::WriteFailed: ShowBox(IDS_WRITE_FAILED, kWriteErrorStyle); break;
+    case PageOutcome::Written:
+    case PageOutcome::Cancelled: break;
+    }
+}
+
 }  // namespace
 
 void OnPluginCommand(int command) {
@@ -62,6 +80,9 @@ void OnPluginCommand(int command) {
     switch (command) {
     case ID_TRANSLATE:
         TranslateSelection(record, wait);
+        break;
+    case ID_TRANSLATE_PAGE:
+        TranslatePageCommand(record, wait);
         break;
     case ID_SETTINGS:
         if (!RunTunedesk()) ShowBox(IDS_NO_SETTINGS, kErrorStyle);
