@@ -4,28 +4,8 @@
 
 #include "classlib/app.h"
 #include "classlib/window.h"
+#include "richink/ink_stream.h"
 #include "richink/richink.h"
-
-namespace {
-
-// The stream callbacks report a failed read or write as an error, which ends the stream and
-// reaches the caller through the stream's error field.
-DWORD CALLBACK ReadStreamCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
-    DWORD read = 0;
-    BOOL ok = ReadFile(reinterpret_cast<HANDLE>(cookie), buffer, static_cast<DWORD>(count), &read, nullptr);
-    *done = static_cast<LONG>(read);
-    return ok ? 0 : (GetLastError() ? GetLastError() : ERROR_READ_FAULT);
-}
-
-DWORD CALLBACK WriteStreamCallback(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
-    DWORD written = 0;
-    BOOL ok = WriteFile(reinterpret_cast<HANDLE>(cookie), buffer, static_cast<DWORD>(count), &written, nullptr);
-    *done = static_cast<LONG>(written);
-    if (!ok) return GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-    return written == static_cast<DWORD>(count) ? 0 : ERROR_DISK_FULL;
-}
-
-}  // namespace
 
 CRichInkCtrl::CRichInkCtrl() : m_hWnd(nullptr), m_hRichInk(nullptr) { Create(); }
 
@@ -75,22 +55,6 @@ void CRichInkCtrl::GetText(CString& text) {
     text.ReleaseBuffer();
 }
 
-BOOL CRichInkCtrl::StreamIn(DWORD format, const CString& path) {
-    if (!m_hWnd) return FALSE;
-    HANDLE file = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(file), 0, ReadStreamCallback};
-    SendMessageW(m_hWnd, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&stream));
-    CloseHandle(file);
-    return stream.dwError == 0;
-}
+BOOL CRichInkCtrl::StreamIn(DWORD format, const CString& path) { return richink::StreamFileIn(m_hWnd, format, path); }
 
-BOOL CRichInkCtrl::StreamOut(DWORD format, const CString& path) {
-    if (!m_hWnd) return FALSE;
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(file), 0, WriteStreamCallback};
-    SendMessageW(m_hWnd, EM_STREAMOUT, format, reinterpret_cast<LPARAM>(&stream));
-    BOOL closed = CloseHandle(file);
-    return stream.dwError == 0 && closed;
-}
+BOOL CRichInkCtrl::StreamOut(DWORD format, const CString& path) { return richink::StreamFileOut(m_hWnd, format, path); }

@@ -26,7 +26,7 @@ public:
     void GetText(CString& text);
     // Load a file into the control / write the control's content into a file (created or
     // emptied). FALSE when there is no control, the file cannot be opened, or the control or the
-    // file reported an error while streaming.
+    // file reported an error while streaming (no half-written file is left).
     BOOL StreamIn(DWORD format, const CString& path);
     BOOL StreamOut(DWORD format, const CString& path);
 

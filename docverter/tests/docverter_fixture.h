@@ -9,40 +9,14 @@
 #include "resource.h"
 #include "gatewaytest/device.h"
 #include "testsupport/modal_responder.h"
+#include "testsupport/scratch_folder.h"
 #include "uiauto/window_reader.h"
 
 namespace docvertertest {
 
 // Scratch files: \Temp\docverter-<process>\, removed with its contents at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        path_ = L"C:\\Temp\\docverter-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        CreateDirectoryW(path_.c_str(), nullptr);
-    }
-    ~ScratchFolder() {
-        WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileW((path_ + L"*").c_str(), &found);
-        if (find != INVALID_HANDLE_VALUE) {
-            do DeleteFileW((path_ + found.cFileName).c_str());
-            while (FindNextFileW(find, &found));
-            FindClose(find);
-        }
-        RemoveDirectoryW(path_.c_str());
-    }
-    CString Path(const wchar_t* name) const { return CString((path_ + name).c_str()); }
-    // Writes the bytes as they stand.
-    CString Write(const wchar_t* name, const std::string& bytes) const {
-        CString path = Path(name);
-        HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
-        return path;
-    }
-
-private:
-    std::wstring path_;
+struct ScratchFolder : testsupport::ScratchFolder {
+    ScratchFolder() : testsupport::ScratchFolder(L"docverter") {}
 };
 
 inline std::string ReadBytes(const CString& path) {

@@ -53,7 +53,8 @@ void ShowIcon(HWND button, bool pressed) {
 
 HWND FindAttachTarget(const HostFindRecord& record) {
     if (!record.hostWindow) return nullptr;
-    if (FromHostMenuVersion(record)) return record.hostWindow;
+    if (FromHostMenuVersion(record))
+        return !Values().targetRequiredFrom50 || Values().findAttachTarget(record) ? record.hostWindow : nullptr;
     return Values().findAttachTarget(record);
 }
 
@@ -223,9 +224,12 @@ void AttachToHost(IntegrationObject& object) {
 
 }  // namespace
 
-HostFindRecord::HostFindRecord()
-    : windowClass(g_hostPluginValues.windowClass), windowTitle(g_hostPluginValues.windowTitle),
-      osVersion(GetOSVersionNumber()) {}
+HostFindRecord::HostFindRecord() : osVersion(GetOSVersionNumber()) {
+    const HostPluginValues& v = Values();
+    bool renamed = FromHostMenuVersion(*this) && v.windowClassFrom50;
+    windowClass = renamed ? v.windowClassFrom50 : v.windowClass;
+    windowTitle = renamed ? v.windowTitleFrom50 : v.windowTitle;
+}
 
 IntegrationObject::~IntegrationObject() {
     if (button) {

@@ -1,9 +1,5 @@
 #pragma once
-// Icons of the button: normal and pressed, for the normal and the high-resolution screen.
-#define IDI_BUTTON 142
-#define IDI_BUTTON_PRESSED 143
-#define IDI_BUTTON_PRESSED_HIGH 144
-#define IDI_BUTTON_HIGH 145
+#include "commands/plugin_icons.h"
 
 #define IDS_TRANSLATE 5103
 #define IDS_TRANSLATE_PAGE 5104

@@ -20,7 +20,7 @@ class CWnd;
 
 // The host window and what a plug-in knows of it.
 struct HostFindRecord {
-    HostFindRecord();  // class and title from the plug-in's values, the system version read now
+    HostFindRecord();  // the system version read now, class and title from the plug-in's values for it
     int failed = 0;
     CString errorText;  // the last attachment error; never shown
     CString windowClass;
@@ -66,6 +66,12 @@ struct HostPluginValues {
     void (*onCommand)(int command);  // the command dispatcher
     void (*onIntegrate)();           // called when a host window is taken (the plug-in lets go of what it holds)
     LPCWSTR attachErrorText;         // recorded when the button or the host menu cannot be attached
+    // A host named otherwise from 5.0 (nullptr: the same names at every version).
+    LPCWSTR windowClassFrom50;
+    LPCWSTR windowTitleFrom50;
+    // From 5.0 the host window itself is taken; true: only when findAttachTarget still finds its
+    // window.
+    bool targetRequiredFrom50;
 };
 
 extern const HostPluginValues g_hostPluginValues;  // defined by each plug-in

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the browser plug-in's button icons (a blue globe with a white arrow; the pressed one
+"""Draws the host plug-ins' button icons (a blue globe with a white arrow; the pressed one
 darker and shifted) into the .ico files beside this script: 16x16 only for the normal screen,
 48, 32, 24 and 16 for the high-resolution one."""
 import struct, os

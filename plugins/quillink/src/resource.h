@@ -1,0 +1,32 @@
+#pragma once
+#include "commands/plugin_icons.h"
+
+#define IDS_TRANSLATE 5009
+#define IDS_TRANSLATE_ALL 5010
+#define IDS_SETTINGS 5011
+#define IDS_ABOUT 5012
+#define IDS_TRANSLATE_FAILED 5014
+#define IDS_BOX_CAPTION 5015
+#define IDS_FILE_SAVED 5016
+#define IDS_REPLACE_FAILED 5018
+#define IDS_SETTING_NOT_SAVED 5019
+#define IDS_NO_ABOUT 5020
+#define IDS_NO_SETTINGS 5021
+#define IDS_WAIT_CAPTION 5022
+#define IDS_WAIT_TEXT 5023
+#define IDS_SELECTION_FAILED 5024
+#define IDS_NOTHING_SELECTED 5025
+#define IDS_TRANSLATE_TO_FILE 5026
+#define IDS_FILE_NOT_WRITTEN 5027
+#define IDS_HELP 5028
+#define IDS_NO_HELP 5029
+#define IDS_SAVE_FILE_NAME 5030
+
+// The commands of the plug-in's menus (157 has no item: it switches "newfile").
+#define ID_TRANSLATE 154
+#define ID_TRANSLATE_ALL 155
+#define ID_SETTINGS 156
+#define ID_SWITCH_NEW_FILE 157
+#define ID_ABOUT 158
+#define ID_TRANSLATE_TO_FILE 159
+#define ID_HELP 160
