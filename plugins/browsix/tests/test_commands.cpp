@@ -17,6 +17,7 @@
 #include "device/shell.h"
 #include "drive.h"
 #include "hosts/browser.h"
+#include "testsupport/clipboard_text.h"
 #include "testsupport/device_profile.h"
 #include "testsupport/loopback_http.h"
 #include "uiauto/menu_reader.h"
@@ -73,27 +74,6 @@ std::wstring Between(const std::wstring& text, const std::wstring& open, const s
     begin += open.size();
     size_t end = text.find(close, begin);
     return end == std::wstring::npos ? L"" : text.substr(begin, end - begin);
-}
-
-std::wstring ClipboardText() {
-    if (!OpenClipboard(nullptr)) return L"<not open>";
-    std::wstring text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
-void SetClipboardText(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(block);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
 }
 
 // An English page with what a hostile page carries: scripts, an event attribute, a script link,
@@ -279,13 +259,13 @@ TEST_F(BrowserCommands, TheSelectionIsTranslatedIntoTheResultWindowAndTheClipboa
         SCOPED_TRACE(uiauto::Narrow(version));
         Start(version, L"\\Temp\\browsix pages\\selection.htm");
         ASSERT_TRUE(WaitUntil([&] { return Shows(L"The house is big."); }));
-        SetClipboardText(L"the user's own clipboard");
+        ASSERT_TRUE(testsupport::SetClipboardText(L"the user's own clipboard"));
 
         // Nothing selected: a hint, and the clipboard as it was.
         SendMessageW(ShownText(), EM_SETSEL, 0, 0);
         Choose(kTranslate);
         EXPECT_EQ(AnswerBox(), L"Выделите фрагмент текста для перевода.");
-        EXPECT_EQ(ClipboardText(), L"the user's own clipboard");
+        EXPECT_EQ(testsupport::ClipboardText(), L"the user's own clipboard");
 
         std::wstring shown = uiauto::WindowText(ShownText());
         size_t at = shown.find(L"The house is big.");
@@ -302,7 +282,7 @@ TEST_F(BrowserCommands, TheSelectionIsTranslatedIntoTheResultWindowAndTheClipboa
         EXPECT_EQ(uiauto::Narrow(translation), uiauto::Narrow(expected.GetString()));
         EXPECT_TRUE(HasCyrillic(translation));
         uiauto::PressButton(result, kResultClose);
-        EXPECT_EQ(ClipboardText(), L"the user's own clipboard");
+        EXPECT_EQ(testsupport::ClipboardText(), L"the user's own clipboard");
         browser_.reset();
         TearDown();
         service_.reset();
