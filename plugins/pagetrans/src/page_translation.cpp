@@ -382,6 +382,13 @@ struct Run {
     bool wrapped;     // at the body's start or right after a script: goes into a <div>
 };
 
+wstring Trimmed(const wstring& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && IsSpace(text[first])) ++first;
+    while (last > first && IsSpace(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
 wstring CollapseSpaces(const wstring& text) {
     wstring out;
     bool blank = false;
@@ -455,13 +462,17 @@ wstring TranslateBody(const wstring& body, const PageTranslator& translate) {
             }
             size_t last = text.size();
             while (IsSpace(text[last - 1])) --last;
+            wstring core = DecodeReferences(text.substr(first, last - first));
+            if (preformatted ? Trimmed(core).empty() : (core = CollapseSpaces(core)).empty()) {
+                segments.push_back(text);  // only blanks once read ("&nbsp;"): an empty run would read as "$"
+                continue;
+            }
             Run run;
             run.segment = segments.size();
             run.source = text;
             run.lead = text.substr(0, first);
             run.trail = text.substr(last);
-            wstring core = DecodeReferences(text.substr(first, last - first));
-            run.sent = DoubledDollars(preformatted ? core : CollapseSpaces(core));
+            run.sent = DoubledDollars(core);
             run.wrapped = token.begin == 0 || followsScript;
             runs.push_back(std::move(run));
             segments.emplace_back();
@@ -511,12 +522,6 @@ wstring TranslateBody(const wstring& body, const PageTranslator& translate) {
     return out;
 }
 
-wstring Trimmed(const wstring& text) {
-    size_t first = 0, last = text.size();
-    while (first < last && IsSpace(text[first])) ++first;
-    while (last > first && IsSpace(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
 
 // True when the file at `path` is a translated page this program wrote (its marker line first).
 bool IsTranslatedPage(const CString& path) {

@@ -72,6 +72,8 @@ TEST(TranslatedBody, RunsAreCollectedTranslatedAndPutBackBetweenTheTags) {
         {"blanks around runs stay where they were", L"<p><b>bold</b> text <i>it</i></p>", L"$bold$text$it$",
          L"<p><b>BOLD</b> TEXT <i>IT</i></p>"},
         {"white space between tags is not sent", L"<p>a</p>\r\n  <p>b</p>", L"$a$b$", L"<p>A</p>\r\n  <p>B</p>"},
+        {"nor a blank written as a reference", L"<table><tr><td>&nbsp;</td><td>x</td></tr></table>", L"$x$",
+         L"<table><tr><td>&nbsp;</td><td>X</td></tr></table>"},
         {"a wrapped line is one run", L"<p>two\r\n   lines</p>", L"$two lines$", L"<p>TWO LINES</p>"},
         {"preformatted text keeps its lines", L"<pre>a\r\n  b</pre>", L"$a\r\n  b$", L"<pre>A\r\n  B</pre>"},
         {"dollars doubled going, single coming back", L"<p>costs $5 or $$</p>", L"$costs $$5 or $$$$$",
