@@ -3,13 +3,17 @@
 // browser plug-in works with (hosts/browser.h).
 #include <windows.h>
 #include <commctrl.h>
+#include <windowsx.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "device/shell.h"
+#include "device/shell_extensions.h"
 #include "device/system.h"
 #include "hosts/browser.h"
+#include "hosts/menu_extensions.h"
 #include "htmlview/htmlview.h"
 #include "page_source.h"
 
@@ -19,6 +23,7 @@ namespace {
 
 constexpr UINT WM_PAGE_LOADED = WM_APP + 1;  // wParam: load serial, lParam: browser::Page*
 constexpr int kToolbarId = 1;
+constexpr UINT_PTR kFreeTimer = 1;
 
 constexpr wchar_t kStartPage[] =
     L"<html><head><title>Домашняя страница</title></head><body>"
@@ -116,6 +121,44 @@ void OnMenuCommand(int id) {
     }
 }
 
+// The document menu at `at` (screen; -1, -1: below the view's top left corner).
+void ShowDocumentMenu(POINT at) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, kCommandCopy, L"Копировать");
+    AppendMenuW(menu, MF_STRING, kCommandSelectAll, L"Выделить всё");
+    std::vector<std::unique_ptr<hosts::menuext::ExtensionMenu>> extensions;
+    for (const CLSID& classId : hosts::menuext::RegisteredExtensions(HKEY_LOCAL_MACHINE, kBrowserDocumentMenuKey)) {
+        auto extension = std::make_unique<hosts::menuext::ExtensionMenu>();
+        // An extension that hands out no object (switched off) offers nothing.
+        if (FAILED(extension->Load(classId))) continue;
+        extension->Menu()->QueryContextMenu(menu, 0, kFirstExtensionId, kLastExtensionId, CMF_NORMAL);
+        extensions.push_back(std::move(extension));
+    }
+    if (at.x == -1 && at.y == -1) {
+        at = {Px(20), Px(20)};
+        ClientToScreen(g.view, &at);
+    }
+    UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, g.main, nullptr);
+    DestroyMenu(menu);
+    HWND text = GetWindow(GetWindow(g.view, GW_CHILD), GW_CHILD);
+    if (chosen == kCommandCopy) {
+        SendMessageW(g.view, WM_COPY, 0, 0);
+    } else if (chosen == kCommandSelectAll) {
+        if (text) SendMessageW(text, EM_SETSEL, 0, -1);
+    } else if (chosen) {
+        for (const auto& extension : extensions) {
+            char name[64] = {};
+            extension->Menu()->GetCommandString(chosen, GCS_VERBA, nullptr, name, sizeof name);
+            CMINVOKECOMMANDINFO invoke{};
+            invoke.cbSize = sizeof invoke;
+            invoke.hwnd = g.main;
+            invoke.lpVerb = MAKEINTRESOURCEA(chosen - kFirstExtensionId);
+            invoke.nShow = SW_SHOWNORMAL;
+            extension->Menu()->InvokeCommand(&invoke);
+        }
+    }
+}
+
 // --- windows --------------------------------------------------------------------------------------
 
 // The address box: an edit line under the browser's own class name; Enter goes to the address.
@@ -187,6 +230,9 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
         return display ? SendMessageW(display, message, wParam, lParam) : 0;
+    case WM_CONTEXTMENU:
+        ShowDocumentMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case WM_COMMAND:
         if (!g.from50 || wParam != kCopyCommand) break;
         [[fallthrough]];
@@ -230,6 +276,9 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         delete page;
         return 0;
     }
+    case WM_TIMER:
+        if (wParam == kFreeTimer) hosts::menuext::FreeUnusedExtensions();
+        return 0;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
@@ -331,6 +380,7 @@ bool CreateWindows() {
     g.toolsMenu = MakeMenu({{kCommandBack, L"Назад"}, {kCommandHome, L"Домашняя страница"}});
     CheckMenuItem(g.menu, kCommandFitToScreen, MF_CHECKED);
     CheckMenuItem(g.viewMenu, kCommandFitToScreen, MF_CHECKED);
+    SetTimer(g.main, kFreeTimer, 1000, nullptr);
     ShowWindow(g.main, SW_SHOW);
     UpdateWindow(g.main);
     SetForegroundWindow(g.main);

@@ -220,9 +220,19 @@ void OpenSelected() {
 
 // --- the main window ------------------------------------------------------------------------------
 
+constexpr UINT_PTR kOpenTimer = 1;
+
+// How long the client takes to open a message, 0 at once (kViewDelayVariable).
+UINT ViewDelay() {
+    wchar_t value[16];
+    DWORD length = GetEnvironmentVariableW(kViewDelayVariable, value, 16);
+    return length > 0 && length < 16 ? static_cast<UINT>(_wtoi(value)) : 0;
+}
+
 LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN && wParam == VK_RETURN) {
-        OpenSelected();
+        if (UINT delay = ViewDelay()) SetTimer(g.main, kOpenTimer, delay, nullptr);
+        else OpenSelected();
         return 0;
     }
     if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | CallWindowProcW(g.listProc, window, message, wParam, lParam);
@@ -247,11 +257,16 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && g.list) {
+            LoadFolders();
             LoadMessages();
             SetFocus(g.list);
         }
         return 0;
     case WM_COMMAND:
+        if (LOWORD(wParam) == kFolderBoxId && HIWORD(wParam) == CBN_DROPDOWN) {
+            LoadFolders();  // folders another program made meanwhile
+            return 0;
+        }
         if (LOWORD(wParam) == kFolderBoxId && HIWORD(wParam) == CBN_SELCHANGE) {
             int chosen = static_cast<int>(SendMessageW(g.folders, CB_GETCURSEL, 0, 0));
             if (chosen >= 0 && chosen < static_cast<int>(g.folderPaths.size())) {
@@ -266,6 +281,12 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         break;
+    case WM_TIMER:
+        if (wParam == kOpenTimer) {
+            KillTimer(window, kOpenTimer);
+            OpenSelected();
+        }
+        return 0;
     case WM_MEASUREITEM:
         reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = Px(34);
         return TRUE;

@@ -1,5 +1,7 @@
 #include "uiauto/ui_driver.h"
 
+#include <tlhelp32.h>
+
 namespace uiauto {
 
 namespace {
@@ -108,6 +110,17 @@ std::wstring TestProgramFolder() {
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder(path);
     return folder.substr(0, folder.find_last_of(L"\\/"));
+}
+
+bool DeviceProcess::HasModule(const wchar_t* fileName) const {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, id_);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    MODULEENTRY32W entry{sizeof entry};
+    bool found = false;
+    for (BOOL more = Module32FirstW(snapshot, &entry); more && !found; more = Module32NextW(snapshot, &entry))
+        found = _wcsicmp(entry.szModule, fileName) == 0;
+    CloseHandle(snapshot);
+    return found;
 }
 
 DeviceProcess::DeviceProcess(const std::wstring& program, const std::wstring& arguments) {

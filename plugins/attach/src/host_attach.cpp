@@ -29,7 +29,9 @@ constexpr wchar_t kPreviousProcProperty[] = L"PluginPreviousProc";
 
 constexpr float kHostMenuVersion = 5.0f;
 
-bool FromHostMenuVersion(const HostFindRecord& record) { return record.osVersion >= kHostMenuVersion; }
+bool FromHostMenuVersion(const HostFindRecord& record) {
+    return !Values().buttonAtEveryVersion && record.osVersion >= kHostMenuVersion;
+}
 
 int ButtonSize() { return IsHighResolution() ? 32 : 16; }
 

@@ -53,6 +53,8 @@ public:
     // The exit code, or STILL_ACTIVE when the program has not ended within the time.
     DWORD WaitForExit(DWORD timeoutMs = 15000) const;
     void Kill();
+    // Whether the program has a library of this file name loaded (any case).
+    bool HasModule(const wchar_t* fileName) const;
 
 private:
     HANDLE process_ = nullptr;

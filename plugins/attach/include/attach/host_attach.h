@@ -72,6 +72,7 @@ struct HostPluginValues {
     // From 5.0 the host window itself is taken; true: only when findAttachTarget still finds its
     // window.
     bool targetRequiredFrom50;
+    bool buttonAtEveryVersion;  // the button on every system, the host's menu never taken
 };
 
 extern const HostPluginValues g_hostPluginValues;  // defined by each plug-in

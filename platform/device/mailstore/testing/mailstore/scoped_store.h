@@ -18,6 +18,7 @@ public:
         static LONG serial = 0;
         root_ = std::wstring(temp) + L"mailstore-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(InterlockedIncrement(&serial));
+        RemoveTree(root_);  // left by an earlier program of the same id that was ended before its time
         SetEnvironmentVariableW(kRootVariable, root_.c_str());
         EnsureStore();
     }

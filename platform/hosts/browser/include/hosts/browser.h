@@ -14,6 +14,16 @@
 // menus "Вид" and "Сервис". Each menu is a popup owned by the main window (so the main window
 // gets WM_INITMENUPOPUP and WM_COMMAND of its items), made once and shown again each time.
 //
+// The document menu: a tap and hold on the page (WM_CONTEXTMENU reaching the HTML view; at -1, -1
+// the menu key) opens it. The extensions registered for it (device/shell_extensions.h) fill it
+// first, each given the whole menu at index 0 and the identifiers kFirstExtensionId to
+// kLastExtensionId; then come the browser's own "Копировать" and "Выделить всё". A chosen item
+// that is not the browser's own is given to each extension of the menu: first as the command of
+// GetCommandString (the device's browser asks for the command's string, and that is what runs
+// an extension's command), then to InvokeCommand (verb: the offset from kFirstExtensionId).
+// Extensions are released when the menu is done; a library is freed once its DllCanUnloadNow
+// allows (asked again every second).
+//
 // Command line: the address to open (a device path, "file://path" or "http://host[:port]/path");
 // without one, the browser's start page.
 #pragma once
@@ -41,5 +51,10 @@ inline constexpr int kCommandBack = 41001;
 inline constexpr int kCommandRefresh = 41002;
 inline constexpr int kCommandHome = 41003;
 inline constexpr int kCommandFitToScreen = 41004;
+inline constexpr int kCommandCopy = 41005;       // the document menu
+inline constexpr int kCommandSelectAll = 41006;  // the document menu
+
+inline constexpr unsigned kFirstExtensionId = 0x5000;
+inline constexpr unsigned kLastExtensionId = 0x5FFF;
 
 }  // namespace hosts::browser
