@@ -63,10 +63,11 @@ int wmain(int argc, wchar_t** argv) {
             else PostMessageW(button, WM_LBUTTONUP, 0, 0);
         };
         DWORD commands = from50 ? word.Id() : serviceId;
-        if (what == L"result") SendMessageW(document_, EM_SETSEL, 0, 17);
         openCommands();
         if (what != L"menu") {
             HWND popup = uiauto::WaitForPopupMenu(commands);
+            // Selected while the menu is open, as late as can be: the second paragraph.
+            if (what == L"result") SendMessageW(document_, EM_SETSEL, 18, 62);
             if (popup) uiauto::ChoosePopupMenuItem(popup, what == L"result" ? 154 : 155);
         }
     }
