@@ -14,3 +14,4 @@
 #include "classlib/msgbox.h"
 #include "classlib/filedialog.h"
 #include "classlib/menu.h"
+#include "classlib/socket.h"

@@ -1,17 +1,16 @@
 // The browser imitation as the suite's browser plug-in sees it, driven from another process.
 #include <gtest/gtest.h>
-#include <winsock2.h>
 #include <windows.h>
 
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "../page_source.h"
 #include "device/shell.h"
 #include "hosts/browser.h"
 #include "testsupport/device_profile.h"
+#include "testsupport/loopback_http.h"
 #include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
 
@@ -35,51 +34,6 @@ TEST(BrowserPage, TheCharacterSetComesFromTheHeaderTheMetaTagOrTheMark) {
     for (const auto& c : cases)
         EXPECT_EQ(browser::DecodePage(c.bytes, c.contentType), c.text) << c.contentType << " " << c.bytes;
 }
-
-// One page over HTTP on the loopback, then the server ends.
-class OnePageServer {
-public:
-    explicit OnePageServer(std::string reply) {
-        WSADATA wsa;
-        WSAStartup(MAKEWORD(2, 2), &wsa);
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        int length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        listen(listener_, 1);
-        thread_ = std::thread([this, reply] {
-            SOCKET client = accept(listener_, nullptr, nullptr);
-            if (client == INVALID_SOCKET) return;
-            char buffer[4096];
-            std::string request;
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                int n = recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request.append(buffer, n);
-            }
-            request_ = request;
-            send(client, reply.data(), static_cast<int>(reply.size()), 0);
-            closesocket(client);
-        });
-    }
-    ~OnePageServer() {
-        closesocket(listener_);
-        thread_.join();
-        WSACleanup();
-    }
-    int Port() const { return port_; }
-    std::string Request() const { return request_; }
-
-private:
-    SOCKET listener_;
-    int port_ = 0;
-    std::thread thread_;
-    std::string request_;
-};
 
 std::wstring TextOf(HWND window) {
     int length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
@@ -168,14 +122,16 @@ TEST_P(Browser, GoesToTheAddressOfTheBoxWhenGoIsPressed) {
     EXPECT_TRUE(WaitUntil([&] { return TextOf(view).find(L"Page B привет") != std::wstring::npos; }))
         << uiauto::Narrow(TextOf(view));
 
-    OnePageServer server(
-        "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=koi8-r\r\n\r\n<p>Served \xF0\xD2\xC9\xD7\xC5\xD4</p>");
-    std::wstring http = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/dir/Page.html";
+    testsupport::LoopbackHttpServer server;
+    server.Serve("/dir/Page.html", testsupport::HttpReply::Page("200 OK", "text/html; charset=koi8-r",
+                                                                "<p>Served \xF0\xD2\xC9\xD7\xC5\xD4</p>"));
+    std::wstring http = server.Address("/dir/Page.html");
     SendMessageW(address, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(http.c_str()));
     uiauto::Click(worker, kGoId);
     EXPECT_TRUE(WaitUntil([&] { return TextOf(view).find(L"Served Привет") != std::wstring::npos; }))
         << uiauto::Narrow(TextOf(view));
-    EXPECT_EQ(server.Request().rfind("GET /dir/Page.html HTTP/1.0\r\n", 0), 0u) << server.Request();
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].rfind("GET /dir/Page.html HTTP/1.0\r\n", 0), 0u) << server.Requests()[0];
 
     SendMessageW(address, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\\Temp\\no such page.htm"));
     uiauto::Click(worker, kGoId);
