@@ -1,6 +1,7 @@
 // glottacore.dll: the exported face of the engine's 8-bit codes.
 #include <engine/glottacore.h>
 
+#include <engine/interfaces.h>
 #include <glotta/code.h>
 
 namespace {
@@ -40,6 +41,14 @@ __declspec(dllexport) int ByteToWide(unsigned, const char* text, wchar_t* buffer
 }
 __declspec(dllexport) int ByteToWideZ(unsigned, const char* text, wchar_t* buffer) {
     return UpToNul(text, buffer, [](char c) { return glotta::ByteToWide(U(c)); });
+}
+
+__declspec(dllexport) int StrAnsiToUnicodeBuff(unsigned language, const char* text, wchar_t* buffer, int count) {
+    if (!text || !buffer || count <= 0) return 0;
+    UINT codePage = language == engine::TLANG_RUSSIAN ? 1251 : 1252;
+    int n = 0;
+    while (n < count && text[n] != '\0') ++n;
+    return n ? MultiByteToWideChar(codePage, 0, text, n, buffer, n) : 0;
 }
 
 }

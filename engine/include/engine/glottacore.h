@@ -14,6 +14,10 @@ typedef int (*PFN_EngineToByte)(unsigned language, const char* source, char* tar
 typedef int (*PFN_EngineToByteZ)(unsigned language, const char* source, char* target);
 typedef int (*PFN_ByteToWide)(unsigned language, const char* text, wchar_t* buffer, int count);
 typedef int (*PFN_ByteToWideZ)(unsigned language, const char* text, wchar_t* buffer);
+// The desktop's conversion: `count` bytes of 8-bit text (fewer when a NUL comes first) in the
+// Windows code page of `language` (1251 for Russian, 1252 for English, German and French) to
+// UTF-16, one unit for each byte; no terminator is written.
+typedef int (*PFN_StrAnsiToUnicodeBuff)(unsigned language, const char* text, wchar_t* buffer, int count);
 }
 
 #ifdef __cplusplus

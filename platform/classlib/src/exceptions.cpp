@@ -13,6 +13,13 @@ void AfxThrowInvalidArgException() {
     throw &exception;
 }
 
+void AfxThrowOleException(HRESULT result) {
+    // One object per thread: a thread's handler reads its own code.
+    static thread_local COleException exception;
+    exception.m_sc = result;
+    throw &exception;
+}
+
 #ifndef NDEBUG
 void AfxAssertFailed(const char* expression, const char* file, int line) {
     fprintf(stderr, "ASSERT failed: %s (%s:%d)\n", expression, file, line);

@@ -12,9 +12,15 @@ public:
 
 class CMemoryException : public CException {};
 class CInvalidArgException : public CException {};
+// A system call that failed with a result code (an HRESULT, or a Win32 error made into one).
+class COleException : public CException {
+public:
+    HRESULT m_sc = S_OK;
+};
 
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowInvalidArgException();
+[[noreturn]] void AfxThrowOleException(HRESULT result);
 
 // Development-build checks: a failed ASSERT breaks into the debugger (or ends the program with
 // the failed expression on stderr); VERIFY keeps its expression in every build.
