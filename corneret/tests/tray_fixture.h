@@ -18,8 +18,8 @@ namespace corneretest {
 class DeviceTray {
 public:
     DeviceTray() {
-        if (!FindWindowW(kTrayWindowClass, nullptr)) process_ = std::make_unique<uiauto::DeviceProcess>(kTrayProgramPath);
-        for (DWORD start = GetTickCount(); !(window_ = FindWindowW(kTrayWindowClass, nullptr)) && GetTickCount() - start < 15000;)
+        if (!FindDeviceTray()) process_ = std::make_unique<uiauto::DeviceProcess>(kTrayProgramPath);
+        for (DWORD start = GetTickCount(); !(window_ = FindDeviceTray()) && GetTickCount() - start < 15000;)
             Sleep(20);
     }
     HWND Window() const { return window_; }

@@ -30,8 +30,8 @@ auto WaitFor(Probe probe) -> decltype(probe()) {
 }  // namespace
 
 int wmain() {
-    HANDLE tray = FindWindowW(kTrayWindowClass, nullptr) ? nullptr : Start(kTrayProgramPath, L"");
-    HWND trayWindow = WaitFor([] { return FindWindowW(kTrayWindowClass, nullptr); });
+    HANDLE tray = FindDeviceTray() ? nullptr : Start(kTrayProgramPath, L"");
+    HWND trayWindow = WaitFor([] { return FindDeviceTray(); });
     HANDLE corneret = Start(CombinePath(GetInstallPath(), L"corneret.exe"), L"/nomsg");
     HWND hidden = WaitFor([&] {
         HWND window = FindWindowW(kTrayTranslatorClass, kTrayTranslatorTitle);

@@ -95,6 +95,11 @@ BOOL CDocverterDlg::OnInitDialog() {
     m_btnTranslate.SetFlat(FALSE, TRUE);
     m_btnTranslate.SetIcon(high ? IDI_TRANSLATE32 : IDI_TRANSLATE16, size, size);
     ::SetWindowPos(m_stcIcon.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The title and the icon overlap the separator line below them. The handheld clips every
+    // control by the ones above it; here the line would paint over their lower edge (cutting the
+    // title's second line and the large icon) unless it clips itself.
+    if (HWND line = ::GetDlgItem(m_hWnd, IDC_STATIC_LINE))
+        ::SetWindowLongW(line, GWL_STYLE, ::GetWindowLongW(line, GWL_STYLE) | WS_CLIPSIBLINGS);
     return TRUE;
 }
 

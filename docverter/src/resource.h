@@ -36,3 +36,4 @@
 #define IDC_TARGET_FORMAT 208
 #define IDC_DIRECTION_CAPTION 209
 #define IDC_DIRECTION 210
+#define IDC_STATIC_LINE -1  // the separator line under the title

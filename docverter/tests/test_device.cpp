@@ -2,6 +2,8 @@
 // command line, "Перевести" pressed, its message read; the real gateway and English-Russian engine.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "DocverterDlg.h"
 #include "RichInkCtrl.h"
 #include "docverter_fixture.h"
@@ -124,6 +126,70 @@ TEST_F(Docverter, ATranslationPastItsTimeIsReportedAndEnded) {
     EXPECT_FALSE(outcome.boxShown);
     EXPECT_TRUE(outcome.timedOut);
     EXPECT_NE(outcome.exitCode, static_cast<DWORD>(STILL_ACTIVE));
+}
+
+// About 5 MB of English lines, no two alike, so no cache of the engine's makes it short.
+std::string LargeEnglishDocument() {
+    const char* subjects[] = {"The old man", "My sister", "The teacher", "A small dog", "Our neighbour", "The driver"};
+    const char* verbs[] = {"reads", "sees", "buys", "finds", "wants", "carries", "opens"};
+    const char* objects[] = {"a letter", "the red book", "a new house", "the green door", "an apple", "the big table"};
+    const char* places[] = {"in the garden", "at home", "in the city", "near the river", "after work"};
+    std::string text;
+    for (unsigned line = 0; text.size() < 5u * 1024 * 1024; ++line) {
+        text += subjects[line % 6];
+        text += ' ';
+        text += verbs[line / 6 % 7];
+        text += ' ';
+        text += objects[line / 42 % 6];
+        text += ' ';
+        text += places[line / 252 % 5];
+        text += " on day " + std::to_string(line) + ".\r\n";
+    }
+    return text;
+}
+
+// A large document keeps its wait window answering the user the whole time, and closing the
+// wait window ends the translation within the gateway's bound instead of after the document.
+TEST_F(Docverter, ALargeDocumentsTranslationCanBeCancelledFromItsWaitWindow) {
+    CString source = scratch.Write(L"large.txt", LargeEnglishDocument());
+    uiauto::DeviceProcess process(docverterdrive::DocverterPath(), L"\"" + std::wstring(source.GetString()) + L"\"");
+    HWND dialog = uiauto::WaitForWindow({process.Id(), L"#32770", L"VERDO Mobile", IDC_TRANSLATE}, 30000);
+    ASSERT_NE(dialog, nullptr);
+    uiauto::Click(dialog, IDC_TRANSLATE);
+    HWND wait = uiauto::WaitForWindow({process.Id(), L"#32770", L"Перевод"}, 60000);
+    ASSERT_NE(wait, nullptr);
+
+    // While the document is read and translated the wait window answers at once.
+    for (int i = 0; i < 10; ++i) {
+        DWORD_PTR answer = 0;
+        DWORD asked = GetTickCount();
+        EXPECT_TRUE(SendMessageTimeoutW(wait, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer));
+        EXPECT_LT(GetTickCount() - asked, 2000u);
+        Sleep(500);
+    }
+    ASSERT_EQ(docverterdrive::WaitForBox(process, 0), nullptr) << "the document was done before it could be cancelled";
+
+    DWORD cancelled = GetTickCount();
+    PostMessageW(wait, WM_SYSCOMMAND, SC_CLOSE, 0);  // the caption's close box
+    HWND box = docverterdrive::WaitForBox(process, 60000);
+    ASSERT_NE(box, nullptr) << "no message after the cancel";
+    double seconds = (GetTickCount() - cancelled) / 1000.0;
+    uiauto::DialogSnapshot snap = uiauto::ReadDialog(box);
+    std::cout << "cancel answered in " << seconds << " s with \"" << Narrow(snap.text) << "\"\n";
+    EXPECT_FALSE(IsWindow(wait));
+    // The translation stopped where it was: its last lines were never translated. (What was
+    // translated before the cancel is written and reported as done, as for any translation.)
+    std::string document = LargeEnglishDocument();
+    std::string lastNumber = document.substr(document.rfind("day ", document.size() - 3) + 4);
+    lastNumber.resize(lastNumber.find('.'));
+    std::string written = ReadBytes(scratch.Path(L"Trans-large.txt"));
+    std::wstring translation(reinterpret_cast<const wchar_t*>(written.data()), written.size() / 2);
+    EXPECT_EQ(translation.find(std::wstring(lastNumber.begin(), lastNumber.end())), std::wstring::npos)
+        << "the whole document was translated; " << written.size() << " bytes written";
+    uiauto::PressButton(box, IDOK);
+    for (DWORD waited = 0; IsWindow(box) && waited < 5000; waited += 50) Sleep(50);
+    uiauto::Click(dialog, IDC_EXIT);
+    EXPECT_EQ(process.WaitForExit(15000), 0u);
 }
 
 }  // namespace

@@ -173,4 +173,24 @@ TEST_F(DialogTest, ShowsItsFixedTextsAndButtons) {
     EXPECT_FALSE(dialog.m_btnTranslate.IsFlat());
 }
 
+// Controls overlap in the layout; whatever overlaps the title or the icon from below must clip
+// itself, or it paints over their lower edge.
+TEST_F(DialogTest, NothingBelowTheTitleOrTheIconPaintsOverThem) {
+    for (int id : {IDC_TITLE, IDC_DIALOG_ICON}) {
+        HWND upper = GetDlgItem(dialog.m_hWnd, id);
+        RECT upperRect;
+        GetWindowRect(upper, &upperRect);
+        int overlapping = 0;
+        for (HWND below = GetWindow(upper, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+            RECT belowRect, common;
+            GetWindowRect(below, &belowRect);
+            if (!IntersectRect(&common, &upperRect, &belowRect)) continue;
+            ++overlapping;
+            EXPECT_TRUE(GetWindowLongW(below, GWL_STYLE) & WS_CLIPSIBLINGS)
+                << "control " << GetDlgCtrlID(below) << " paints over control " << id;
+        }
+        EXPECT_GT(overlapping, 0) << "the separator line overlaps control " << id;
+    }
+}
+
 }  // namespace

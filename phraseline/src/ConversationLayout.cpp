@@ -1,6 +1,6 @@
 // The conversation dialog's layout, run whenever its size changes (rotation, the input panel
-// shown or hidden): the transcript fills the top, the name, subject, input line and buttons sit
-// along the bottom. Everything is placed in the dialog's client coordinates.
+// shown or hidden): the tabs at the top, the transcript below them, the name, subject, input line
+// and buttons along the bottom. Everything is placed in the dialog's client coordinates.
 #include "InputPanel.h"
 #include "TranslatorDlg.h"
 #include "resource.h"
@@ -42,16 +42,20 @@ void CBaseTranslatorDlg::OnSize(UINT type, int, int) {
     const int hBack = HeightOf(dialog, IDC_BACK), hName = HeightOf(dialog, IDC_NAME);
     const int hCap = HeightOf(dialog, IDC_SUBJECT_CAPTION), hEdit = HeightOf(dialog, IDC_INPUT);
     // The Translate button is a square beside the input line, a little lower than the line so
-    // that line, button and the buttons below never overlap at any density.
+    // that line, button and the buttons below never overlap at any density; it keeps the same
+    // 2 pixels from the right edge as the line from the left, and 2 from the line.
     const int side = hEdit - 2;
 
     Place(dialog, IDC_NAME, HWND_NOTOPMOST, 2, cy - 6 - hBack - hName - hCap - side);
     const int captionY = cy - 6 - hBack - hName - side;
     Place(dialog, IDC_SUBJECT_CAPTION, HWND_NOTOPMOST, 2, captionY);
     Place(dialog, IDC_SUBJECT, HWND_NOTOPMOST, ClientRectOf(dialog, IDC_SUBJECT_CAPTION).right, captionY);
-    Move(dialog, IDC_TRANSLATE, cx - side, cy - 6 - hBack - side, side, side);
-    Move(dialog, IDC_INPUT, 2, cy - 6 - hBack - side, cx - hEdit, hEdit);
-    Move(dialog, IDC_PLACEHOLDER, 2, 2, cx - 5, cy - 7 - hEdit - hCap - hBack - hName);
+    Move(dialog, IDC_TRANSLATE, cx - 2 - side, cy - 6 - hBack - side, side, side);
+    Move(dialog, IDC_INPUT, 2, cy - 6 - hBack - side, cx - 4 - side - 2, hEdit);
+    // The transcript starts below the tabs: lying over its top they would hide its text once it
+    // scrolls (its first, empty line is under them only while it fits).
+    const int hTabs = HeightOf(dialog, IDC_TABS);
+    Move(dialog, IDC_PLACEHOLDER, 2, 2 + hTabs, cx - 5, cy - 7 - hEdit - hCap - hBack - hName - hTabs);
     Place(dialog, IDC_BACK, HWND_TOPMOST, 2, cy - 4 - HeightOf(dialog, IDC_BACK));
     const RECT service = ClientRectOf(dialog, IDC_SERVICE);
     Place(dialog, IDC_SERVICE, HWND_TOPMOST, cx - 20 - (service.right - service.left),

@@ -1,8 +1,10 @@
 // Shows the dialog translator's windows as the program does, for looking at them:
 //   phraseline_demo conversation   a conversation of several messages (English and Russian)
 //   phraseline_demo settings       the settings dialog
+//   phraseline_demo subject        the subject dialog over the conversation, opened by a tap on the subject
 #include "SetupDlg.h"
 #include "TranslatorDlg.h"
+#include "resource.h"
 #include "classlib/app.h"
 #include "device/shell.h"
 
@@ -12,6 +14,7 @@ namespace {
 class DemoConversation : public CBaseTranslatorDlg {
 public:
     using CBaseTranslatorDlg::CBaseTranslatorDlg;
+    bool m_bOpenSubject = false;
 
 protected:
     BOOL OnInitDialog() override {
@@ -24,6 +27,7 @@ protected:
             m_edtInput.SetWindowText(message);
             OnTranslate();
         }
+        if (m_bOpenSubject) ::PostMessageW(::GetDlgItem(m_hWnd, IDC_SUBJECT), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
         return result;
     }
 };
@@ -50,6 +54,7 @@ public:
         int englishRussian = FindDirection(gateway, 0x00020001), russianEnglish = FindDirection(gateway, 0x00010002);
         if (englishRussian < 0 || russianEnglish < 0) return FALSE;
         DemoConversation conversation(nullptr, L"Ann", L"Борис", englishRussian, russianEnglish, 0, 0, &gateway);
+        conversation.m_bOpenSubject = lstrcmpW(m_lpCmdLine, L"subject") == 0;
         m_pMainWnd = &conversation;
         conversation.DoModal();
         m_pMainWnd = nullptr;

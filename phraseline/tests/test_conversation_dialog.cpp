@@ -6,6 +6,7 @@
 #include "dialog_fixture.h"
 #include "helptest/help_page.h"
 #include "testsupport/device_profile.h"
+#include "uiauto/layout.h"
 
 namespace {
 
@@ -280,40 +281,29 @@ TEST_F(ConversationTest, EnterSendsTheMessage) {
     EXPECT_EQ(dialog.m_log.GetCount(), 1);
 }
 
-// Every control inside the client area, none over another (the tabs lie over the view's first,
-// empty line), wherever the dialog stands on the screen.
+// Every control inside the client area, none over another (the tabs above the transcript, not
+// over its text), every text fitting its control, wherever the dialog stands on the screen.
 TEST_F(ConversationTest, TheLayoutKeepsEveryControlInsideTheDialogWhereverItStands) {
     for (POINT at : {POINT{0, 26}, POINT{57, 40}}) {
         SCOPED_TRACE(at.x);
         ::SetWindowPos(dialog.m_hWnd, nullptr, at.x, at.y, 240, 294, SWP_NOZORDER);
-        RECT client;
+        RECT client, where;
         ::GetClientRect(dialog.m_hWnd, &client);
+        ::GetWindowRect(dialog.m_hWnd, &where);
+        EXPECT_EQ(uiauto::DescribeLayoutFaults(uiauto::LayoutFaults(dialog.m_hWnd, where)), "");
         auto rectOf = [&](int id) {
             RECT r;
             ::GetWindowRect(::GetDlgItem(dialog.m_hWnd, id), &r);
             ::MapWindowPoints(nullptr, dialog.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
             return r;
         };
-        const int ids[] = {IDC_PLACEHOLDER, IDC_NAME, IDC_SUBJECT_CAPTION, IDC_SUBJECT, IDC_INPUT, IDC_TRANSLATE, IDC_BACK, IDC_SERVICE};
-        for (int id : ids) {
-            RECT r = rectOf(id);
-            EXPECT_GE(r.left, 0) << id;
-            EXPECT_GE(r.top, 0) << id;
-            EXPECT_LE(r.right, client.right) << id;
-            EXPECT_LE(r.bottom, client.bottom) << id;
-        }
-        for (int a : ids)
-            for (int b : ids) {
-                if (a >= b) continue;
-                RECT ra = rectOf(a), rb = rectOf(b), both;
-                EXPECT_FALSE(IntersectRect(&both, &ra, &rb)) << a << " and " << b;
-            }
         RECT subject = rectOf(IDC_SUBJECT), caption = rectOf(IDC_SUBJECT_CAPTION), tabs = rectOf(IDC_TABS);
+        EXPECT_EQ(rectOf(IDC_PLACEHOLDER).top, tabs.bottom);
         EXPECT_EQ(subject.left, caption.right);
         EXPECT_EQ(subject.top, caption.top);
         EXPECT_LE(std::abs((tabs.left + tabs.right) / 2 - client.right / 2), 3);
         RECT input = rectOf(IDC_INPUT), translate = rectOf(IDC_TRANSLATE);
-        EXPECT_EQ(translate.right, client.right);
+        EXPECT_EQ(translate.right, client.right - 2);
         EXPECT_EQ(input.top, translate.top);
         EXPECT_EQ(translate.right - translate.left, translate.bottom - translate.top);
     }

@@ -10,8 +10,11 @@
 #include <string>
 
 #include "common/paths.h"
+#include "device/system.h"
 #include "phraseline_fixture.h"
 #include "resource.h"
+#include "testsupport/device_profile.h"
+#include "uiauto/layout.h"
 #include "uiauto/ui_driver.h"
 
 namespace {
@@ -33,7 +36,9 @@ std::wstring After(const std::wstring& text, const std::wstring& marker) {
 
 class Phraseline : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start(); }
+    // The program started, its start dialog shown.
+    void Start() {
         saved = L"C:\\Temp\\phraseline-device-" + std::to_wstring(GetCurrentProcessId()) + L".html";
         DeleteFileW(saved.c_str());
         SetEnvironmentVariableW(L"SUITE_FILE_DIALOG_ANSWER", saved.c_str());
@@ -263,6 +268,46 @@ TEST_F(Phraseline, GermanAndFrenchSpeakersConverseWithARussianSpeaker) {
     }
     uiauto::Click(start, IDC_CLOSE_PROGRAM);
     EXPECT_EQ(process->WaitForExit(), 0u);
+}
+
+// Every window of the program on the device's screen at both densities, upright and on its side:
+// inside the screen, every control inside its window, none over another.
+class PhraselineOnEveryScreen : public Phraseline {
+protected:
+    void SetUp() override {}
+    std::string Faults(HWND window) { return uiauto::DescribeLayoutFaults(uiauto::LayoutFaults(window, DevGetWorkArea())); }
+};
+
+TEST_F(PhraselineOnEveryScreen, EveryWindowFitsTheScreenAtBothDensitiesUprightAndOnItsSide) {
+    for (const wchar_t* density : {L"normal", L"high"})
+        for (const wchar_t* orientation : {L"portrait", L"landscape"}) {
+            SCOPED_TRACE(Narrow(std::wstring(density) + L" " + orientation));
+            testsupport::ScopedDeviceProfile profile;
+            profile.SetDensity(density);
+            profile.SetOrientation(orientation);
+            Start();
+            ASSERT_TRUE(start);
+            EXPECT_EQ(Faults(start), "") << "the start dialog";
+
+            uiauto::Click(start, IDC_SETTINGS);
+            HWND settings = process->WaitForWindow({process->Id(), L"#32770", L" VERDO Mobile", IDC_SHOW_DATE});
+            ASSERT_TRUE(settings);
+            EXPECT_EQ(Faults(settings), "") << "the settings dialog";
+            EXPECT_FALSE(IsWindowVisible(GetDlgItem(settings, IDC_PROGRESS))) << "the progress bar before OK";
+            uiauto::Click(settings, IDC_CANCEL);
+            for (int i = 0; i < 200 && IsWindow(settings); ++i) Sleep(50);
+
+            HWND conversation = Converse(L"Ann", L"Английский", L"Борис", L"Русский");
+            ASSERT_TRUE(conversation);
+            Say(conversation, L"Good morning!");
+            EXPECT_EQ(Faults(conversation), "") << "the conversation";
+            uiauto::Click(conversation, IDC_BACK);
+            Answer(IDYES);
+            for (int i = 0; i < 200 && IsWindow(conversation); ++i) Sleep(50);
+            uiauto::Click(start, IDC_CLOSE_PROGRAM);
+            EXPECT_EQ(process->WaitForExit(), 0u);
+            process.reset();
+        }
 }
 
 }  // namespace

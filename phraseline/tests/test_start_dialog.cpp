@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "SetupDlg.h"
+#include "device/system.h"
 #include "dialog_fixture.h"
+#include "uiauto/layout.h"
 
 namespace {
 
@@ -156,6 +158,13 @@ TEST_F(StartDialog, StartsAConversationForTheChosenPairAndStaysForTheNext) {
     EXPECT_EQ(Narrow(uiauto::WindowText(::GetDlgItem(dialog.m_hWnd, IDC_NAME1))), "Ann");
 }
 
+// On the screen of the device profile (normal density, upright; the other screens are the
+// device tests'): inside the screen, nothing over another, every text fitting its control.
+TEST_F(StartDialog, FitsTheScreenWithEveryTextShown) {
+    Open();
+    EXPECT_EQ(uiauto::DescribeLayoutFaults(uiauto::LayoutFaults(dialog.m_hWnd, DevGetWorkArea())), "");
+}
+
 TEST_F(StartDialog, EnterPressesNothing) {
     Open();
     MSG enter{::GetDlgItem(dialog.m_hWnd, IDC_NAME1), WM_KEYDOWN, VK_RETURN, 0};
@@ -257,6 +266,17 @@ TEST_F(SettingsDialog, ShowsWhatIsStoredAndWritesWhatIsChosen) {
         {L"color1", "green"}, {L"color2", "black"}, {L"time", "1"},     {L"name1Save", "1"},
         {L"name2Save", "0"},  {L"name1", "Ann"},    {L"name2", ""}};
     for (const auto& [key, value] : stored) EXPECT_EQ(Narrow(SettingsSection::Raw(key)), value) << Narrow(key);
+}
+
+// Fitted to the screen when it becomes active, as it is when shown: inside the screen, nothing
+// over another, every text fitting its control; the progress bar waits for OK.
+TEST_F(SettingsDialog, FitsTheScreenWithEveryTextShownAndNoProgressBefore) {
+    Open();
+    ::SendMessageW(dialog.m_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(uiauto::DescribeLayoutFaults(uiauto::LayoutFaults(dialog.m_hWnd, DevGetWorkArea())), "");
+    EXPECT_FALSE(::GetWindowLongW(::GetDlgItem(dialog.m_hWnd, IDC_PROGRESS), GWL_STYLE) & WS_VISIBLE);
+    dialog.OnOK();
+    EXPECT_TRUE(::GetWindowLongW(::GetDlgItem(dialog.m_hWnd, IDC_PROGRESS), GWL_STYLE) & WS_VISIBLE);
 }
 
 TEST_F(SettingsDialog, CancelWritesNothing) {

@@ -212,6 +212,20 @@ TEST_F(Settings, WithoutDirectionsItSaysSoAndEnds) {
     EXPECT_TRUE(Directions().empty());
 }
 
+// A direction whose loading runs out of memory: the user is told so, and no subject is listed.
+TEST_F(Settings, ADirectionThatRunsOutOfMemoryLoadingSaysSo) {
+    Store(L"0", L"0");
+    SetEnvironmentVariableW(L"GATEWAY_FAKE_FACTORY", L"throw");
+    responder.Press(IDOK);
+    Open();
+    SetEnvironmentVariableW(L"GATEWAY_FAKE_FACTORY", nullptr);
+    ASSERT_TRUE(responder.WaitSeen(1));
+    uiauto::DialogSnapshot box = responder.Seen()[0];
+    EXPECT_EQ(Narrow(box.text), "Недостаточно свободной памяти для выполнения данной операции.");
+    EXPECT_EQ(box.icon, uiauto::BoxIcon::Error);
+    EXPECT_TRUE(Subjects().empty());
+}
+
 TEST_F(Settings, TheDialogKeepsItsSizeWithoutTheTitleBarOk) {
     Store(L"0", L"0");
     Open();

@@ -137,7 +137,7 @@ protected:
     };
     Background StartBackground() {
         Background b;
-        if (!FindWindowW(kTrayWindowClass, nullptr)) shellTray = std::make_unique<DeviceProcess>(kTrayProgramPath);
+        if (!FindDeviceTray()) shellTray = std::make_unique<DeviceProcess>(kTrayProgramPath);
         SetInstallDir(realInstall);
         b.corneret = std::make_unique<DeviceProcess>(realInstall + L"\\corneret.exe", L"/nomsg");
         b.pverdoservice = std::make_unique<DeviceProcess>(realInstall + L"\\pverdoservice.exe");

@@ -9,7 +9,8 @@
 // for 6 s (logging "slept" at its end), "nul" answers with a NUL inside its output, "silent" answers nothing, "fail" fails,
 // "huge" hands on an output longer than any text, "throw" lets a C++ exception out.
 // Dictionaries whose template name begins with "bad" do not open. The engine's factory refuses
-// to make the engine when GATEWAY_FAKE_FACTORY is "fail" or "nothing". The 8-bit code is code page
+// to make the engine when GATEWAY_FAKE_FACTORY is "fail" or "nothing", and throws std::bad_alloc
+// (as when memory runs out while a direction loads) when it is "throw". The 8-bit code is code page
 // 1251, falling back to 1252 for what 1251 lacks; language 2 reads bytes back as 1251, every
 // other language as 1252, so a test sees which language converted a byte. The direction
 // information text is "Текст <DirID>\nsecond\nthird\n", each byte a character of the system
@@ -228,11 +229,12 @@ protected:
 // ---- class objects ----
 // How a factory answers: it makes the object, or (for the engine, when the environment variable
 // GATEWAY_FAKE_FACTORY says so) it fails ("fail") or succeeds without an object ("nothing").
-enum class Refusal { none, fail, nothing };
+enum class Refusal { none, fail, nothing, raise };
 
 Refusal EngineRefusal() {
     char how[16] = "";
     GetEnvironmentVariableA("GATEWAY_FAKE_FACTORY", how, sizeof(how));
+    if (strcmp(how, "throw") == 0) return Refusal::raise;
     return strcmp(how, "fail") == 0 ? Refusal::fail : strcmp(how, "nothing") == 0 ? Refusal::nothing : Refusal::none;
 }
 
@@ -242,6 +244,7 @@ public:
     explicit Factory(Refusal refusal = Refusal::none) : refusal_(refusal) {}
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID iid, void** out) override {
         *out = nullptr;
+        if (refusal_ == Refusal::raise) throw std::bad_alloc();
         if (refusal_ != Refusal::none) return refusal_ == Refusal::fail ? E_OUTOFMEMORY : S_OK;
         T* object = new T;
         HRESULT hr = object->QueryInterface(iid, out);

@@ -8,6 +8,7 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, &CDialog::OnOK)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
     ON_WM_SIZE()
+    ON_WM_ACTIVATE()
     ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
 
@@ -155,6 +156,12 @@ void CDialog::GotoDlgCtrl(CWnd* control) { SendMessage(WM_NEXTDLGCTL, reinterpre
 
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
+    // The handheld's captions show no program icon. Here a top-level window with a system menu
+    // and no icon of its own would show the desktop's default icon; the modal-frame style is
+    // what keeps that default away (an icon the program sets later is still drawn).
+    if (!(GetStyle() & WS_CHILD) && (GetStyle() & WS_SYSMENU) && !SendMessage(WM_GETICON, ICON_SMALL, 0) &&
+        !SendMessage(WM_GETICON, ICON_BIG, 0) && !GetClassLongPtrW(m_hWnd, GCLP_HICON))
+        ModifyStyleEx(0, WS_EX_DLGMODALFRAME, SWP_FRAMECHANGED);
     if (m_bFullScreen && !(GetStyle() & WS_CHILD)) {
         m_fullScreenApplied = true;
         ModifyStyleEx(0, WS_EX_CAPTIONOKBTN, SWP_FRAMECHANGED);
@@ -168,10 +175,15 @@ BOOL CDialog::OnInitDialog() {
 
 void CDialog::OnSize(UINT, int, int) { FitToWorkArea(); }
 
+void CDialog::OnActivate(UINT state, CWnd*, BOOL) {
+    Default();  // the dialog's own handling gives the focus back to its control
+    if (state != WA_INACTIVE) FitToWorkArea();
+}
+
 void CDialog::OnSettingChange(UINT, LPCTSTR) { FitToWorkArea(); }
 
 void CDialog::FitToWorkArea() {
-    if (!m_fullScreenApplied || !m_bFullScreen) return;
+    if (!m_fullScreenApplied || !m_bFullScreen || !HasCaptionOk(m_hWnd)) return;
     RECT area = DevGetWorkArea(), now;
     GetWindowRect(&now);
     if (EqualRect(&area, &now)) return;

@@ -37,7 +37,9 @@ private:
     std::wstring m_saved;
 };
 
-// A dialog with size handling of its own that does nothing (as the message windows have).
+// Dialogs with handlers of their own that do nothing: of the size only (as the dialog
+// translator's settings have), of the size and the setting change, and of those and activation
+// (as the message windows have).
 class CFixedSizeDlg : public CProbeDlg {
 protected:
     afx_msg void OnSize(UINT, int, int) {}
@@ -45,6 +47,24 @@ protected:
 };
 BEGIN_MESSAGE_MAP(CFixedSizeDlg, CProbeDlg)
     ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+class CFixedSizeAndSettingsDlg : public CFixedSizeDlg {
+protected:
+    afx_msg void OnSettingChange(UINT, LPCTSTR) {}
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CFixedSizeAndSettingsDlg, CFixedSizeDlg)
+    ON_WM_SETTINGCHANGE()
+END_MESSAGE_MAP()
+
+class CNeverFittedDlg : public CFixedSizeAndSettingsDlg {
+protected:
+    afx_msg void OnActivate(UINT, CWnd*, BOOL) {}
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CNeverFittedDlg, CFixedSizeAndSettingsDlg)
+    ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
 
 struct Shown {
@@ -85,22 +105,48 @@ TEST(FullScreenDialog, FillsTheWorkAreaOfTheScreenAtBothDensities) {
 
 TEST(FullScreenDialog, DialogsThatOptOutKeepTheTemplateSize) {
     // The template's size in pixels, as the dialog's own font measures it.
-    CProbeDlg cleared;
-    cleared.m_bFullScreen = FALSE;
     RECT expected{0, 0, 150, 136};
-    cleared.m_onInit = [&expected](CProbeDlg& d) {
+    auto measure = [&expected](CProbeDlg& d) {
         MapDialogRect(d.m_hWnd, &expected);
         return d.CDialog::OnInitDialog();
     };
+    CProbeDlg cleared;
+    cleared.m_bFullScreen = FALSE;
+    cleared.m_onInit = measure;
     Shown shown = ShowAndCancel(cleared);
     EXPECT_TRUE(EqualRect(&shown.client, &expected)) << Text(shown.client) << L" for " << Text(expected);
     EXPECT_FALSE(shown.exStyle & WS_EX_CAPTIONOKBTN) << L"a dialog that clears the flag gets no title-bar OK";
 
-    // Own size handling that does nothing: the template's size, the title-bar OK all the same.
-    CFixedSizeDlg fixed;
-    Shown fixedShown = ShowAndCancel(fixed);
-    EXPECT_TRUE(EqualRect(&fixedShown.client, &expected)) << Text(fixedShown.client);
-    EXPECT_TRUE(fixedShown.exStyle & WS_EX_CAPTIONOKBTN);
+    // Own handling that does nothing of the size, the setting change and activation: the
+    // template's size, the title-bar OK all the same.
+    CNeverFittedDlg never;
+    Shown neverShown = ShowAndCancel(never);
+    EXPECT_TRUE(EqualRect(&neverShown.client, &expected)) << Text(neverShown.client);
+    EXPECT_TRUE(neverShown.exStyle & WS_EX_CAPTIONOKBTN);
+
+    // Size and setting changes kept out and the title-bar OK removed (as the wait window does):
+    // no longer a full-screen dialog, so activation leaves its size alone.
+    CFixedSizeAndSettingsDlg withoutOk;
+    withoutOk.m_onInit = [](CProbeDlg& d) {
+        BOOL result = d.CDialog::OnInitDialog();
+        d.ModifyStyleEx(WS_EX_CAPTIONOKBTN, 0, SWP_FRAMECHANGED);
+        return result;
+    };
+    Shown withoutOkShown = ShowAndCancel(withoutOk);
+    EXPECT_TRUE(EqualRect(&withoutOkShown.client, &expected)) << Text(withoutOkShown.client);
+}
+
+// A dialog that keeps only the size handling out is fitted when it becomes active, at both
+// densities: it never stands wider than the screen.
+TEST(FullScreenDialog, ADialogWithOnlyItsOwnSizeHandlingIsFittedWhenShown) {
+    struct Case { const wchar_t* density; RECT workArea; };
+    for (Case c : {Case{L"normal", {0, 26, 240, 320}}, Case{L"high", {0, 52, 480, 640}}}) {
+        Density density(c.density);
+        CFixedSizeDlg dialog;
+        Shown shown = ShowAndCancel(dialog);
+        EXPECT_TRUE(EqualRect(&shown.window, &c.workArea)) << c.density << L": " << Text(shown.window);
+        EXPECT_TRUE(shown.exStyle & WS_EX_CAPTIONOKBTN) << c.density;
+    }
 }
 
 // The point of the title bar (screen coordinates) where the hit test answers the title-bar OK;

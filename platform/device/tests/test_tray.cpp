@@ -16,8 +16,8 @@ constexpr UINT kCallback = WM_USER + 7;
 class Tray : public testing::Test {
 protected:
     void SetUp() override {
-        if (!FindWindowW(kTrayWindowClass, nullptr)) tray = std::make_unique<uiauto::DeviceProcess>(kTrayProgramPath);
-        for (DWORD start = GetTickCount(); !(trayWindow = FindWindowW(kTrayWindowClass, nullptr)) && GetTickCount() - start < 15000;)
+        if (!FindDeviceTray()) tray = std::make_unique<uiauto::DeviceProcess>(kTrayProgramPath);
+        for (DWORD start = GetTickCount(); !(trayWindow = FindDeviceTray()) && GetTickCount() - start < 15000;)
             Sleep(20);
         ASSERT_NE(trayWindow, nullptr);
         owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);

@@ -66,7 +66,9 @@ void Poll() {
         guard.unlock();
         DialogSnapshot snap = ReadDialog(hwnd);
         guard.lock();
-        if (w.handled.count(hwnd)) continue;
+        // A window that went away (or was hidden) while it was read is none to answer: what was
+        // read of it may be empty.
+        if (w.handled.count(hwnd) || !IsOurDialog(hwnd)) continue;
         if (!w.answers.empty()) {
             ModalResponder::Action action = std::move(w.answers.front());
             w.answers.pop_front();

@@ -1,5 +1,7 @@
 #include "uiauto/window_reader.h"
 
+#include <algorithm>
+
 namespace uiauto {
 
 namespace {
@@ -85,12 +87,24 @@ std::wstring DialogSnapshot::Describe() const {
 }
 
 std::wstring WindowText(HWND hwnd) {
-    // WM_GETTEXT rather than GetWindowText: it also reads controls of other processes.
-    LRESULT length = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
-    if (length <= 0) return {};
+    // WM_GETTEXT rather than GetWindowText: it also reads controls of other processes. A window
+    // whose thread is busy (a program translating on its window's thread) would hold the reader
+    // for as long as it is busy, so the message is bounded; such a window's text is then the
+    // title the window manager keeps for it.
+    constexpr UINT kBusyMs = 5000;
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kBusyMs, &length)) {
+        wchar_t kept[512] = {};
+        int got = InternalGetWindowText(hwnd, kept, 512);
+        return std::wstring(kept, got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    if (length == 0) return {};
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    LRESULT got = SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(got < 0 ? 0 : static_cast<size_t>(got));
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             kBusyMs, &got))
+        got = 0;
+    text.resize(std::min<size_t>(got, text.size() - 1));
     return text;
 }
 

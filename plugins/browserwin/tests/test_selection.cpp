@@ -10,6 +10,7 @@
 
 #include "browserwin/browser_window.h"
 #include "hosts/browser.h"
+#include "testsupport/clipboard_text.h"
 #include "testsupport/device_profile.h"
 #include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
@@ -22,27 +23,6 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
     for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
         if (done()) return true;
     return done();
-}
-
-void SetClipboardText(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(block);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
-}
-
-std::wstring ClipboardText() {
-    if (!OpenClipboard(nullptr)) return L"<clipboard not open>";
-    std::wstring text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
 }
 
 class BrowserSelection : public ::testing::TestWithParam<const wchar_t*> {
@@ -94,12 +74,12 @@ TEST_P(BrowserSelection, CopiesTheSelectionAndKeepsTheUsersClipboard) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "selected '" << uiauto::Narrow(c.selected) << "' strict "
                                         << c.options->requireTrimmedText);
-        SetClipboardText(L"the user's own text");
+        ASSERT_TRUE(testsupport::SetClipboardText(L"the user's own text"));
         Select(c.selected);
         CString text = L"before";
         EXPECT_EQ(CopyBrowserSelection(main_, Version(), *c.options, &text), c.result);
         EXPECT_EQ(std::wstring(text.GetString()), c.text);
-        EXPECT_EQ(ClipboardText(), L"the user's own text");
+        EXPECT_EQ(testsupport::ClipboardText(), L"the user's own text");
     }
 }
 
@@ -110,7 +90,7 @@ TEST_P(BrowserSelection, FailsWithoutAViewAndAsToldWhenTheClipboardIsHeld) {
     EXPECT_FALSE(CopyBrowserSelection(main_, Version() >= 5.0f ? 4.2f : 5.0f, {}, &text));
     EXPECT_EQ(std::wstring(text.GetString()), L"before");
 
-    SetClipboardText(L"the user's own text");
+    ASSERT_TRUE(testsupport::SetClipboardText(L"the user's own text"));
     Select(L"Copy me");
     HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr), release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread holder([&] {
@@ -129,7 +109,7 @@ TEST_P(BrowserSelection, FailsWithoutAViewAndAsToldWhenTheClipboardIsHeld) {
     holder.join();
     CloseHandle(held);
     CloseHandle(release);
-    EXPECT_EQ(ClipboardText(), L"the user's own text");
+    EXPECT_EQ(testsupport::ClipboardText(), L"the user's own text");
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, BrowserSelection, ::testing::Values(L"4.20", L"5.0"));

@@ -1,15 +1,19 @@
 // Shows the browser plug-in at work, for pictures: starts the plug-in service and the browser
 // imitation with a page, waits until the browser is attached and opens the plug-in's commands:
 // below 5.0 a tap on the plug-in's button, from 5.0 the browser's own menu. Ends the two
-// programs after a minute. "closed": only attached, nothing opened.
+// programs after a minute. "closed": only attached, nothing opened. "page": an English page
+// translated with "Перевести страницу" (English to Russian), the browser showing the translation.
 #include <windows.h>
 
 #include <fstream>
 #include <string>
 
+#include "common/engine_client.h"
 #include "device/shell.h"
+#include "drive.h"
 #include "device/system.h"
 #include "hosts/browser.h"
+#include "uiauto/menu_reader.h"
 
 using namespace hosts::browser;
 
@@ -44,17 +48,30 @@ HWND PluginButton(HWND main, DWORD serviceId) {
     return nullptr;
 }
 
+const char kNewsPage[] =
+    "<html><head><meta charset=\"utf-8\"><title>Новости</title></head><body><h3>Weather in Moscow</h3>"
+    "<p>The weather will be <b>sunny</b> and warm all week.</p>"
+    "<p>Select a part of the page and choose the translation command.</p></body></html>";
+
+const char kEnglishPage[] =
+    "<html><head><title>The old house</title></head><body><h3>The old house</h3>"
+    "<p>The house is big and the garden is green. The dog sleeps in the garden.</p>"
+    "<p>Read <a href=\"next.htm\">the next page</a> or go <a href=\"home.htm\">home</a>.</p>"
+    "<ul><li>The kitchen is small.</li><li>The room is light.</li></ul></body></html>";
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    bool open = !(argc > 1 && std::wstring(argv[1]) == L"closed");
-    const char page[] =
-        "<html><head><meta charset=\"utf-8\"><title>Новости</title></head><body><h3>Weather in Moscow</h3>"
-        "<p>The weather will be <b>sunny</b> and warm all week.</p>"
-        "<p>Select a part of the page and choose the translation command.</p></body></html>";
+    std::wstring mode = argc > 1 ? argv[1] : L"";
+    bool open = mode != L"closed";
+    bool translatePage = mode == L"page";
+    const char* page = translatePage ? kEnglishPage : kNewsPage;
+    CEngineClient engine;
+    CString savedDirection = engine.ReadSetting(L"pverdo", L"direction");
+    if (translatePage) engine.SetCurrentDirection(docverterdrive::FindDirection(engine, L"ER"));
     std::ofstream(L"C:\\Temp\\browsix_demo.htm", std::ios::binary) << page;
     HANDLE service = Start(L"C:\\Program Files\\VERDO Mobile\\pverdoservice.exe");
-    HANDLE browser = Start(Beside(L"iexplore.exe"), L"\\Temp\\browsix_demo.htm");
+    HANDLE browser = Start(Beside(L"iexplore.exe"), L"file://\\Temp\\browsix_demo.htm");
     if (!service || !browser) return 1;
     DWORD serviceId = GetProcessId(service);
     OSVERSIONINFOW version{sizeof version};
@@ -67,6 +84,10 @@ int wmain(int argc, wchar_t** argv) {
         if (from50 && GetPropW(main, L"PluginPreviousProc")) {
             Sleep(300);
             if (open) PostMessageW(SHFindMenuBar(main), WM_COMMAND, kBarMenu, 0);
+            if (translatePage) {
+                HWND popup = uiauto::WaitForPopupMenu(GetProcessId(browser));
+                if (!popup || !uiauto::ChoosePopupMenuItem(popup, 155)) break;
+            }
             opened = true;
         } else if (HWND button = from50 ? nullptr : PluginButton(main, serviceId)) {
             Sleep(300);
@@ -75,6 +96,7 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     Sleep(60000);
+    if (translatePage) engine.WriteSetting(L"pverdo", L"direction", savedDirection);
     if (HWND window = FindWindowW(nullptr, L"PVERDOSERVICE")) PostMessageW(window, WM_CLOSE, 0, 0);
     WaitForSingleObject(service, 3000);
     TerminateProcess(service, 0);

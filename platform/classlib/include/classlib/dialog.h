@@ -8,9 +8,11 @@
 //
 // Full-screen dialogs: as on the device, a top-level dialog is enlarged to the screen's work area
 // (the device profile's screen below the navigation bar) and gets the title-bar OK unless it
-// clears m_bFullScreen before the base OnInitDialog runs. The enlarging is the base's size
-// handling (WM_SIZE, and WM_SETTINGCHANGE when the screen changes), which the base OnInitDialog
-// runs once: a dialog whose own WM_SIZE and WM_SETTINGCHANGE handlers do nothing keeps its size.
+// clears m_bFullScreen before the base OnInitDialog runs. The enlarging is the base's handling of
+// WM_SIZE (which the base OnInitDialog sends once), of WM_ACTIVATE (when the dialog becomes active)
+// and of WM_SETTINGCHANGE (when the screen changes): a dialog keeps its own size when its own
+// handlers of all three do nothing, or when it removes its title-bar OK (a full-screen dialog is
+// one that has it). A dialog that keeps only the size handling out is still fitted when shown.
 //
 // The title-bar OK is the extended style WS_EX_CAPTIONOKBTN: the library draws an "OK" button at
 // the right of the caption of any dialog that has it and sends the dialog IDOK when it is
@@ -62,6 +64,7 @@ public:
 protected:
     // The base fits a full-screen dialog to the work area.
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
     afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
 
     UINT m_nIDTemplate = 0;

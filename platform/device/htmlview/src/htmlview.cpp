@@ -99,17 +99,33 @@ bool Entity(const std::wstring& html, size_t& at, wchar_t& out) {
     return false;
 }
 
+bool IsHeading(const std::wstring& name) { return name.size() == 2 && name[0] == L'h' && name[1] >= L'1' && name[1] <= L'6'; }
+
+// Elements that stand on lines of their own.
+bool IsBlock(const std::wstring& name) {
+    for (const wchar_t* block : {L"ul", L"ol", L"dl", L"dt", L"dd", L"table", L"tr", L"blockquote", L"pre", L"hr"})
+        if (name == block) return true;
+    return IsHeading(name);
+}
+
 // The document as runs of text: tags give colour, bold and line breaks; white space collapses.
+// Headings are bold on lines of their own, list items start a line with a bullet, links are blue;
+// what a page does not show (its title, scripts, style sheets) is left out.
 std::vector<Run> Render(const std::wstring& html) {
     std::vector<Run> runs;
     std::vector<COLORREF> colors{GetSysColor(COLOR_WINDOWTEXT)};
     int bold = 0;
     bool space = true;  // the last character shown was white space (or nothing yet)
+    bool lineStart = true;
     auto emit = [&](wchar_t c) {
         if (runs.empty() || runs.back().color != colors.back() || runs.back().bold != (bold > 0))
             runs.push_back({L"", colors.back(), bold > 0});
         runs.back().text += c;
         space = c == L' ' || c == L'\n';
+        lineStart = c == L'\n';
+    };
+    auto newLine = [&] {
+        if (!lineStart) emit(L'\n');
     };
     for (size_t at = 0; at < html.size();) {
         wchar_t c = html[at];
@@ -122,16 +138,38 @@ std::vector<Run> Render(const std::wstring& html) {
             std::wstring name;
             for (size_t i = closing ? 1 : 0; i < tag.size() && iswalnum(tag[i]); ++i)
                 name += static_cast<wchar_t>(towlower(tag[i]));
+            if (!closing && (name == L"title" || name == L"script" || name == L"style")) {
+                size_t close = std::wstring::npos;
+                for (size_t i = html.find(L"</", at); i != std::wstring::npos; i = html.find(L"</", i + 2)) {
+                    size_t k = 0;
+                    while (k < name.size() && i + 2 + k < html.size() && towlower(html[i + 2 + k]) == name[k]) ++k;
+                    if (k == name.size()) {
+                        close = i;
+                        break;
+                    }
+                }
+                size_t after = close == std::wstring::npos ? std::wstring::npos : html.find(L'>', close);
+                at = after == std::wstring::npos ? html.size() : after + 1;
+                continue;
+            }
             if (name == L"br" || (name == L"p" && !closing) || (name == L"div" && closing)) {
                 emit(L'\n');
+            } else if (name == L"li" && !closing) {
+                newLine();
+                emit(L'\x2022');
+                emit(L' ');
+            } else if (IsBlock(name)) {
+                newLine();
+                if (IsHeading(name)) bold += closing ? (bold > 0 ? -1 : 0) : 1;
             } else if (name == L"b" || name == L"strong") {
                 bold += closing ? (bold > 0 ? -1 : 0) : 1;
-            } else if (name == L"font") {
+            } else if (name == L"font" || name == L"a") {
                 if (closing) {
                     if (colors.size() > 1) colors.pop_back();
                 } else {
                     COLORREF color = colors.back();
-                    NamedColor(Attribute(tag, L"color"), color);
+                    if (name == L"font") NamedColor(Attribute(tag, L"color"), color);
+                    else if (!Attribute(tag, L"href").empty()) color = RGB(0, 0, 255);
                     colors.push_back(color);
                 }
             }

@@ -104,6 +104,22 @@ TEST_F(HtmlView, ShowsTheTextWithoutMarkupWithItsLineBreaksColoursAndBold) {
     EXPECT_FALSE(FormatAt(static_cast<int>(y + 1)).dwEffects & CFE_BOLD);
 }
 
+TEST_F(HtmlView, HeadingsAndListItemsStandOnLinesOfTheirOwnAndWhatAPageHidesStaysHidden) {
+    Show(L"<html><head><title>Hidden title</title><style>p{}</style></head><body>"
+         L"<h3>Heading</h3>Text <a href=\"x.htm\">link</a><a name=\"n\">mark</a>"
+         L"<ul><li>one</li><li>two</li></ul><script>var a = '<b>';</script>end</body></html>");
+    std::wstring flat;
+    for (wchar_t c : ShownText()) flat += (c == L'\r' || c == L'\n') ? L'|' : c;
+    while (flat.find(L"||") != std::wstring::npos) flat.replace(flat.find(L"||"), 2, L"|");
+    EXPECT_EQ(flat, L"Heading|Text linkmark|\x2022 one|\x2022 two|end");
+
+    std::wstring counted = ShownCharacters();
+    EXPECT_TRUE(FormatAt(static_cast<int>(counted.find(L"Heading"))).dwEffects & CFE_BOLD);
+    EXPECT_FALSE(FormatAt(static_cast<int>(counted.find(L"Text"))).dwEffects & CFE_BOLD);
+    EXPECT_EQ(FormatAt(static_cast<int>(counted.find(L"link"))).crTextColor, RGB(0, 0, 255));
+    EXPECT_NE(FormatAt(static_cast<int>(counted.find(L"mark"))).crTextColor, RGB(0, 0, 255)) << "an anchor, no link";
+}
+
 TEST_F(HtmlView, PlainTextIsShownAsItStands) {
     SendMessageW(view, DTM_ADDTEXTW, TRUE, reinterpret_cast<LPARAM>(L"a <b> & c"));
     SendMessageW(view, DTM_ENDOFSOURCE, 0, 0);

@@ -44,6 +44,10 @@ inline constexpr int kHelpViewerTextId = 100;
 // ask it with two messages of their own:
 inline constexpr wchar_t kTrayProgramPath[] = L"\\Windows\\shelltray.exe";
 inline constexpr wchar_t kTrayWindowClass[] = L"Shell_TrayWnd";
+// The tray's own title tells it from a desktop's tray of the same class (Wine's desktop keeps
+// one, hidden until an icon comes); the device's tray is topmost, so icons reach it first.
+inline constexpr wchar_t kTrayWindowTitle[] = L"Device tray";
+inline HWND FindDeviceTray() { return FindWindowW(kTrayWindowClass, kTrayWindowTitle); }
 // wParam the icon's window, lParam its id: returns the icon's place in the tray from 1, 0 without it.
 inline constexpr UINT kTrayFindIconMessage = WM_APP + 1;
 // wParam the icon's window, lParam its id: taps the icon as a user would; FALSE without it.

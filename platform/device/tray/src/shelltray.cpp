@@ -159,7 +159,7 @@ LRESULT CALLBACK TrayProc(HWND tray, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    if (FindWindowW(kTrayWindowClass, nullptr)) return 0;
+    if (FindDeviceTray()) return 0;
     WNDCLASSW trayClass{};
     trayClass.lpfnWndProc = TrayProc;
     trayClass.hInstance = instance;
@@ -168,7 +168,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (!RegisterClassW(&trayClass)) return 1;
     SIZE screen = DevGetScreenSize();
     RECT work = DevGetWorkArea();
-    HWND tray = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kTrayWindowClass, L"", WS_POPUP | WS_VISIBLE, 0, 0,
+    HWND tray = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kTrayWindowClass, kTrayWindowTitle, WS_POPUP | WS_VISIBLE, 0, 0,
                                 screen.cx, work.top, nullptr, nullptr, instance, nullptr);
     if (!tray) return 1;
     MSG msg;
