@@ -1,13 +1,17 @@
 # The front door.
 #   make test        set up the machine, build everything, run every test in the device
 #   make translate   translate a document with the suite's file translator, as a user would
+#                    (DEVICE=DIR: on another device, such as the one make install-device made)
+#   make install-device
+#                    install the suite into a fresh device (build/installed-device) through the
+#                    desktop installer, as a user would
 #   make pictures    pictures of every window at both densities (under Xvfb) into build/pictures
 #   make bench       the benchmarks: speed, memory and quality figures (see README)
 
 BUILD := build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test translate pictures bench clean
+.PHONY: all setup configure build test translate install-device pictures bench clean
 
 all: build
 
@@ -25,7 +29,10 @@ test: build
 	@ctest --preset device -j $(JOBS)
 
 translate: build
-	@tools/translate $(if $(FILE),--file "$(FILE)") $(if $(DIRECTION),--direction "$(DIRECTION)") $(if $(TIMEOUT),--timeout "$(TIMEOUT)")
+	@tools/translate $(if $(FILE),--file "$(FILE)") $(if $(DIRECTION),--direction "$(DIRECTION)") $(if $(TIMEOUT),--timeout "$(TIMEOUT)") $(if $(DEVICE),--device "$(DEVICE)")
+
+install-device: build
+	@tools/install-device $(if $(DEVICE),--device "$(DEVICE)") $(if $(VERSION),--version "$(VERSION)")
 
 pictures: build
 	@tools/pictures
