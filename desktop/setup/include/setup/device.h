@@ -41,7 +41,7 @@ void FindStorageCards(CStringA& card1, CStringA& card2, CStringA& card3);
 BOOL IsSmartphoneDevice();
 
 // ---- the device's registry ----
-// Roots for the delete operations, compared case-sensitively: "HKCU" and "HKLM".
+// Roots for the delete operations, compared case-sensitively: "HKCU", "HKLM" and "HKCR".
 // A string value of at most `max` characters into `out` (UTF-16, room for `max` + 1 with the
 // terminator); 0, or the error code (ERROR_MORE_DATA for a longer value, `out` then untouched).
 LONG ReadDeviceRegString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, LPWSTR out, DWORD max);
