@@ -367,8 +367,9 @@ void BindCharsetLibrary() {
             folder[260] = 0;
             RegCloseKey(key);
         }
-        CStringA path = CStringA(folder) + "glottacore.dll";
-        if (!charset.library) charset.library = LoadLibraryA(path.GetString());
+        // Only by its full path: a bare name would take whatever "glottacore.dll" the search finds
+        // first, the installer's own download folder included.
+        if (!charset.library && folder[0]) charset.library = LoadLibraryA((CStringA(folder) + "glottacore.dll").GetString());
         if (charset.library)
             charset.convert = reinterpret_cast<PFN_StrAnsiToUnicodeBuff>(
                 reinterpret_cast<void*>(GetProcAddress(charset.library, "StrAnsiToUnicodeBuff")));
@@ -388,6 +389,11 @@ void ForgetCharsetLibraryForTesting() {
 void ConvertAnsiToUnicode(int language, const char* text, wchar_t* buffer, int length) {
     Charset& charset = TheCharset();
     if (!charset.convert) BindCharsetLibrary();
-    if (!charset.convert) return;
-    charset.convert(static_cast<unsigned>(language), text, buffer, length);
+    if (charset.convert) {
+        charset.convert(static_cast<unsigned>(language), text, buffer, length);
+        return;
+    }
+    // Without it the text is still the desktop's 8-bit text: written empty, the install folder and
+    // every name would be lost on the device while the run reports success.
+    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text, length, buffer, length);
 }
