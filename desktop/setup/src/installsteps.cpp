@@ -50,12 +50,7 @@ bool DeviceHasFile(const CStringA& path) {
 
 // Lines of a component's list: FALSE (and the message shown) when the list cannot be read.
 BOOL OpenComponentList(InstallRunView& run, const char* listPath, std::vector<CStringA>& lines) {
-    if (!ReadKitFileLines(listPath, lines)) {
-        if (run.IsLogging()) g_log.Write("ERROR open file: %s", listPath);
-        ShowFileNotFound(run.MessageOwner(), listPath);
-        return FALSE;
-    }
-    if (run.IsLogging()) g_log.Write("CORRECT open file: %s", listPath);
+    if (!ReadKitFileForRun(run, listPath, lines)) return FALSE;
     run.SetProgressRange(static_cast<int>(lines.size()));
     run.ShowStatus(LoadSetupText(IDS_FILE_OPERATIONS));
     return TRUE;

@@ -1,10 +1,10 @@
 // The installation run's steps against a device of the tests' own over the link: the file phase,
 // the handshake with the device's uninstaller and the final device steps.
+#include "setup_device_test.h"
+
 #include <testsupport/modal_responder.h>
 
 #include <thread>
-
-#include "setup_device_test.h"
 
 namespace {
 

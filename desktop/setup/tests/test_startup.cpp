@@ -1,8 +1,8 @@
 // The installer's checks before its wizard shows, against a device of the tests' own over the link.
+#include "setup_device_test.h"
+
 #include <setup/deviceinfo.h>
 #include <testsupport/modal_responder.h>
-
-#include "setup_device_test.h"
 
 namespace setuptest {
 std::string g_setupFolder;
