@@ -151,7 +151,7 @@ void CDeviceInformation::CollectDeviceSysInfo() {
     DWORD freeBytes = 0, second = 0;
     GetDeviceStoreFree(&freeBytes, &second);
     // A store larger than the count can hold shows as the largest count, not as a negative one.
-    m_nFreeMainMemory = freeBytes > static_cast<DWORD>(INT_MAX) ? INT_MAX : static_cast<int>(freeBytes);
+    m_nFreeMain = freeBytes > static_cast<DWORD>(INT_MAX) ? INT_MAX : static_cast<int>(freeBytes);
 
     FindStorageCards(m_strCardName[0], m_strCardName[1], m_strCardName[2]);
     for (int i = 0; i < 3; ++i) {

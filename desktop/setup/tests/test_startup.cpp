@@ -104,7 +104,7 @@ TEST_F(StartupTest, CollectsWhatTheComponentPageShows) {
     EXPECT_EQ(std::string(info.m_strPlt), "PPC");
     EXPECT_EQ(std::string(info.m_strCpu), "ARM");
     EXPECT_EQ(std::string(info.m_strCardFolder[0]), "...") << "no cards";
-    EXPECT_GT(info.m_nFreeMainMemory, 0);
+    EXPECT_GT(info.m_nFreeMain, 0);
     EXPECT_EQ(std::string(info.m_strDefaultFolder), "\\Program Files\\VERDO Mobile");
 
     // The device's attachments root decides the default folder; an unreadable root does not

@@ -69,7 +69,7 @@ public:
     // TRUE when the kit has a platform folder for this device and it exists.
     BOOL IsSupportedDevice() const;
 
-    int m_nFreeMainMemory = 0;       // free bytes of the device's object store
+    int m_nFreeMain = 0;       // free bytes of the device's object store
     CStringA m_strCardName[3];       // storage cards as the device names them; "" when absent
     CStringA m_strCardFolder[3];     // the same in lower case; "..." when absent
     CStringA m_strPlt;               // "PPC", or "HPC" for a landscape screen
