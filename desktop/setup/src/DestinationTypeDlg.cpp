@@ -97,7 +97,7 @@ LRESULT CDestinationTypeDlg::OnWizardNext() {
         const CString* cardFolders[] = {&page.m_strCardFolder1, &page.m_strCardFolder2, &page.m_strCardFolder3};
         folder = "\\" + *cardFolders[m_nMemory - 1] + "\\VERDO Mobile";
     }
-    ComponentEntry* components = page.m_components;
+    ComponentEntry* components = page.m_table.entries;
     components[kComponentMain].folder = folder;
     components[kComponentXY].folder = folder + "\\" + GetDirectionXY();
     components[kComponentYX].folder = folder + "\\" + GetDirectionYX();

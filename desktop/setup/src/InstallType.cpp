@@ -56,7 +56,7 @@ BOOL CInstallType::OnSetActive() {
 
 LRESULT CInstallType::OnWizardNext() {
     UpdateData(TRUE);
-    ComponentEntry* components = GetSheet()->m_pageComponents.m_components;
+    ComponentEntry* components = GetSheet()->m_pageComponents.m_table.entries;
     if (!m_bMaintenance && m_nType == 0) {  // Full
         for (int i : {kComponentMain, kComponentXY, kComponentYX, kComponentHelp}) components[i].selected = true;
         if (g_bExtraDicts) components[kComponentExtraXY].selected = components[kComponentExtraYX].selected = true;

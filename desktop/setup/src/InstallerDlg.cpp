@@ -1,11 +1,8 @@
 #include "InstallerDlg.h"
 
+#include "InstallerApp.h"
 #include "resource.h"
 
 CInstallerDlg::CInstallerDlg() : CBasePage(IDD_COMPONENTS) {}
 
-int CInstallerDlg::GetTotalSize() const {
-    int total = 0;
-    for (const ComponentEntry& component : m_components) total += component.size;
-    return total;
-}
+int CInstallerDlg::GetTotalSize() const { return TotalComponentSize(m_table, g_bExtraDicts); }

@@ -1,5 +1,5 @@
 // The installer's resource ids (res/setup.rc). The device operations' own strings are in
-// setup/device_strings.h (ids 1, 2, 5, 38, 39, 40).
+// setup/device_strings.h.
 #pragma once
 #include "setup/device_strings.h"
 
@@ -71,9 +71,6 @@
 #define IDS_FILE_OPERATIONS 28
 #define IDS_COPYING_FILE 29
 #define IDS_DELETING_FILE 30
-#define IDS_REGISTRY_OPERATIONS 31
-#define IDS_REGISTERING_KEY 32
-#define IDS_DELETING_KEY 33
 #define IDS_WILL_INSTALL 34
 #define IDS_WILL_REMOVE 35
 #define IDS_UNKNOWN 36
