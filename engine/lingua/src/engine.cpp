@@ -261,8 +261,13 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             }
         }
         std::wstring key = FoldKey(unit.source);
+        // A word the language capitalises inside a sentence to mean another ("Sie": the polite
+        // you) has a rule of its own.
+        std::optional<std::wstring_view> closed;
+        if (unit.cls.empty() && w > 0 && IsUpper(unit.source[0])) closed = Rule(L"capital", key);
+        if (unit.cls.empty() && !closed) closed = Rule(L"closed", key);
         if (unit.cls.empty())
-            if (auto rule = Rule(L"closed", key)) {
+            if (auto rule = closed) {
                 // A word of two closed classes ("sein": be, or his) is the determiner before a
                 // word that can be a noun or an adjective, the other class elsewhere.
                 auto records = Split(*rule, kRecord);
@@ -637,7 +642,7 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
         Unit& last = units[end];
         size_t finite = start;
         while (finite < end && !(units[finite].pos == L"v" || units[finite].cls == L"have" || units[finite].cls == L"be" ||
-                                 units[finite].cls == L"modal" || units[finite].cls == L"will"))
+                                 units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will"))
             ++finite;
         if (finite < end) {
             Unit& verb = units[finite];
@@ -651,7 +656,7 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             } else if (last.pos == L"v" && (verb.cls == L"have" || verb.cls == L"be")) {
                 verb.perfect = true;
                 last.features = L"past";
-            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"will")) {
+            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"must" || verb.cls == L"will")) {
                 last.infinitive = true;
             }
         }

@@ -201,6 +201,26 @@ TEST(TranslationTest, OpeningVerbBeforeAnArticleGivesAnOrder) {
     }
 }
 
+// German: "Sie" capitalised inside a sentence is the polite you, with its possessive; a modal
+// verb in any person governs the infinitive at the clause's end; possessives take their endings.
+TEST(TranslationTest, GermanPoliteYouModalsAndPossessives) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Vergessen Sie Ihren Regenschirm nicht.", "вы ваш", "они"},
+        {L"Können Sie mir helfen?", "вы", "они"},
+        {L"Die Kinder wollen draußen spielen.", "хотят", "шерст"},
+        {L"In der Nähe unseres Hauses", "наш", "unseres"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // German closes a clause with the rest of its verb: a separable particle joins the verb, a
 // participle after haben or sein makes the past, an infinitive after a modal is governed by it; a
 // word of two closed classes ("sein") is told apart by what follows.
