@@ -759,7 +759,8 @@ std::wstring Engine::InflectEnglish(const Unit& unit) const {
     if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
     const wchar_t* kind = nullptr;
     bool verb = unit.pos == L"v";
-    if (unit.pos == L"n" && HasTag(unit.features, L"pl")) kind = L"plural";
+    // "три яблока": a counted noun is in the genitive singular, in English the plural.
+    if (unit.pos == L"n" && (HasTag(unit.features, L"pl") || !unit.countNumber.empty())) kind = L"plural";
     else if (verb && HasTag(unit.features, L"pres") && HasTag(unit.features, L"p3") && HasTag(unit.features, L"sg")) kind = L"3sg";
     else if (verb && HasTag(unit.features, L"past")) kind = L"past";
     // A perfective verb's present-looking form is its future: отремонтирую "will repair".
