@@ -80,11 +80,18 @@ void CMainDlg::OnSysCommand(UINT id, LPARAM) {
 
 void CMainDlg::OnClose() {
     // The installation worker's last act; the sheet does not wait for it.
+    // The close box before a run is the user's Cancel, with its question.
+    if (!m_pageConfirm.m_bRunEnded) {
+        Default();
+        return;
+    }
     SetForegroundWindow(m_hWnd);
+    // The run's end as it was: completion only when the run went through.
+    InstallRunEnd end = m_pageConfirm.m_runEnd;
     CString text, caption;
-    text.LoadString(IDS_SETUP_DONE);
-    caption.LoadString(IDS_SETUP_TITLE);
-    SuiteMessageBox(m_hWnd, text, caption, MB_OK | MB_ICONEXCLAMATION);
+    text.LoadString(InstallRunEndText(end));
+    caption.LoadString(end == InstallRunEnd::Completed ? IDS_SETUP_TITLE : IDS_SETUP_ERROR);
+    SuiteMessageBox(m_hWnd, text, caption, MB_OK | (end == InstallRunEnd::Completed ? MB_ICONEXCLAMATION : MB_ICONSTOP));
     m_bClosing = TRUE;
     Default();  // the sheet's own close: Cancel, which the confirm page lets pass now
 }

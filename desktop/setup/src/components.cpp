@@ -63,6 +63,16 @@ CStringA ComponentDirectionCode(int component, const char* xy) {
     return code;
 }
 
+CStringA ComponentLabel(int component, const char* xy) {
+    static const UINT kLabels[kComponentCount] = {14, 15, 15, 16, 16, 17};
+    CStringA text = LoadSetupText(kLabels[component]);
+    CStringA code = ComponentDirectionCode(component, xy);
+    if (code.GetLength() < 2) return text;
+    CStringA label;
+    label.Format(text.GetString(), code[0], code[1]);
+    return label;
+}
+
 bool ComponentOffered(int component, BOOL extraDicts) {
     if (component == kComponentExtraXY || component == kComponentExtraYX) return extraDicts != 0;
     return component >= 0 && component < kComponentCount;

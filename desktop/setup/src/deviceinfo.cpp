@@ -221,7 +221,7 @@ void CDeviceInformation::QueryDeviceCpu() {
 
 CStringA CDeviceInformation::GetInstallFolder() const {
     CStringA subfolder = PlatformSubfolder(m_strPlt, m_dwMajVer, m_strCpu);
-    if (m_bDeviceLog) g_log.Write("CInstallerDlg::GetInstallFolder: %s", subfolder.GetString());
+    if (m_bLog) g_log.Write("CInstallerDlg::GetInstallFolder: %s", subfolder.GetString());
     if (subfolder.IsEmpty()) return CStringA();
     return GetSetupFolder() + subfolder;
 }
@@ -232,7 +232,7 @@ BOOL CDeviceInformation::IsSupportedDevice() const {
     DWORD attributes = GetFileAttributesA(path.GetString());
     BOOL supported = !subfolder.IsEmpty() && attributes != INVALID_FILE_ATTRIBUTES &&
                      (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (m_bDeviceLog) {
+    if (m_bLog) {
         g_log.Start("CInstallerDlg::IsSupportedDevice()");
         g_log.Write("\t strItemPath:\t%s", path.GetString());
         g_log.Write("\t m_bInited:\t%d", m_bInited);

@@ -53,6 +53,9 @@ struct ComponentTable {
 // The two-letter direction code of a component's direction: XY for 1 and 3, YX for 2 and 4 (built
 // letter by letter from `xy`), empty for 0 and 5.
 CStringA ComponentDirectionCode(int component, const char* xy);
+// The component's name as the wizard shows it (the component tree, the confirm page's summary):
+// strings 14 to 17 of the installer's string table, a direction's with its two letters.
+CStringA ComponentLabel(int component, const char* xy);
 // Whether the component exists in this kit: 3 and 4 only with extra dictionaries.
 bool ComponentOffered(int component, BOOL extraDicts);
 // The file names (no folder): "install.ini", "installXY.ini", "installYX.ini", "installXYextra.ini",

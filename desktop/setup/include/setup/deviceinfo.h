@@ -69,7 +69,7 @@ public:
     // TRUE when the kit has a platform folder for this device and it exists.
     BOOL IsSupportedDevice() const;
 
-    int m_nFreeMain = 0;       // free bytes of the device's object store
+    int m_nFreeMain = 0;             // free bytes of the device's object store
     CStringA m_strCardName[3];       // storage cards as the device names them; "" when absent
     CStringA m_strCardFolder[3];     // the same in lower case; "..." when absent
     CStringA m_strPlt;               // "PPC", or "HPC" for a landscape screen
@@ -79,7 +79,7 @@ public:
     CStringA m_strCpuText;           // m_strCpu, or "XScale\ARM"
     BOOL m_bInited = FALSE;          // the information was collected
     CStringA m_strDefaultFolder;     // where a full installation goes by default
-    BOOL m_bDeviceLog = FALSE;       // the sheet's log switch, copied after the collection
+    BOOL m_bLog = FALSE;             // the sheet's log switch, copied after the collection
 };
 
 // The installer's own folder, without a trailing backslash (the installer's application defines

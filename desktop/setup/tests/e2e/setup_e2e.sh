@@ -52,7 +52,7 @@ running_on_device() { # IMAGE: true when the device runs it
 }
 
 driver() { # ARGUMENTS...: the setup driver in the desktop with the device cradled
-    "$tools/device" --prefix "$desktop" run "$build/tools/setup-driver.exe" "Z:${build//\//\\}\\bin\\desktop\\setup\\setup.exe" "$@" \
+    "$tools/device" --prefix "$desktop" run "$build/tools/setup-driver.exe" "Z:${build//\//\\}\\kit\\setup.exe" "$@" \
         | tr -d '\r' | tee "$work/driver.out"
 }
 
@@ -95,8 +95,8 @@ step "2. the installed suite translates a document"
 grep -q 'Файл успешно переведён' "$work/translate.out" || fail "docverter did not report a translation"
 
 step "3. a custom run takes a direction away, another adds it again"
-xy=$(sed -n 's/^PrefixX=\(.\).*/\1/p' "$build/bin/desktop/setup/setup.ini" | tr -d '\r')
-yx=$(sed -n 's/^PrefixY=\(.\).*/\1/p' "$build/bin/desktop/setup/setup.ini" | tr -d '\r')
+xy=$(sed -n 's/^PrefixX=\(.\).*/\1/p' "$build/kit/setup.ini" | tr -d '\r')
+yx=$(sed -n 's/^PrefixY=\(.\).*/\1/p' "$build/kit/setup.ini" | tr -d '\r')
 direction="$yx$xy"
 SUITE_PAIRING_NAME=e2e device link "$desktop" start
 export SUITE_LINK_PAIRING='C:\windows\e2e.pair'
