@@ -40,8 +40,13 @@ void CMainDlg::DecorateSheet() {
     // The wizard buttons move right, into the room the readme button leaves when it goes to the
     // left: never beyond the right edge of the rightmost button before the move (where the
     // platform puts the Help button at the right end; where it does not, they stay).
+    // The layout's pixels are those of a 96-dpi screen; a denser screen gets them scaled.
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ::ReleaseDC(nullptr, screen);
+    auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
     WORD language = GetResourceLanguage();
-    int offset = language == 1036 ? 61 : language == 1031 ? 68 : 75;
+    int offset = scaled(language == 1036 ? 61 : language == 1031 ? 68 : 75);
     auto placeOf = [this](int id) {
         CRect rect;
         if (CWnd* button = GetDlgItem(id)) {
@@ -73,12 +78,25 @@ void CMainDlg::DecorateSheet() {
         CRect rect;
         readme->GetWindowRect(rect);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-        readme->SetWindowPos(nullptr, 10, rect.top, 150, rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        readme->SetWindowPos(nullptr, scaled(10), rect.top, scaled(150), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         CString caption;
         caption.LoadString(IDS_README);
         readme->SetWindowText(caption);
-        readme->EnableWindow(FileExists(ReadmePath()));
     }
+    EnableReadme();
+}
+
+void CMainDlg::EnableReadme() {
+    if (CWnd* readme = GetDlgItem(IDC_README)) readme->EnableWindow(FileExists(ReadmePath()));
+}
+
+LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = CPropertySheet::WindowProc(message, wParam, lParam);
+    // The platform's sheet enables its Help button anew with every page it shows.
+    if (m_hWnd && (message == WM_COMMAND || message == PSM_PRESSBUTTON || message == PSM_SETCURSEL ||
+                   message == PSM_SETCURSELID || message == PSM_SETWIZBUTTONS))
+        EnableReadme();
+    return result;
 }
 
 void CMainDlg::OnReadme() {

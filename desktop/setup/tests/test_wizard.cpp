@@ -279,13 +279,17 @@ TEST_F(WizardTest, TheSheetHasItsReadmeButtonAndAboutItem) {
         testsupport::ModalResponder& responder = run.responder;
         responder.Press(IDYES);
         std::wstring caption, title, aboutItem;
-        bool enabled = !withReadme;
+        bool enabled = !withReadme, enabledOnNextPage = !withReadme;
         RECT readmeRect{}, cancelRect{}, client{};
         INT_PTR result = run.Drive(wizard, [&](HWND sheet) {
             HWND button = GetDlgItem(sheet, IDC_README);
             caption = uiauto::ReadControl(sheet, IDC_README);
             title = uiauto::WindowText(sheet);
             enabled = IsWindowEnabled(button);
+            Press(sheet, PSBTN_NEXT);  // the next page keeps it so
+            WaitForPage(sheet, wizard.m_pageDestination);
+            WaitUntil([&] { return static_cast<bool>(IsWindowEnabled(button)) == withReadme; });
+            enabledOnNextPage = IsWindowEnabled(button);
             GetWindowRect(button, &readmeRect);
             MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&readmeRect), 2);
             GetWindowRect(GetDlgItem(sheet, IDCANCEL), &cancelRect);
@@ -301,6 +305,7 @@ TEST_F(WizardTest, TheSheetHasItsReadmeButtonAndAboutItem) {
         EXPECT_EQ(title, L"Установка VERDO Mobile");
         EXPECT_EQ(caption, L"Прочитать readme");
         EXPECT_EQ(enabled, withReadme);
+        EXPECT_EQ(enabledOnNextPage, withReadme);
         EXPECT_EQ(readmeRect.left, 10);
         EXPECT_EQ(readmeRect.right - readmeRect.left, 150);
         EXPECT_LE(cancelRect.right, client.right);  // moved right only as far as the buttons stay inside
