@@ -24,10 +24,10 @@ public:
         DecorateSheet();
         CInstallerDlg& page = m_pageComponents;
         page.m_nFreeMain = m_device.freeMain;
-        page.m_strCardName1 = m_device.card1;
-        page.m_strCardFolder1 = m_device.card1;
-        page.m_strCardFolder1.MakeLower();
-        page.m_strCardFolder2 = page.m_strCardFolder3 = "...";
+        page.m_strCardName[0] = m_device.card1;
+        page.m_strCardFolder[0] = m_device.card1;
+        page.m_strCardFolder[0].MakeLower();
+        page.m_strCardFolder[1] = page.m_strCardFolder[2] = "...";
         page.m_strDefaultFolder = "\\Program Files\\VERDO Mobile";
         page.m_dwMajVer = 5;
         for (int i = 0; i < kComponentCount; ++i) page.m_table.entries[i].size = kMadeUpSizes[i];
