@@ -29,9 +29,15 @@ TEST(AboutProgram, ListsTheInstalledProductsAndDirections) {
 
     const std::wstring info = uiauto::ReadControl(dialog, IDC_INFO);
     for (int k = 0; k < directions; ++k) {
+        SCOPED_TRACE("direction " + std::to_string(k));
         std::wstring text = engine.GetDirCopyright(k).GetString();
-        ASSERT_FALSE(text.empty()) << "direction " << k;
-        EXPECT_NE(info.find(text + L"\r\n"), std::wstring::npos) << "direction " << k;
+        EXPECT_NE(info.find(text + L"\r\n"), std::wstring::npos);
+        // Each direction names the dictionaries its data comes from and their licences.
+        EXPECT_NE(text.find(L"Словар"), std::wstring::npos) << uiauto::Narrow(text);
+        EXPECT_NE(text.find(L"(пакет"), std::wstring::npos) << uiauto::Narrow(text);
+        EXPECT_TRUE(text.find(L"GPL") != std::wstring::npos || text.find(L"CC-BY") != std::wstring::npos ||
+                    text.find(L"лицензи") != std::wstring::npos)
+            << uiauto::Narrow(text);
     }
     EXPECT_EQ(uiauto::ReadControl(dialog, IDC_NOTICE), L"");
 
