@@ -8,7 +8,10 @@
 
 #include "common/engine_client.h"
 #include "common/paths.h"
+#include "device/system.h"
 #include "resource.h"
+#include "testsupport/device_profile.h"
+#include "uiauto/layout.h"
 #include "uiauto/ui_driver.h"
 
 namespace {
@@ -43,6 +46,23 @@ TEST(AboutProgram, ListsTheInstalledProductsAndDirections) {
 
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(about.WaitForExit(), 0u);
+}
+
+// On the device's screen at both densities: inside the screen, every control inside the dialog,
+// none over another.
+TEST(AboutProgram, FitsTheScreenAtBothDensities) {
+    testsupport::ScopedDeviceProfile profile;
+    profile.SetOrientation(L"portrait");
+    for (const wchar_t* density : {L"normal", L"high"}) {
+        SCOPED_TRACE(uiauto::Narrow(density));
+        profile.SetDensity(density);
+        uiauto::DeviceProcess about(std::wstring(CombinePath(GetInstallPath(), L"pverdoabout.exe").GetString()));
+        HWND dialog = about.WaitForWindow({0, L"", L"VERDO Mobile", IDC_PRODUCTS});
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(uiauto::DescribeLayoutFaults(uiauto::LayoutFaults(dialog, DevGetWorkArea())), "");
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(about.WaitForExit(), 0u);
+    }
 }
 
 }  // namespace

@@ -147,5 +147,8 @@ void CPVerdoQuintarDlg::OnSize(UINT type, int cx, int cy) {
     GetClientRect(client);
     m_list.GetWindowRect(rect);
     m_list.SetWindowPos(nullptr, 0, 0, client.Width() - (IsHighResolution() ? 36 : 18), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    // The one column stays as wide as the list: left at its first width it would bring a
+    // scroll bar across a narrower list and end the highlight short of a wider one's edge.
+    m_list.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
     m_btnApply.SetFocus();
 }

@@ -11,9 +11,11 @@
 
 #include "QuintarDlg.h"
 #include "common/paths.h"
+#include "device/system.h"
 #include "hosts/browser.h"
 #include "resource.h"
 #include "testsupport/device_profile.h"
+#include "uiauto/layout.h"
 #include "uiauto/list_view.h"
 #include "uiauto/ui_driver.h"
 
@@ -138,6 +140,24 @@ TEST_F(QuintarProgram, ABrowserPluginSwitchedOffStaysOffAndTheRunningServiceNoLo
     }
     // The same service, still running, leaves a new browser window alone.
     EXPECT_FALSE(BrowserWindowAttached()) << "not attached while switched off";
+}
+
+// On the device's screen at both densities: inside the screen, every control inside the dialog,
+// none over another, and no scroll bar across the list (its column as wide as the list).
+TEST_F(QuintarProgram, FitsTheScreenAtBothDensities) {
+    profile.SetVersion(L"5.0");
+    profile.SetOrientation(L"portrait");
+    for (const wchar_t* density : {L"normal", L"high"}) {
+        SCOPED_TRACE(Narrow(density));
+        profile.SetDensity(density);
+        HWND dialog = nullptr, list = nullptr;
+        auto program = Start(dialog, list);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(uiauto::DescribeLayoutFaults(uiauto::LayoutFaults(dialog, DevGetWorkArea())), "");
+        EXPECT_FALSE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << "the rows fit the list's width";
+        uiauto::Click(dialog, IDC_CANCEL_BUTTON);
+        EXPECT_EQ(program->WaitForExit(), 0u);
+    }
 }
 
 }  // namespace
