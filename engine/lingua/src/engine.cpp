@@ -218,11 +218,16 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
         std::wstring firstSurface = FoldKey(unit.source);
         bool phrase = StartsPhrase(firstSurface) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma));
         for (size_t len = std::min<size_t>(4, words.size() - w); phrase && len >= 2 && unit.cls.empty(); --len) {
-            std::wstring surface, lemmas;
+            // The words as written too: elided ("s'il vous plaît") or joined by hyphens
+            // ("rendez-vous", cut where a pronoun may follow a verb).
+            std::wstring surface, lemmas, written;
             for (size_t k = w; k < w + len; ++k) {
                 surface += (k > w ? L" " : L"") + FoldKey(tokens[words[k]].text);
                 lemmas += (k > w ? L" " : L"") + (readings[k].empty() ? FoldKey(tokens[words[k]].text) : readings[k][0].lemma);
+                if (k > w) written += words[k] == words[k - 1] + 1 ? L"" : tokens[words[k - 1] + 1].hyphen ? L"-" : L" ";
+                written += FoldKey(tokens[words[k]].text);
             }
+            if (written == surface) written.clear();
             // A compound noun is written open or hyphenated ("post office", "post-office"): nouns in
             // a row may be looked up hyphenated.
             bool nouns = tagger_.Loaded();
@@ -230,7 +235,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             std::wstring hyphenated = nouns ? surface : L"", hyphenatedLemmas = nouns ? lemmas : L"";
             std::replace(hyphenated.begin(), hyphenated.end(), L' ', L'-');
             std::replace(hyphenatedLemmas.begin(), hyphenatedLemmas.end(), L' ', L'-');
-            for (const auto& key : {surface, lemmas, hyphenated, hyphenatedLemmas}) {
+            for (const auto& key : {written, surface, lemmas, hyphenated, hyphenatedLemmas}) {
                 auto senses = key.empty() ? std::vector<Sense>{} : Senses(key);
                 if (senses.empty()) continue;
                 unit.cls = L"phrase";
@@ -256,8 +261,13 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             }
         }
         std::wstring key = FoldKey(unit.source);
+        // A word the language capitalises inside a sentence to mean another ("Sie": the polite
+        // you) has a rule of its own.
+        std::optional<std::wstring_view> closed;
+        if (unit.cls.empty() && w > 0 && IsUpper(unit.source[0])) closed = Rule(L"capital", key);
+        if (unit.cls.empty() && !closed) closed = Rule(L"closed", key);
         if (unit.cls.empty())
-            if (auto rule = Rule(L"closed", key)) {
+            if (auto rule = closed) {
                 // A word of two closed classes ("sein": be, or his) is the determiner before a
                 // word that can be a noun or an adjective, the other class elsewhere.
                 auto records = Split(*rule, kRecord);
@@ -335,6 +345,14 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
                 std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&
                 std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }))
                 wanted = L"adj";
+            // An imperative opens its sentence with no subject after it ("Fermez la porte", not
+            // "Aimez-vous le café ?").
+            bool orderPossible = w == 0;
+            if (orderPossible && w + 1 < words.size())
+                if (auto next = Rule(L"closed", FoldKey(tokens[words[w + 1]].text))) {
+                    auto f = Split(Split(*next, kRecord)[0], kField);
+                    orderPossible = !(f[0] == L"pron" && !(f.size() > 2 && HasTag(f[2], L"obj")));
+                }
             const Analysis* best = nullptr;
             std::vector<Sense> bestSenses;
             int bestScore = 1 << 30;
@@ -346,6 +364,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
                 if (!wanted.empty() && a.pos == wanted) score -= 10;
                 if (!senses.empty() && PosMatches(senses[0].pos, a.pos)) score -= 3;
                 if (wanted == L"v" && HasTag(a.features, L"ing")) score -= 2;
+                if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
                 if (score < bestScore) {
                     bestScore = score;
                     best = &a;
@@ -573,10 +592,11 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
     std::vector<bool> dropSpace(to - from, false);
     for (const auto& unit : units)
         if (unit.out.empty() && unit.first > from && tokens[unit.first - 1].kind == Token::Space &&
-            (unit.last + 1 >= to || tokens[unit.last + 1].kind != Token::Space))
+            (unit.last + 1 >= to || tokens[unit.last + 1].kind == Token::Punct))
             dropSpace[unit.first - 1 - from] = true;
     size_t u = 0;
     bool skipSpace = false, first = true, carryCapital = false;
+    bool glued = false;  // the last thing written is a unit's word, with nothing after it yet
     for (size_t i = from; i < to; ++i) {
         const Token& t = tokens[i];
         if (u < units.size() && i == units[u].first) {
@@ -589,6 +609,9 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
                 skipSpace = true;
                 continue;
             }
+            // Words the source wrote together ("J'ai", "l'école") are apart in a language without
+            // elision.
+            if (glued && IsLetter(unit.out[0])) sink.Text(L" ");
             bool all = unit.source.size() > 1 && std::all_of(unit.source.begin(), unit.source.end(), [](wchar_t ch) { return !IsLetter(ch) || IsUpper(ch); });
             bool capital = (carryCapital || (IsUpper(unit.source[0]) && (first || source_ != Language::German))) &&
                            unit.cls != L"unknown";
@@ -596,6 +619,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             sink.Text(capital || all ? Capitalised(unit.out, all) : unit.out);
             first = false;
             skipSpace = false;
+            glued = IsLetter(unit.out.back());
             continue;
         }
         if (t.kind == Token::Space && (skipSpace || dropSpace[i - from])) {
@@ -603,6 +627,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             continue;
         }
         skipSpace = false;
+        glued = false;
         sink.Text(t.text);
     }
 }
@@ -617,7 +642,7 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
         Unit& last = units[end];
         size_t finite = start;
         while (finite < end && !(units[finite].pos == L"v" || units[finite].cls == L"have" || units[finite].cls == L"be" ||
-                                 units[finite].cls == L"modal" || units[finite].cls == L"will"))
+                                 units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will"))
             ++finite;
         if (finite < end) {
             Unit& verb = units[finite];
@@ -631,7 +656,7 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             } else if (last.pos == L"v" && (verb.cls == L"have" || verb.cls == L"be")) {
                 verb.perfect = true;
                 last.features = L"past";
-            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"will")) {
+            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"must" || verb.cls == L"will")) {
                 last.infinitive = true;
             }
         }
