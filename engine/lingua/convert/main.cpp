@@ -183,15 +183,18 @@ bool HasAllTags(std::wstring_view tags, std::wstring_view wanted) {
 }
 
 // The target language's forms from a generator's listing, as the rules the engine generates with:
-// each "generate TAGS KIND" line makes "KIND:lemma" -> form of the paths carrying all of TAGS.
-size_t AddGenerationRules(const Rules& rules, const std::wstring& listing, DataWriter& dict) {
+// each "generate TAGS KIND" line makes "KIND:lemma" -> form of the paths carrying all of TAGS, for
+// the lemmas the direction can give (`used`, folded).
+size_t AddGenerationRules(const Rules& rules, const std::wstring& listing, const std::set<std::wstring>& used, DataWriter& dict) {
     std::vector<std::pair<std::wstring, std::wstring>> kinds;  // tags, kind
     for (const auto& f : rules.lines)
         if (f[0] == L"generate") kinds.emplace_back(f[1], f[2]);
     std::map<std::wstring, std::wstring> made;  // the first form of each kind and lemma
     ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring& tags, const std::wstring& form) {
+        std::wstring key = FoldKey(lemma);
+        if (!used.count(key)) return;
         for (const auto& [wanted, kind] : kinds)
-            if (HasAllTags(tags, wanted)) made.try_emplace(kind + L":" + FoldKey(lemma), form);
+            if (HasAllTags(tags, wanted)) made.try_emplace(kind + L":" + key, form);
     });
     for (const auto& [key, form] : made) dict.Add("rule", key, form);
     return made.size();
@@ -232,8 +235,11 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
         else if (kind == L"prefix" && morph) morph->Add("prefix", FoldKey(f[1]), Fields({f[2], f[3]}));
         else if (kind == L"vowel" && morph) morph->Add("vowel", FoldKey(f[1]), Fields({FoldKey(f[2]), f[3], f[4]}));
         else if (kind == L"word" && f.size() >= 4) dict.Add("word", FoldKey(f[1]), Fields({f[2], L"", f[3]}));
+        else if (kind == L"target") dict.Add("rule", f[1] + L":" + FoldKey(f[2]), f[3]);
+        else if (kind == L"ending") dict.Add("rule", L"ending:" + f[1], Fields({f[2], f[3]}));
         else if (kind != L"suffix" && kind != L"form" && kind != L"lemma" && kind != L"word" && kind != L"nophrase" &&
-                 kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix" && kind != L"vowel") {
+                 kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix" && kind != L"vowel" &&
+                 kind != L"target" && kind != L"ending") {
             std::wstring value;
             for (size_t i = 2; i < f.size(); ++i) value += (i > 2 ? std::wstring(1, kField) : L"") + f[i];
             dict.Add("rule", kind + L":" + FoldKey(f[1]), value);
@@ -604,7 +610,13 @@ int Inverse(const std::vector<std::wstring>& a) {
     if (!formsListing.empty()) {
         std::wstring listing;
         if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
-        std::printf("%s: %zu generated forms\n", ToUtf8(prefix).c_str(), AddGenerationRules(rules, listing, dict));
+        // The lemmas the direction gives: its translations and the auxiliaries of its rules.
+        std::set<std::wstring> used;
+        for (const auto& [key, candidates] : inverted)
+            for (const auto& c : candidates) used.insert(FoldKey(c.target));
+        for (const auto& f : rules.lines)
+            if (f[0] == L"perfect") used.insert(FoldKey(f[2]));
+        std::printf("%s: %zu generated forms\n", ToUtf8(prefix).c_str(), AddGenerationRules(rules, listing, used, dict));
     }
     if (!frequencyText.empty()) {
         // The target language's common words come first: a text of the language, counted.
