@@ -9,6 +9,7 @@
 #include <string>
 
 #include "setup/device_strings.h"
+#include "setup/texts.h"
 #include "setup/widestring.h"
 
 namespace {
@@ -16,15 +17,7 @@ namespace {
 constexpr HRESULT kCancelled = static_cast<HRESULT>(0x800704C7);
 constexpr DWORD kChunk = 65535;
 
-CStringA LoadText(UINT id) {
-    CStringA text;
-    text.LoadString(GetModuleHandleA(nullptr), id);
-    return text;
-}
-
-void ShowError(const CStringA& text) {
-    MessageBoxA(nullptr, text.GetString(), LoadText(IDS_SETUP_ERROR).GetString(), MB_OK | MB_ICONSTOP);
-}
+void ShowError(const CStringA& text) { ShowSetupError(nullptr, text); }
 
 // Registry names are plain ASCII: widened byte by byte.
 std::wstring Widen(const char* text) {
@@ -53,6 +46,7 @@ DWORD TypeNumber(const char* type) {
 HKEY RootFromText(const char* root) {
     if (root && strcmp(root, "HKCU") == 0) return HKEY_CURRENT_USER;
     if (root && strcmp(root, "HKLM") == 0) return HKEY_LOCAL_MACHINE;
+    if (root && strcmp(root, "HKCR") == 0) return HKEY_CLASSES_ROOT;
     return nullptr;
 }
 
@@ -294,7 +288,7 @@ BOOL CopyFileToDevice(const char* source, const char* folder, const char* name, 
     if (!source || !*source) return FALSE;
     HANDLE input = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (input == INVALID_HANDLE_VALUE) {
-        ShowError(LoadText(IDS_FILE_NOT_FOUND) + source);
+        ShowFileNotFound(nullptr, source);
         return FALSE;
     }
     CWideString wideFolder(folder);
@@ -320,7 +314,7 @@ BOOL CopyFileToDevice(const char* source, const char* folder, const char* name, 
 
     if (output == INVALID_HANDLE_VALUE) {
         DWORD failure = CeGetLastError();
-        ShowError(LoadText(failure == ERROR_DISK_FULL ? IDS_DEVICE_WRITE_ERROR_MEMORY : IDS_CANNOT_CREATE_DEVICE_FILE));
+        ShowError(LoadSetupText(failure == ERROR_DISK_FULL ? IDS_DEVICE_WRITE_ERROR_MEMORY : IDS_CANNOT_CREATE_DEVICE_FILE));
         if (error) *error = failure;
         return FALSE;
     }
@@ -328,7 +322,7 @@ BOOL CopyFileToDevice(const char* source, const char* folder, const char* name, 
         // The desktop file could not be read whole: the device keeps no half of it.
         CeCloseHandle(output);
         CeDeleteFile(devicePath);
-        ShowError(LoadText(IDS_FILE_NOT_FOUND) + source);
+        ShowFileNotFound(nullptr, source);
         if (error) *error = ERROR_READ_FAULT;
         return FALSE;
     }
@@ -338,7 +332,7 @@ BOOL CopyFileToDevice(const char* source, const char* folder, const char* name, 
         CeWriteFile(output, content.data() + offset, chunk, &written, nullptr);
         if (written < chunk) {
             DWORD failure = CeGetLastError();
-            ShowError(LoadText(failure == ERROR_DISK_FULL ? IDS_DEVICE_WRITE_ERROR_MEMORY : IDS_DEVICE_WRITE_ERROR));
+            ShowError(LoadSetupText(failure == ERROR_DISK_FULL ? IDS_DEVICE_WRITE_ERROR_MEMORY : IDS_DEVICE_WRITE_ERROR));
             if (error) *error = failure;
             CeCloseHandle(output);
             return FALSE;
@@ -354,7 +348,7 @@ void DeleteDeviceFile(const char* folder, const char* name) {
     CStringA path = CStringA(folder) + "\\" + name;
     if (!CeDeleteFile(CWideString(path.GetString()))) {
         CStringA text;
-        text.Format(LoadText(IDS_CANNOT_DELETE_FILE).GetString(), path.GetString());
+        text.Format(LoadSetupText(IDS_CANNOT_DELETE_FILE).GetString(), path.GetString());
         ShowError(text);
     }
     CeRemoveDirectory(CWideString(folder));
@@ -373,8 +367,9 @@ void BindCharsetLibrary() {
             folder[260] = 0;
             RegCloseKey(key);
         }
-        CStringA path = CStringA(folder) + "glottacore.dll";
-        if (!charset.library) charset.library = LoadLibraryA(path.GetString());
+        // Only by its full path: a bare name would take whatever "glottacore.dll" the search finds
+        // first, the installer's own download folder included.
+        if (!charset.library && folder[0]) charset.library = LoadLibraryA((CStringA(folder) + "glottacore.dll").GetString());
         if (charset.library)
             charset.convert = reinterpret_cast<PFN_StrAnsiToUnicodeBuff>(
                 reinterpret_cast<void*>(GetProcAddress(charset.library, "StrAnsiToUnicodeBuff")));
@@ -394,6 +389,11 @@ void ForgetCharsetLibraryForTesting() {
 void ConvertAnsiToUnicode(int language, const char* text, wchar_t* buffer, int length) {
     Charset& charset = TheCharset();
     if (!charset.convert) BindCharsetLibrary();
-    if (!charset.convert) return;
-    charset.convert(static_cast<unsigned>(language), text, buffer, length);
+    if (charset.convert) {
+        charset.convert(static_cast<unsigned>(language), text, buffer, length);
+        return;
+    }
+    // Without it the text is still the desktop's 8-bit text: written empty, the install folder and
+    // every name would be lost on the device while the run reports success.
+    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text, length, buffer, length);
 }

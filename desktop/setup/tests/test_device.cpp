@@ -231,16 +231,22 @@ TEST_F(DeviceTest, WritesReadsAndDeletesRegistryValues) {
     EXPECT_FALSE(ReadDeviceRegValue(HKEY_CURRENT_USER, key, "Longest", "1", out)) << "the key went with its subkeys";
 }
 
-TEST_F(DeviceTest, WithoutTheDesktopsGlottacoreStringsAreWrittenEmpty) {
+TEST_F(DeviceTest, WithoutTheDesktopsGlottacoreStringsKeepTheirText) {
     HKEY folders = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Korvalen\\VRDO6\\Folders", 0, KEY_ALL_ACCESS, &folders), 0);
     char shared[MAX_PATH] = {};
     DWORD size = sizeof shared;
     ASSERT_EQ(RegQueryValueExA(folders, "SharedRoot", nullptr, nullptr, reinterpret_cast<BYTE*>(shared), &size), 0);
+    const std::string russian = Ansi(L"\x041F\x0430\x043F\x043A\x0430");  // "Папка"
+    // A shared folder without the library, and no shared folder at all (nothing is loaded by its
+    // bare name then): the desktop's code page converts.
     const char nowhere[] = "C:\\windows\\nowhere\\";
     RegSetValueExA(folders, "SharedRoot", 0, REG_SZ, reinterpret_cast<const BYTE*>(nowhere), sizeof nowhere);
     ForgetCharsetLibraryForTesting();
     SetDeviceRegValue(HKEY_CURRENT_USER, key_.c_str(), "Text", "1", "abc", kRussian);
+    RegDeleteValueA(folders, "SharedRoot");
+    ForgetCharsetLibraryForTesting();
+    SetDeviceRegValue(HKEY_CURRENT_USER, key_.c_str(), "Folder", "1", russian.c_str(), kRussian);
     RegSetValueExA(folders, "SharedRoot", 0, REG_SZ, reinterpret_cast<const BYTE*>(shared), size);
     RegCloseKey(folders);
     ForgetCharsetLibraryForTesting();
@@ -252,9 +258,12 @@ TEST_F(DeviceTest, WithoutTheDesktopsGlottacoreStringsAreWrittenEmpty) {
     DWORD type = 0;
     size = sizeof data;
     EXPECT_EQ(CeRegQueryValueEx(opened, L"Text", nullptr, &type, data, &size), 0);
-    CeRegCloseKey(opened);
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(std::vector<BYTE>(data, data + size), std::vector<BYTE>(8, 0)) << "zeros of the text's computed size";
+    EXPECT_EQ(std::vector<BYTE>(data, data + size), (std::vector<BYTE>{'a', 0, 'b', 0, 'c', 0, 0, 0}));
+    wchar_t wide[16] = {};
+    CeRegCloseKey(opened);
+    EXPECT_EQ(ReadDeviceRegString(HKEY_CURRENT_USER, CWideString(key_.c_str()), L"Folder", wide, 15), 0);
+    EXPECT_STREQ(wide, L"\x041F\x0430\x043F\x043A\x0430");
     // With the desktop's glottacore back, the next conversion binds it.
     SetDeviceRegValue(HKEY_CURRENT_USER, key_.c_str(), "Text", "1", "abc", kRussian);
     CStringA out;

@@ -24,6 +24,10 @@ bool Dictionary::StartsPhrase(std::wstring_view word) const {
         for (uint32_t i = 0; i < words_.Size(); ++i) {
             std::wstring_view key = words_.Key(i);
             if (size_t space = key.find(L' '); space != std::wstring_view::npos) phraseStarts_.insert(key.substr(0, space));
+            // A key's words may also be joined as French writes them ("s'il vous plaît", "rendez-vous"):
+            // the elided word with its apostrophe, or the word before a hyphen, starts it too.
+            if (size_t join = key.find_first_of(L"'\u2019-"); join != std::wstring_view::npos && join > 0 && join < key.find(L' '))
+                phraseStarts_.insert(key.substr(0, key[join] == L'-' ? join : join + 1));
         }
     });
     return phraseStarts_.count(word) != 0;

@@ -9,6 +9,24 @@ bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == 0xA0; }
 bool IsApostrophe(wchar_t c) { return c == L'\'' || c == 0x2019; }
 
+// French puts a questioned subject pronoun after its verb, joined by a hyphen, with a "t" between
+// two vowels ("pouvez-vous", "va-t-il", "est-ce"), and an order's pronoun after it ("aidez-moi"):
+// the length of "-vous", "-t-il" at `i` (a hyphen), or 0.
+size_t InvertedPronoun(std::wstring_view text, size_t i) {
+    static const std::wstring_view pronouns[] = {L"je", L"tu", L"il", L"elle", L"on", L"nous", L"vous", L"ils", L"elles",
+                                                 L"ce", L"moi", L"toi"};
+    size_t start = i + 1;
+    if (text.substr(start, 2) == L"t-") start += 2;
+    size_t end = start;
+    while (end < text.size() && IsLetter(text[end])) ++end;
+    if (end < text.size() && (text[end] == L'-' || IsApostrophe(text[end]))) return 0;  // "allez-vous-en"
+    std::wstring word;
+    for (size_t k = start; k < end; ++k) word += ToLower(text[k]);
+    for (auto p : pronouns)
+        if (word == p) return start - i;
+    return 0;
+}
+
 // A run of text between spaces, scanned once however many tokens it holds. Addresses, e-mail
 // and paths pass through whole: the rest of the run from a token's start (trailing punctuation
 // trimmed) is one when it holds "://", '@' or '\\', or starts with "www.".
@@ -72,9 +90,16 @@ std::vector<Token> Tokenise(std::wstring_view text, Language language) {
                         ++j;  // the elided article or pronoun ends here
                         break;
                     }
+                    if (language == Language::French && text[j] == L'-' && InvertedPronoun(text, j)) break;
                     ++j;
                 }
                 tokens.push_back({Token::Word, std::wstring(text.substr(i, j - i))});
+                if (language == Language::French && j < text.size() && text[j] == L'-') {
+                    if (size_t hyphen = InvertedPronoun(text, j)) {
+                        tokens.push_back({Token::Space, L" ", false, true});
+                        j += hyphen;
+                    }
+                }
             } else {
                 bool end = c == L'.' || c == L'!' || c == L'?' || c == L';' || c == 0x2026;
                 tokens.push_back({Token::Punct, std::wstring(1, c), end});

@@ -13,9 +13,11 @@ struct Token {
     enum Kind { Word, Number, Space, Punct, Verbatim } kind;
     std::wstring text;
     bool sentenceEnd = false;  // punctuation or a line break that closes a sentence
+    bool hyphen = false;       // a space that stands for a hyphen of the source ("pouvez-vous")
 };
 
-// French elision ("l'homme", "qu'il") splits the elided word off with its apostrophe.
+// French elision ("l'homme", "qu'il") splits the elided word off with its apostrophe; a subject
+// pronoun after its verb ("pouvez-vous", "va-t-il") is a word of its own, the hyphen a space.
 std::vector<Token> Tokenise(std::wstring_view text, Language language);
 
 }  // namespace lingua

@@ -39,6 +39,28 @@ TEST(TokensTest, SplitsWordsNumbersPunctuationAndAddresses) {
     for (const auto& c : cases) EXPECT_EQ(Show(Tokenise(c.text, Language::English)), c.tokens) << ToUtf8(c.text);
 }
 
+// French: an elided word keeps its apostrophe; a subject or order pronoun after its verb is a word
+// of its own, its hyphen (and a "-t-") a space marked as a hyphen; other hyphenated words stay whole.
+TEST(TokensTest, FrenchElisionAndInvertedPronouns) {
+    const struct {
+        const wchar_t* text;
+        const char* tokens;
+    } cases[] = {
+        {L"J'ai l'école", "w:J'|w:ai|_|w:l'|w:école"},
+        {L"Pouvez-vous", "w:Pouvez|_|w:vous"},
+        {L"Va-t-il venir?", "w:Va|_|w:il|_|w:venir|p:?"},
+        {L"Aidez-moi!", "w:Aidez|_|w:moi|p:!"},
+        {L"un rendez-vous, peut-être", "w:un|_|w:rendez|_|w:vous|p:,|_|w:peut-être"},
+        {L"allez-vous-en", "w:allez-vous-en"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Show(Tokenise(c.text, Language::French)), c.tokens) << ToUtf8(c.text);
+    auto tokens = Tokenise(L"rendez-vous", Language::French);
+    ASSERT_EQ(tokens.size(), 3u);
+    EXPECT_TRUE(tokens[1].hyphen);
+    // Only French is cut so.
+    EXPECT_EQ(Show(Tokenise(L"Pouvez-vous", Language::English)), "w:Pouvez-vous");
+}
+
 // A long run without spaces: every mark is its own token, and a word after it is found.
 TEST(TokensTest, LongRunWithoutSpaces) {
     std::wstring run;

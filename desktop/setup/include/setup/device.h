@@ -41,7 +41,7 @@ void FindStorageCards(CStringA& card1, CStringA& card2, CStringA& card3);
 BOOL IsSmartphoneDevice();
 
 // ---- the device's registry ----
-// Roots for the delete operations, compared case-sensitively: "HKCU" and "HKLM".
+// Roots for the delete operations, compared case-sensitively: "HKCU", "HKLM" and "HKCR".
 // A string value of at most `max` characters into `out` (UTF-16, room for `max` + 1 with the
 // terminator); 0, or the error code (ERROR_MORE_DATA for a longer value, `out` then untouched).
 LONG ReadDeviceRegString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, LPWSTR out, DWORD max);
@@ -70,11 +70,12 @@ std::vector<DWORD> DeviceCopyChunks(DWORD length);
 void DeleteDeviceFile(const char* folder, const char* name);
 
 // ---- the desktop's glottacore ----
-// `length` bytes of 8-bit text of `language` to UTF-16 in `buffer` by the desktop glottacore's
-// StrAnsiToUnicodeBuff; the buffer is left untouched when the desktop has no glottacore.
+// `length` bytes of 8-bit text of `language` to UTF-16 in `buffer` (room for `length` characters)
+// by the desktop glottacore's StrAnsiToUnicodeBuff; by the desktop's ANSI code page when the
+// desktop has no glottacore.
 void ConvertAnsiToUnicode(int language, const char* text, wchar_t* buffer, int length);
 // Binds glottacore.dll from the folder of HKEY_LOCAL_MACHINE "SOFTWARE\Korvalen\VRDO6\Folders"
-// "SharedRoot" (the system's search without it); kept for the run once bound, retried otherwise.
+// "SharedRoot" (nothing without the value); kept for the run once bound, retried otherwise.
 void BindCharsetLibrary();
 // Forgets the binding, so that a test can bind again after changing the desktop.
 void ForgetCharsetLibraryForTesting();
