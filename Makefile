@@ -18,8 +18,13 @@ all: build
 setup:
 	@tools/bootstrap
 
+# The set-up is asked again only when its package lists change (asking dpkg takes a second).
+$(BUILD)/.bootstrap: tools/bootstrap $(wildcard tools/packages.txt)
+	@tools/bootstrap
+	@mkdir -p $(BUILD) && touch $@
+
 # Configured once: afterwards the build itself runs CMake again when a list file changes.
-configure: setup
+configure: $(BUILD)/.bootstrap
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset device >/dev/null
 
 build: configure
@@ -28,7 +33,9 @@ build: configure
 test: build
 	@ctest --preset device -j $(JOBS)
 
-translate: build
+# Only what a translation needs: the suite installed in the device and the driver.
+translate: configure
+	@cmake --build --preset device -j $(JOBS) --target device_install translate-document
 	@tools/translate $(if $(FILE),--file "$(FILE)") $(if $(DIRECTION),--direction "$(DIRECTION)") $(if $(TIMEOUT),--timeout "$(TIMEOUT)") $(if $(DEVICE),--device "$(DEVICE)")
 
 install-device: build
