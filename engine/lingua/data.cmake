@@ -55,11 +55,25 @@ lingua_forms(en apertium-eng-spa eng-spa.automorf.bin -a n vblex adj adv)
 lingua_forms(en-generated apertium-eng-spa spa-eng.autogen.bin n vblex)
 lingua_forms(ru-perfective apertium-rus-ukr ukr-rus.autogen.bin "*<vblex><perf><tv><inf>" "*<vblex><perf><iv><inf>")
 lingua_forms(fr apertium-fr-es fr-es.automorf.bin -a n vblex vbser vbhaver vbmod adj adv)
+lingua_forms(fr-generated apertium-fr-es es-fr.autogen.bin n vblex)
 
-# lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name] [TEXT lang]): TEXT, a Russian text
-# whose common words are given first among a sense's translations
+# An X-English dictionary of a Debian package, for the words the X-Russian one lacks.
+# lingua_english_dictionary(PACKAGE NAME)
+function(lingua_english_dictionary package name)
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${name}.index ${LINGUA_WORK}/${name}.dict
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fetch-dictionary ${LINGUA_WORK} ${package} ${name}
+        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fetch-dictionary ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package
+        COMMENT "Fetching the ${name} dictionary")
+endfunction()
+lingua_english_dictionary(dict-freedict-deu-eng freedict-deu-eng)
+lingua_english_dictionary(dict-freedict-fra-eng freedict-fra-eng)
+
+# lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name] [TEXT lang] [PIVOT name SOURCE_TEXT lang]):
+# TEXT, a Russian text whose common words are given first among a sense's translations; PIVOT, an
+# X-English dictionary whose words the source lacks are translated through the English-Russian
+# pairs (with SOURCE_TEXT, a text of X, only its common ones: in the text, or of many senses)
 function(lingua_forward prefix format source)
-    cmake_parse_arguments(F "" "WORDNET;FORMS;TEXT" "" ${ARGN})
+    cmake_parse_arguments(F "" "WORDNET;FORMS;TEXT;PIVOT;SOURCE_TEXT" "" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(options)
     set(inputs)
@@ -73,6 +87,15 @@ function(lingua_forward prefix format source)
     if(F_TEXT)
         list(APPEND options frequency=${LINGUA_WORK}/${F_TEXT}.text)
         list(APPEND inputs ${LINGUA_WORK}/${F_TEXT}.text)
+    endif()
+    if(F_PIVOT)
+        list(APPEND options pivot=${LINGUA_WORK}/${F_PIVOT} englishpairs=${LINGUA_WORK}/ER.pairs english=${LINGUA_WORK}/en.text)
+        list(APPEND inputs ${LINGUA_WORK}/${F_PIVOT}.index ${LINGUA_WORK}/${F_PIVOT}.dict ${LINGUA_WORK}/ER.pairs
+             ${LINGUA_WORK}/en.text)
+    endif()
+    if(F_SOURCE_TEXT)
+        list(APPEND options source=${LINGUA_WORK}/${F_SOURCE_TEXT}.text)
+        list(APPEND inputs ${LINGUA_WORK}/${F_SOURCE_TEXT}.text)
     endif()
     add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${LINGUA_WORK}/${prefix}.pairs ${out}/subjects.txt
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
@@ -158,8 +181,8 @@ endfunction()
 lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru)
 lingua_source_tagger(ER en)
 lingua_inverse(RE ER FORMS en-generated TEXT en)
-lingua_forward(GR wikdict freedict-deu-rus TEXT ru)
-lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru)
+lingua_forward(GR wikdict freedict-deu-rus TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de)
+lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru PIVOT freedict-fra-eng)
 lingua_inverse(RG GR TEXT de)
-lingua_inverse(RF FR)
+lingua_inverse(RF FR FORMS fr-generated)
 add_custom_target(lingua_data DEPENDS lingua_data_ER lingua_data_RE lingua_data_GR lingua_data_FR lingua_data_RG lingua_data_RF)

@@ -183,15 +183,18 @@ bool HasAllTags(std::wstring_view tags, std::wstring_view wanted) {
 }
 
 // The target language's forms from a generator's listing, as the rules the engine generates with:
-// each "generate TAGS KIND" line makes "KIND:lemma" -> form of the paths carrying all of TAGS.
-size_t AddGenerationRules(const Rules& rules, const std::wstring& listing, DataWriter& dict) {
+// each "generate TAGS KIND" line makes "KIND:lemma" -> form of the paths carrying all of TAGS, for
+// the lemmas the direction can give (`used`, folded).
+size_t AddGenerationRules(const Rules& rules, const std::wstring& listing, const std::set<std::wstring>& used, DataWriter& dict) {
     std::vector<std::pair<std::wstring, std::wstring>> kinds;  // tags, kind
     for (const auto& f : rules.lines)
         if (f[0] == L"generate") kinds.emplace_back(f[1], f[2]);
     std::map<std::wstring, std::wstring> made;  // the first form of each kind and lemma
     ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring& tags, const std::wstring& form) {
+        std::wstring key = FoldKey(lemma);
+        if (!used.count(key)) return;
         for (const auto& [wanted, kind] : kinds)
-            if (HasAllTags(tags, wanted)) made.try_emplace(kind + L":" + FoldKey(lemma), form);
+            if (HasAllTags(tags, wanted)) made.try_emplace(kind + L":" + key, form);
     });
     for (const auto& [key, form] : made) dict.Add("rule", key, form);
     return made.size();
@@ -230,9 +233,13 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
         else if (kind == L"form" && f.size() >= 5 && morph) morph->Add("form", FoldKey(f[1]), Fields({f[2], f[3], f[4]}));
         else if (kind == L"lemma" && f.size() >= 3 && morph) morph->Add("lemma", FoldKey(f[1]), f[2]);
         else if (kind == L"prefix" && morph) morph->Add("prefix", FoldKey(f[1]), Fields({f[2], f[3]}));
+        else if (kind == L"vowel" && morph) morph->Add("vowel", FoldKey(f[1]), Fields({FoldKey(f[2]), f[3], f[4]}));
         else if (kind == L"word" && f.size() >= 4) dict.Add("word", FoldKey(f[1]), Fields({f[2], L"", f[3]}));
+        else if (kind == L"target") dict.Add("rule", f[1] + L":" + FoldKey(f[2]), f[3]);
+        else if (kind == L"ending") dict.Add("rule", L"ending:" + f[1], Fields({f[2], f[3]}));
         else if (kind != L"suffix" && kind != L"form" && kind != L"lemma" && kind != L"word" && kind != L"nophrase" &&
-                 kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix") {
+                 kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix" && kind != L"vowel" &&
+                 kind != L"target" && kind != L"ending") {
             std::wstring value;
             for (size_t i = 2; i < f.size(); ++i) value += (i > 2 ? std::wstring(1, kField) : L"") + f[i];
             dict.Add("rule", kind + L":" + FoldKey(f[1]), value);
@@ -300,6 +307,78 @@ size_t CommonestTranslation(const std::vector<std::wstring>& translations,
     return best;
 }
 
+// ---- words the X-Russian source lacks, through English ----
+
+// A source word's English translations are weighed as the translations of a sense are: the
+// dictionary's order (a later one kPivotOrder behind), against how common the English word is
+// (kTargetFrequencyWeight an e-fold). The X-English dictionaries order their senses by subject, not
+// by use, so the order counts less than the frequency: "helfen" is "help" before "befriend".
+constexpr double kPivotOrder = 0.2;
+// An English word whose Russian is a labelled (special or colloquial) sense is used only when no
+// plain one is found.
+constexpr double kPivotLabelled = 2.0;
+// A word of the X-English source with this many entries is common enough to carry even when the
+// text of the language does not show it: most words of several senses are everyday ones.
+constexpr size_t kPivotCommonEntries = 3;
+
+struct PivotOptions {
+    std::wstring dictionary;  // path without ".index" / ".dict"
+    std::wstring englishPairs, englishText, sourceText;
+};
+
+// Adds the words of an X-English dictionary that the dictionary lacks (`known`), each translated
+// through the English-Russian pairs; given a text of X, only those in it or of many senses (a large
+// dictionary's rare words would cost memory and buy little). Returns how many.
+size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known, DataWriter& dict, DataWriter& morph,
+                     std::wstring* error) {
+    std::wstring text;
+    if (!ReadText(o.englishPairs, &text)) return *error = L"cannot read " + o.englishPairs, 0;
+    // English headword and part of speech -> its best Russian translation (lowest rank first).
+    std::map<std::wstring, std::pair<double, std::wstring>> russian;
+    for (auto line : Split(text, L'\n')) {
+        auto f = Split(line, L'\t');
+        if (f.size() < 5 || f[1] == L"phr" || f[0].empty()) continue;
+        double score = std::wcstod(std::wstring(f[3]).c_str(), nullptr) + (f[4].empty() ? 0 : kPivotLabelled);
+        for (const auto& key : {FoldKey(f[2]) + L"|" + std::wstring(f[1]), FoldKey(f[2]) + L"|"}) {
+            auto [it, added] = russian.try_emplace(key, score, std::wstring(f[0]));
+            if (!added && score < it->second.first) it->second = {score, std::wstring(f[0])};
+        }
+    }
+    std::unordered_map<std::wstring, uint32_t> english, source;
+    if (!o.englishText.empty() && ReadText(o.englishText, &text)) english = WordCounts(text);
+    if (!o.sourceText.empty() && ReadText(o.sourceText, &text)) source = WordCounts(text);
+    auto entries = DictdKeyCounts(o.dictionary + L".index");
+    auto wanted = [&](std::wstring_view key) {
+        std::wstring k(key);
+        if (known.count(k)) return false;
+        auto it = entries.find(k);
+        return it != entries.end() && (source.empty() || it->second >= kPivotCommonEntries || source.count(k));
+    };
+    std::map<std::wstring, std::map<std::wstring, std::pair<double, std::wstring>>> chosen;  // key -> pos -> best
+    for (const auto& body : ReadDictdEntries(o.dictionary + L".index", o.dictionary + L".dict", wanted)) {
+        SourceEntry e = ParseEnglishGlossEntry(body);
+        std::wstring key = FoldKey(e.headword);
+        if (e.senses.empty() || key.empty() || key.find(L' ') != std::wstring::npos || known.count(key)) continue;
+        for (size_t s = 0; s < e.senses.size(); ++s)
+            for (const auto& word : e.senses[s].translations) {
+                std::wstring folded = FoldKey(word);
+                auto it = russian.find(folded + L"|" + e.senses[s].pos);
+                if (it == russian.end()) continue;
+                auto count = english.find(folded);
+                double score = kPivotOrder * double(s) - kTargetFrequencyWeight * std::log(1.0 + (count == english.end() ? 0.0 : count->second));
+                std::wstring pos = e.senses[s].pos + (e.senses[s].pos == L"n" && !e.gender.empty() ? L"." + e.gender : L"");
+                auto [best, added] = chosen[key].try_emplace(pos, score, it->second.second);
+                if (!added && score < best->second.first) best->second = {score, it->second.second};
+            }
+    }
+    for (const auto& [key, poses] : chosen)
+        for (const auto& [pos, best] : poses) {
+            dict.Add("word", key, Fields({pos, L"", best.second}));
+            morph.Add("lemma", key, pos.substr(0, pos.find(L'.')));
+        }
+    return chosen.size();
+}
+
 // ---- X -> Russian from a dictd source ----
 
 // The subject dictionaries with enough entries, each a file named by its template, and the
@@ -327,9 +406,17 @@ int Forward(const std::vector<std::wstring>& a) {
     if (!ReadRules(a[3], &rules, &error)) return Fail(error);
     // Options: wordnet=DIR (lemmas by part of speech, irregular forms), forms=FILE (a full-form listing).
     // frequency=TEXT (a Russian text: of a sense's translations, the common one is given).
+    // pivot=DICT (an X-English dictd dictionary, DICT.index and DICT.dict) with englishpairs=PAIRS
+    // (the English-Russian pairs), english=TEXT and source=TEXT (texts of English and of X): the
+    // common words the source lacks, through English.
     std::wstring wordnet, formsListing, frequencyText;
+    PivotOptions pivot;
     for (size_t i = 7; i < a.size(); ++i) {
         if (a[i].starts_with(L"wordnet=")) wordnet = a[i].substr(8);
+        else if (a[i].starts_with(L"pivot=")) pivot.dictionary = a[i].substr(6);
+        else if (a[i].starts_with(L"englishpairs=")) pivot.englishPairs = a[i].substr(13);
+        else if (a[i].starts_with(L"english=")) pivot.englishText = a[i].substr(8);
+        else if (a[i].starts_with(L"source=")) pivot.sourceText = a[i].substr(7);
         else if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
         else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
         else return Fail(L"unknown option " + a[i]);
@@ -349,6 +436,7 @@ int Forward(const std::vector<std::wstring>& a) {
     std::vector<PhrasePair> phrases;
     AddRuntimeRules(rules, dict, &morph);
     size_t senseCount = 0;
+    std::set<std::wstring> known;  // the source's headwords
     for (const auto& text : texts) {
         SourceEntry e = format == L"mueller" ? ParseMuellerEntry(text, &phrases) : ParseWikdictEntry(text);
         if (e.headword.empty() || e.senses.empty()) continue;
@@ -357,6 +445,7 @@ int Forward(const std::vector<std::wstring>& a) {
         std::stable_sort(e.senses.begin(), e.senses.end(), [&](const SourceSense& x, const SourceSense& y) {
             return !Penalised(x, rules) && Penalised(y, rules);
         });
+        known.insert(key);
         std::set<std::wstring> poses;
         for (size_t s = 0; s < e.senses.size(); ++s) {
             const auto& sense = e.senses[s];
@@ -398,6 +487,12 @@ int Forward(const std::vector<std::wstring>& a) {
         std::wstring listing;
         if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
         std::printf("%s: %zu full forms\n", ToUtf8(prefix).c_str(), AddFullForms(rules, listing, morph));
+    }
+    if (!pivot.dictionary.empty()) {
+        if (pivot.englishPairs.empty()) return Fail(L"pivot= needs englishpairs=");
+        size_t added = AddPivotWords(pivot, known, dict, morph, &error);
+        if (!error.empty()) return Fail(error);
+        std::printf("%s: %zu words through English\n", ToUtf8(prefix).c_str(), added);
     }
     if (!wordnet.empty()) {  // WordNet: lemmas by part of speech and irregular forms
         const std::pair<const wchar_t*, const wchar_t*> parts[] = {
@@ -515,7 +610,13 @@ int Inverse(const std::vector<std::wstring>& a) {
     if (!formsListing.empty()) {
         std::wstring listing;
         if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
-        std::printf("%s: %zu generated forms\n", ToUtf8(prefix).c_str(), AddGenerationRules(rules, listing, dict));
+        // The lemmas the direction gives: its translations and the auxiliaries of its rules.
+        std::set<std::wstring> used;
+        for (const auto& [key, candidates] : inverted)
+            for (const auto& c : candidates) used.insert(FoldKey(c.target));
+        for (const auto& f : rules.lines)
+            if (f[0] == L"perfect") used.insert(FoldKey(f[2]));
+        std::printf("%s: %zu generated forms\n", ToUtf8(prefix).c_str(), AddGenerationRules(rules, listing, used, dict));
     }
     if (!frequencyText.empty()) {
         // The target language's common words come first: a text of the language, counted.

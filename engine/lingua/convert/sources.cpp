@@ -161,7 +161,19 @@ std::wstring HostPath(const std::wstring& path) {
     return (!path.empty() && path[0] == L'/') ? L"Z:" + path : path;
 }
 
-std::vector<std::wstring> ReadDictdEntries(const std::wstring& index, const std::wstring& body) {
+std::map<std::wstring, size_t> DictdKeyCounts(const std::wstring& index) {
+    std::map<std::wstring, size_t> counts;
+    std::wstring text;
+    if (!ReadText(index, &text)) return counts;
+    for (auto line : Split(text, L'\n')) {
+        auto key = line.substr(0, line.find(L'\t'));
+        if (!key.empty() && key.find(L' ') == std::wstring_view::npos) ++counts[FoldKey(key)];
+    }
+    return counts;
+}
+
+std::vector<std::wstring> ReadDictdEntries(const std::wstring& index, const std::wstring& body,
+                                           const std::function<bool(std::wstring_view)>& wanted) {
     std::wstring indexText;
     std::string bodyBytes;
     std::vector<std::wstring> entries;
@@ -185,6 +197,7 @@ std::vector<std::wstring> ReadDictdEntries(const std::wstring& index, const std:
     for (auto line : Split(indexText, L'\n')) {
         auto f = Split(line, L'\t');
         if (f.size() < 3 || f[0].starts_with(L"00database") || f[0].starts_with(L"00-database")) continue;
+        if (wanted && !wanted(FoldKey(f[0]))) continue;
         size_t offset = decode(Trim(f[1])), length = decode(Trim(f[2]));
         if (offset + length > bodyBytes.size()) continue;
         entries.push_back(FromUtf8(std::string_view(bodyBytes).substr(offset, length)));
@@ -304,6 +317,52 @@ SourceEntry ParseWikdictEntry(const std::wstring& text) {
     return entry;
 }
 
+SourceEntry ParseEnglishGlossEntry(const std::wstring& text) {
+    SourceEntry entry;
+    entry.bodyChars = text.size();
+    auto lines = Split(text, L'\n');
+    std::wstring_view head = lines[0];
+    size_t angle = head.find(L" <");
+    entry.headword = std::wstring(Trim(CleanText(head.substr(0, std::min(head.find(L" /"), angle)))));
+    std::wstring pos;
+    if (angle != std::wstring_view::npos) {
+        auto inside = head.substr(angle + 2);
+        for (auto part : Split(inside.substr(0, inside.find(L'>')), L',')) {
+            auto t = Trim(part);
+            if (t == L"n" || t == L"v" || t == L"adj" || t == L"adv" || t == L"prep" || t == L"conj" || t == L"pron" ||
+                t == L"num")
+                pos = std::wstring(t);
+            else if (t == L"fem" || t == L"masc" || t == L"neut")
+                entry.gender = t == L"fem" ? L"f" : t == L"masc" ? L"m" : L"nt";
+        }
+    }
+    if (pos.empty()) return entry;  // a plural or a form of another entry
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::wstring_view line = lines[i];
+        if (line.empty() || line[0] == L' ' || line[0] == L'\t') continue;
+        // The English side's own marks ("<n>", "[Br.]") are asides too.
+        std::wstring plain;
+        int depth = 0;
+        for (wchar_t c : line) {
+            if (c == L'<') ++depth;
+            else if (c == L'>') depth = std::max(0, depth - 1);
+            else if (depth == 0) plain += c;
+        }
+        plain = DropAsides(plain);
+        size_t p = 0;
+        while (p < plain.size() && (iswdigit(plain[p]) || plain[p] == L'.' || plain[p] == L' ')) ++p;
+        SourceSense sense;
+        sense.pos = pos;
+        for (auto item : Split(std::wstring_view(plain).substr(p), L',')) {
+            std::wstring t = CleanTranslation(item);
+            if (pos == L"v" && t.starts_with(L"to ")) t = t.substr(3);
+            if (!t.empty() && HasLatin(t) && !HasCyrillic(t)) sense.translations.push_back(t);
+        }
+        if (!sense.translations.empty()) entry.senses.push_back(std::move(sense));
+    }
+    return entry;
+}
+
 // The vocabulary of the rule tables: each kind of line with its fewest fields, and the classes a
 // closed-class word may have (the engine's transfer passes know these and no others).
 // A line has at least `required` fields; missing trailing ones (an empty feature list) are empty,
@@ -317,6 +376,8 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"lemma", 3, 3},    {L"penalty", 2, 2},     {L"subject", 4, 4},     {L"nophrase", 2, 2},
     {L"phrasestart", 2, 2}, {L"plural", 3, 3},   {L"3sg", 3, 3},         {L"analysis", 3, 4},
     {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},
+    {L"capital", 3, 4},     {L"vowel", 5, 5},       {L"perfect", 3, 3},     {L"target", 4, 4},
+    {L"ending", 4, 4},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num"};
@@ -345,7 +406,7 @@ bool ReadRules(const std::wstring& path, Rules* rules, std::wstring* error) {
             return false;
         }
         if (f.size() < kind->fields) f.resize(kind->fields);
-        if (f[0] == L"closed" && std::find(std::begin(kClosedClasses), std::end(kClosedClasses), f[2]) == std::end(kClosedClasses)) {
+        if ((f[0] == L"closed" || f[0] == L"capital") && std::find(std::begin(kClosedClasses), std::end(kClosedClasses), f[2]) == std::end(kClosedClasses)) {
             *error = where + L"unknown class \"" + f[2] + L"\"";
             return false;
         }

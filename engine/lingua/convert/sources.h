@@ -1,5 +1,6 @@
 // Readers of the Debian dictionary sources the converter turns into engine data.
 #pragma once
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -34,13 +35,21 @@ struct PhrasePair {
 
 // A dictd dictionary (index + uncompressed body): the entries in index order. The headword is the
 // body's first line, since index keys are normalised.
-std::vector<std::wstring> ReadDictdEntries(const std::wstring& index, const std::wstring& body);
+// With `wanted`, only the entries whose folded index key it accepts are read.
+std::vector<std::wstring> ReadDictdEntries(const std::wstring& index, const std::wstring& body,
+                                           const std::function<bool(std::wstring_view)>& wanted = {});
+// How many index lines each folded single-word key has: a word of many senses is a common one.
+std::map<std::wstring, size_t> DictdKeyCounts(const std::wstring& index);
 
 // The English-Russian dictionary with numbered senses, part-of-speech marks and labels.
 SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>* phrases);
 // The WikDict X-Russian dictionaries: "<pos, gender>" on the headword line, translation lines,
 // gloss lines (a domain label may open a gloss).
 SourceEntry ParseWikdictEntry(const std::wstring& text);
+// The FreeDict X-English dictionaries: "<pos, gender>" (in any order) on the headword line, then
+// lines of English translations ("food <n>, tucker <n> [Austr.]", "1. favor, favour"), each a
+// sense; examples, synonyms and references are indented.
+SourceEntry ParseEnglishGlossEntry(const std::wstring& text);
 
 // A hand-written rule table: lines of tab-separated fields (comments dropped), the subject labels
 // and the penalised labels.

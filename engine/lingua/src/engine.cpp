@@ -261,8 +261,13 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             }
         }
         std::wstring key = FoldKey(unit.source);
+        // A word the language capitalises inside a sentence to mean another ("Sie": the polite
+        // you) has a rule of its own.
+        std::optional<std::wstring_view> closed;
+        if (unit.cls.empty() && w > 0 && IsUpper(unit.source[0])) closed = Rule(L"capital", key);
+        if (unit.cls.empty() && !closed) closed = Rule(L"closed", key);
         if (unit.cls.empty())
-            if (auto rule = Rule(L"closed", key)) {
+            if (auto rule = closed) {
                 // A word of two closed classes ("sein": be, or his) is the determiner before a
                 // word that can be a noun or an adjective, the other class elsewhere.
                 auto records = Split(*rule, kRecord);
@@ -560,7 +565,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
                 clause.subject = NounSubject(unit);
             unit.out = target_ == Language::Russian  ? Inflect(unit, clause)
                        : target_ == Language::English ? InflectEnglish(unit)
-                                                      : unit.lemma;
+                                                      : InflectFromRules(unit, clause);
             if (unit.negated && !unit.out.empty()) unit.out = L"не " + unit.out;
         } else {
             unit.out = unit.lemma;
@@ -637,7 +642,7 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
         Unit& last = units[end];
         size_t finite = start;
         while (finite < end && !(units[finite].pos == L"v" || units[finite].cls == L"have" || units[finite].cls == L"be" ||
-                                 units[finite].cls == L"modal" || units[finite].cls == L"will"))
+                                 units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will"))
             ++finite;
         if (finite < end) {
             Unit& verb = units[finite];
@@ -651,7 +656,7 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             } else if (last.pos == L"v" && (verb.cls == L"have" || verb.cls == L"be")) {
                 verb.perfect = true;
                 last.features = L"past";
-            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"will")) {
+            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"must" || verb.cls == L"will")) {
                 last.infinitive = true;
             }
         }
@@ -754,7 +759,8 @@ std::wstring Engine::InflectEnglish(const Unit& unit) const {
     if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
     const wchar_t* kind = nullptr;
     bool verb = unit.pos == L"v";
-    if (unit.pos == L"n" && HasTag(unit.features, L"pl")) kind = L"plural";
+    // "три яблока": a counted noun is in the genitive singular, in English the plural.
+    if (unit.pos == L"n" && (HasTag(unit.features, L"pl") || !unit.countNumber.empty())) kind = L"plural";
     else if (verb && HasTag(unit.features, L"pres") && HasTag(unit.features, L"p3") && HasTag(unit.features, L"sg")) kind = L"3sg";
     else if (verb && HasTag(unit.features, L"past")) kind = L"past";
     // A perfective verb's present-looking form is its future: отремонтирую "will repair".
@@ -772,6 +778,46 @@ std::wstring Engine::InflectEnglish(const Unit& unit) const {
     if (word.size() > 1 && ends(L"y") && std::wstring_view(L"aeiou").find(word[word.size() - 2]) == std::wstring_view::npos)
         return word.substr(0, word.size() - 1) + L"ies";
     return word + L"s";
+}
+
+// Forms of a target language that its generator or its rules give ("pres.p3.sg:acheter" achète,
+// "fut.p1.pl:", "imp:", "pp:", "past.p3.sg:", "plural:"): the person and number the Russian verb
+// carries, else its subject's; a past is the "perfect:past" auxiliary's present and the participle
+// (a acheté) where the rules name one. A form the rules lack leaves the lemma.
+std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) const {
+    const std::wstring& word = unit.lemma;
+    if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
+    // The form the rules list for the lemma, else the first regular ending that fits it
+    // ("ending:pres.p3.sg" en -> t: kaufen kauft).
+    auto form = [&](const std::wstring& kind, std::wstring_view lemma) -> std::optional<std::wstring> {
+        if (auto f = Rule(kind, FoldKey(lemma))) return std::wstring(Split(*f, kRecord)[0]);
+        if (auto endings = Rule(L"ending", kind))
+            for (auto record : Split(*endings, kRecord)) {
+                auto e = Split(record, kField);
+                if (e.size() == 2 && lemma.size() > e[0].size() + 1 && lemma.ends_with(e[0]))
+                    return std::wstring(lemma.substr(0, lemma.size() - e[0].size())) + std::wstring(e[1]);
+            }
+        return std::nullopt;
+    };
+    const std::wstring& f = unit.features;
+    if (unit.pos == L"n")
+        return HasTag(f, L"pl") || !unit.countNumber.empty() ? form(L"plural", word).value_or(word) : word;
+    if (unit.pos != L"v" || unit.infinitive) return word;
+    if (unit.imperative || HasTag(f, L"imp")) return form(L"imp", word).value_or(word);
+    const std::wstring& s = clause.subject;
+    std::wstring person = HasTag(f, L"p1") ? L"p1" : HasTag(f, L"p2") ? L"p2" : HasTag(f, L"p3") ? L"p3"
+                          : HasTag(s, L"p1") ? L"p1" : HasTag(s, L"p2") ? L"p2" : L"p3";
+    std::wstring number = HasTag(f, L"pl") ? L"pl" : HasTag(f, L"sg") ? L"sg" : Number(s);
+    std::wstring agreement = person + L"." + number;
+    if (HasTag(f, L"past") || clause.past) {
+        auto participle = form(L"pp", word);
+        if (auto auxiliary = Rule(L"perfect", L"past"); auxiliary && participle)
+            if (auto present = form(L"pres." + agreement, *auxiliary)) return *present + L" " + *participle;
+        return form(L"past." + agreement, word).value_or(participle.value_or(word));
+    }
+    if (HasTag(f, L"fut") || clause.future)
+        if (auto future = form(L"fut." + agreement, word)) return *future;
+    return form(L"pres." + agreement, word).value_or(word);
 }
 
 std::unique_ptr<Direction> Direction::Load(const std::wstring& folder, const std::wstring& prefix, std::wstring* error) {

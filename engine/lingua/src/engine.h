@@ -36,6 +36,7 @@ private:
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
     std::wstring Inflect(const Unit& unit, const Clause& clause) const;
     std::wstring InflectEnglish(const Unit& unit) const;
+    std::wstring InflectFromRules(const Unit& unit, const Clause& clause) const;
     std::wstring NounSubject(const Unit& noun) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;

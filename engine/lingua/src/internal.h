@@ -32,8 +32,12 @@ public:
 private:
     static std::wstring FoldedLookup(std::wstring_view word);
     std::vector<Analysis> AnalyseWithoutPrefix(std::wstring_view word) const;
+    std::wstring PlainVowel(const std::wstring& word, size_t stem, uint32_t v) const;
     DataFile file_;
     Table forms_, rules_, lemmas_, prefixes_;
+    // A stem's vowel that inflection may change, with the reading the change alone makes ("Äpfel":
+    // ä for a, a noun's plural).
+    Table vowels_;
     size_t longestSuffix_ = 0;
 };
 

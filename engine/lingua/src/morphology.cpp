@@ -53,6 +53,7 @@ bool Morphology::Load(const std::wstring& path, std::wstring* error) {
     rules_ = file_.Get("rule");
     prefixes_ = file_.Get("prefix");
     lemmas_ = file_.Get("lemma");
+    vowels_ = file_.Get("vowel");
     longestSuffix_ = LongestKey(rules_);
     return true;
 }
@@ -92,12 +93,36 @@ std::vector<Analysis> Morphology::AnalyseWithoutPrefix(std::wstring_view word) c
             std::wstring lemma = w.substr(0, w.size() - k);
             lemma += f[0];
             auto poses = lemmas_.Find(lemma);
+            // The stem's last changed vowel may be its lemma's plain one ("bäume": baum).
+            for (uint32_t v = 0; !poses && v < vowels_.Size(); ++v) {
+                std::wstring plain = PlainVowel(lemma, w.size() - k, v);
+                if (!plain.empty() && (poses = lemmas_.Find(plain))) lemma = plain;
+            }
             if (!poses) continue;
             for (auto pos : Split(*poses, kRecord))
                 if (pos == f[1]) AddUnique(out, {lemma, std::wstring(f[1]), std::wstring(f[2])});
         }
     }
+    // A changed vowel alone may inflect a word ("äpfel": apfel, plural).
+    for (uint32_t v = 0; v < vowels_.Size(); ++v) {
+        std::wstring plain = PlainVowel(w, w.size(), v);
+        auto f = Split(vowels_.Value(v), kField);
+        if (plain.empty() || f.size() < 3) continue;
+        if (auto poses = lemmas_.Find(plain))
+            for (auto pos : Split(*poses, kRecord))
+                if (pos == f[1]) AddUnique(out, {plain, std::wstring(f[1]), std::wstring(f[2])});
+    }
     return out;
+}
+
+// `word` with the last changed vowel `v` of its first `stem` letters made plain, or empty.
+std::wstring Morphology::PlainVowel(const std::wstring& word, size_t stem, uint32_t v) const {
+    std::wstring_view changed = vowels_.Key(v);
+    size_t at = std::wstring_view(word).substr(0, stem).rfind(changed);
+    if (at == std::wstring_view::npos) return {};
+    std::wstring plain = word;
+    plain.replace(at, changed.size(), Split(vowels_.Value(v), kField)[0]);
+    return plain;
 }
 
 bool RussianMorphology::Load(const std::wstring& path, std::wstring* error) {

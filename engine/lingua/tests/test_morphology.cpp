@@ -56,6 +56,10 @@ TEST(MorphologyTest, AnalysesIrregularAndSuppletiveForms) {
         {L"RE", L"погоды", L"погода"}, {L"RE", L"Старого", L"старый"},
         {L"GR", L"gab", L"geben"},    {L"GR", L"sind", L"sein"},    {L"GR", L"Tische", L"tisch"},
         {L"FR", L"vais", L"aller"},   {L"FR", L"yeux", L"œil"},     {L"FR", L"maisons", L"maison"},
+        // A stem that keeps its e before the ending; a plural by its vowel, with or without ending;
+        // an adjective in e; a word only the German-English dictionary has.
+        {L"GR", L"arbeitet", L"arbeiten"}, {L"GR", L"öffnete", L"öffnen"}, {L"GR", L"Äpfel", L"apfel"},
+        {L"GR", L"Bäume", L"baum"},   {L"GR", L"leises", L"leise"}, {L"GR", L"Wasser", L"wasser"},
     };
     for (const auto& c : cases) {
         auto readings = std::wstring(c.direction) == L"RE" ? Russian().Analyse(c.form)

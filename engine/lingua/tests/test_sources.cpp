@@ -30,6 +30,28 @@ TEST(SourcesTest, WikdictEntryKeepsSensesGenderAndDomainLabels) {
     EXPECT_EQ(e.senses[2].labels, (std::vector<std::wstring>{L"chemie", L"biologie"}));
 }
 
+// The X-English dictionaries: the part of speech and gender in any order on the headword line, a
+// sense a line (numbered or not), the English side's marks dropped, examples and references (indented)
+// not senses; a plural's own entry gives none.
+TEST(SourcesTest, EnglishGlossEntryKeepsSensesOfItsLinesOnly) {
+    SourceEntry water = ParseEnglishGlossEntry(
+        L"Wasser /ˈvasɐ/ <neut, n, sg>\nwater <n>, aqua <n> [chem.]\n      \"Wasser holen\"  - fetch water\n"
+        L"   Synonym: {Nass}\n see: {Wasserhahn}\n");
+    EXPECT_EQ(ToUtf8(water.headword), "Wasser");
+    EXPECT_EQ(ToUtf8(water.gender), "nt");
+    ASSERT_EQ(water.senses.size(), 1u);
+    EXPECT_EQ(ToUtf8(water.senses[0].pos), "n");
+    EXPECT_EQ(Translations(water.senses[0]), (std::vector<std::string>{"water", "aqua"}));
+    SourceEntry service = ParseEnglishGlossEntry(L"service /sɛʀvis/ <n, masc>\n1. favor, favour\n2. service\n");
+    EXPECT_EQ(ToUtf8(service.gender), "m");
+    ASSERT_EQ(service.senses.size(), 2u);
+    EXPECT_EQ(Translations(service.senses[1]), (std::vector<std::string>{"service"}));
+    SourceEntry help = ParseEnglishGlossEntry(L"helfen /hˈɛlfən/ <v, intr>\nto help <v>\n");
+    ASSERT_EQ(help.senses.size(), 1u);
+    EXPECT_EQ(Translations(help.senses[0]), (std::vector<std::string>{"help"}));
+    EXPECT_TRUE(ParseEnglishGlossEntry(L"Männer /ˈmɛnɐ/ <pl>\nmen\n").senses.empty());
+}
+
 TEST(SourcesTest, TextIsCleanedOfStressMarksAndTypographicHyphens) {
     SourceEntry alt = ParseWikdictEntry(L"alt /alt/ <adj>\nстарый, пожило\u0301й 2.\nvon hohem Alter\n");
     ASSERT_EQ(alt.senses.size(), 1u);

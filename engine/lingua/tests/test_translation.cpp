@@ -201,6 +201,50 @@ TEST(TranslationTest, OpeningVerbBeforeAnArticleGivesAnOrder) {
     }
 }
 
+// German: "Sie" capitalised inside a sentence is the polite you, with its possessive; a modal
+// verb in any person governs the infinitive at the clause's end; possessives take their endings.
+TEST(TranslationTest, GermanPoliteYouModalsAndPossessives) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Vergessen Sie Ihren Regenschirm nicht.", "вы ваш", "они"},
+        {L"Können Sie mir helfen?", "вы", "они"},
+        {L"Die Kinder wollen draußen spielen.", "хотят", "шерст"},
+        {L"In der Nähe unseres Hauses", "наш", "unseres"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// From Russian, a verb takes its person, number and tense in the target (the French generator's
+// forms, German endings and irregular presents), a past in French is the passé composé, and a
+// numeral counts its noun in the plural.
+TEST(TranslationTest, RussianVerbsAndCountedNounsAgreeInTheTarget) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"RF", L"Она читает газету.", "Elle lit"},
+        {L"RF", L"Мы работаем дома.", "travaillons"},
+        {L"RF", L"Я купил хлеб.", "ai "},
+        {L"RG", L"Она читает газету.", "liest"},
+        {L"RG", L"Мой отец работает в больнице.", "arbeitet"},
+        {L"RG", L"Я работаю дома.", "arbeite"},
+        {L"RE", L"Я купил три яблока.", "three apples"},
+        {L"RG", L"Я купил три яблока.", "drei"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // German closes a clause with the rest of its verb: a separable particle joins the verb, a
 // participle after haben or sein makes the past, an infinitive after a modal is governed by it; a
 // word of two closed classes ("sein") is told apart by what follows.

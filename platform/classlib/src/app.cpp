@@ -2,26 +2,28 @@
 
 #include "classlib/window.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 namespace {
 
 // The module's title when its application object has no name (or it has no such object).
 CString ModuleTitle(HINSTANCE module) {
     CString title;
     if (title.LoadString(module, AFX_IDS_APP_TITLE)) return title;
-    wchar_t path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(module, path, MAX_PATH);
+    TCHAR path[MAX_PATH];
+    DWORD n = GetModuleFileName(module, path, MAX_PATH);
     title = CString(path, static_cast<int>(n));
-    title = title.Mid(title.ReverseFind(L'\\') + 1);
-    int dot = title.ReverseFind(L'.');
+    title = title.Mid(title.ReverseFind(_T('\\')) + 1);
+    int dot = title.ReverseFind(_T('.'));
     return dot > 0 ? title.Left(dot) : title;
 }
 
 // The command line after the program name.
 LPTSTR ArgumentsOf(LPTSTR commandLine) {
     bool quoted = false;
-    for (; *commandLine && (quoted || (*commandLine != L' ' && *commandLine != L'\t')); ++commandLine)
-        if (*commandLine == L'"') quoted = !quoted;
-    while (*commandLine == L' ' || *commandLine == L'\t') ++commandLine;
+    for (; *commandLine && (quoted || (*commandLine != _T(' ') && *commandLine != _T('\t'))); ++commandLine)
+        if (*commandLine == _T('"')) quoted = !quoted;
+    while (*commandLine == _T(' ') || *commandLine == _T('\t')) ++commandLine;
     return commandLine;
 }
 
@@ -50,12 +52,12 @@ void CWinApp::Attach(HINSTANCE instance, LPTSTR commandLine, int showCommand, bo
 int CWinApp::Run() {
     MSG msg;
     for (;;) {
-        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) CWnd::DeleteTempObjects();  // idle
-        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) CWnd::DeleteTempObjects();  // idle
+        BOOL got = GetMessage(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
         if (!PreTranslateMessage(&msg)) {
             TranslateMessage(&msg);
-            DispatchMessageW(&msg);
+            DispatchMessage(&msg);
         }
     }
     if (msg.message == WM_QUIT) m_exitCode = static_cast<int>(msg.wParam);
@@ -69,21 +71,21 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
     AfxSplitCommandLine(m_lpCmdLine, arguments);
     for (INT_PTR i = 0; i < arguments.GetSize(); ++i) {
         const CString& argument = arguments[i];
-        BOOL isSwitch = !argument.IsEmpty() && (argument[0] == L'-' || argument[0] == L'/');
+        BOOL isSwitch = !argument.IsEmpty() && (argument[0] == _T('-') || argument[0] == _T('/'));
         info.ParseParam(argument.GetString() + (isSwitch ? 1 : 0), isSwitch, i == arguments.GetSize() - 1);
     }
 }
 
 void AfxSplitCommandLine(LPCTSTR commandLine, CStringArray& arguments) {
     arguments.RemoveAll();
-    const TCHAR* p = commandLine ? commandLine : L"";
+    const TCHAR* p = commandLine ? commandLine : _T("");
     for (;;) {
-        while (*p == L' ' || *p == L'\t') ++p;
+        while (*p == _T(' ') || *p == _T('\t')) ++p;
         if (!*p) return;
         CString argument;
         bool quoted = false;
-        for (; *p && (quoted || (*p != L' ' && *p != L'\t')); ++p) {
-            if (*p == L'"')
+        for (; *p && (quoted || (*p != _T(' ') && *p != _T('\t'))); ++p) {
+            if (*p == _T('"'))
                 quoted = !quoted;
             else
                 argument += *p;
@@ -116,6 +118,8 @@ LPCTSTR AfxGetAppName() {
     return title;
 }
 
+CLASSLIB_WIDTH_END
+
 int classlib::RunProgram(HINSTANCE instance, LPTSTR commandLine, int showCommand) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
@@ -124,6 +128,6 @@ int classlib::RunProgram(HINSTANCE instance, LPTSTR commandLine, int showCommand
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     // A quit message that InitInstance posted carries the exit code.
     MSG msg;
-    if (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) app->m_exitCode = static_cast<int>(msg.wParam);
+    if (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) app->m_exitCode = static_cast<int>(msg.wParam);
     return app->ExitInstance();
 }

@@ -5,16 +5,20 @@
 // and a program with its own WinMain and no application object keeps its own.
 #include "classlib/app.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 CWinApp::CWinApp(LPCTSTR appName) {
     if (appName) m_appName = appName;
     m_pszAppName = appName ? m_appName.GetString() : nullptr;
     AfxGetStaticModuleState()->app = this;
 }
 
+CLASSLIB_WIDTH_END
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    return classlib::RunProgram(instance, GetCommandLineW(), showCommand);
+    return classlib::RunProgram(instance, GetCommandLine(), showCommand);
 }
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
-    return classlib::RunProgram(instance, GetCommandLineW(), showCommand);
+    return classlib::RunProgram(instance, GetCommandLine(), showCommand);
 }

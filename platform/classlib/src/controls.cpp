@@ -2,6 +2,8 @@
 
 #include "classlib/module.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 namespace {
 // The text of item `index` of a list, with the list's own length and text messages.
 void ItemText(const CWnd& list, UINT lengthMessage, UINT textMessage, int index, CString& text) {
@@ -20,14 +22,14 @@ void CListBox::GetText(int index, CString& text) const { ItemText(*this, LB_GETT
 
 BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask) {
     DeleteImageList();
-    m_hImageList = ImageList_LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(bitmapId), cx, grow, mask, IMAGE_BITMAP,
+    m_hImageList = ImageList_LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(bitmapId), cx, grow, mask, IMAGE_BITMAP,
                                         LR_CREATEDIBSECTION);
     return m_hImageList != nullptr;
 }
 
 int CImageList::AddMasked(UINT bitmapId, COLORREF mask) {
     HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!bitmap || !m_hImageList) {
         if (bitmap) DeleteObject(bitmap);
         return -1;
@@ -51,59 +53,59 @@ HIMAGELIST CImageList::Detach() {
 }
 
 int CListCtrl::InsertItem(UINT mask, int item, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM data) {
-    LVITEMW info{};
+    LVITEM info{};
     info.mask = mask;
     info.iItem = item;
-    info.pszText = const_cast<LPWSTR>(text);
+    info.pszText = const_cast<LPTSTR>(text);
     info.state = state;
     info.stateMask = stateMask;
     info.iImage = image;
     info.lParam = data;
-    return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&info)));
+    return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&info)));
 }
 
 CString CListCtrl::GetItemText(int item, int subItem) const {
     // The list answers with the length it copied; a full buffer may mean a longer text.
     CString text;
     for (int size = 256;; size *= 2) {
-        LVITEMW info{};
+        LVITEM info{};
         info.iSubItem = subItem;
         info.cchTextMax = size;
         info.pszText = text.GetBufferSetLength(size);
-        int length = static_cast<int>(SendMessage(LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&info)));
+        int length = static_cast<int>(SendMessage(LVM_GETITEMTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&info)));
         text.ReleaseBuffer(length);
         if (length < size - 1) return text;
     }
 }
 
 BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
-    LVITEMW info{};
+    LVITEM info{};
     info.state = state;
     info.stateMask = mask;
     return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&info)));
 }
 
 BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
-    LVITEMW info{};
+    LVITEM info{};
     info.mask = LVIF_PARAM;
     info.iItem = item;
     info.lParam = static_cast<LPARAM>(data);
-    return static_cast<BOOL>(SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&info)));
+    return static_cast<BOOL>(SendMessage(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&info)));
 }
 
 DWORD_PTR CListCtrl::GetItemData(int item) const {
-    LVITEMW info{};
+    LVITEM info{};
     info.mask = LVIF_PARAM;
     info.iItem = item;
     return GetItem(&info) ? static_cast<DWORD_PTR>(info.lParam) : 0;
 }
 
 int CListCtrl::InsertColumn(int column, LPCTSTR heading, int format) {
-    LVCOLUMNW info{};
+    LVCOLUMN info{};
     info.mask = LVCF_FMT | LVCF_TEXT;
     info.fmt = format;
-    info.pszText = const_cast<LPWSTR>(heading);
-    return static_cast<int>(SendMessage(LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info)));
+    info.pszText = const_cast<LPTSTR>(heading);
+    return static_cast<int>(SendMessage(LVM_INSERTCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info)));
 }
 
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -112,3 +114,5 @@ BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     *result = TRUE;
     return TRUE;
 }
+
+CLASSLIB_WIDTH_END

@@ -2,6 +2,8 @@
 
 #include "classlib/msgbox.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 HWND CDataExchange::PrepareCtrl(int id) {
     m_lastControl = ::GetDlgItem(m_pDlgWnd->m_hWnd, id);
     ASSERT(m_lastControl);
@@ -11,7 +13,7 @@ HWND CDataExchange::PrepareCtrl(int id) {
 void CDataExchange::Fail() {
     if (m_lastControl) {
         ::SetFocus(m_lastControl);
-        ::SendMessageW(m_lastControl, EM_SETSEL, 0, -1);
+        ::SendMessage(m_lastControl, EM_SETSEL, 0, -1);
     }
     static CUserException exception;
     throw &exception;
@@ -26,7 +28,7 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
     if (dx->m_bSaveAndValidate)
         CWnd::FromHandle(control)->GetWindowText(value);
     else
-        ::SetWindowTextW(control, value);
+        ::SetWindowText(control, value);
 }
 
 namespace {
@@ -34,9 +36,9 @@ namespace {
 void ExchangeIndex(CDataExchange* dx, int id, int& value, UINT get, UINT set) {
     HWND control = dx->PrepareCtrl(id);
     if (dx->m_bSaveAndValidate)
-        value = static_cast<int>(::SendMessageW(control, get, 0, 0));
+        value = static_cast<int>(::SendMessage(control, get, 0, 0));
     else
-        ::SendMessageW(control, set, static_cast<WPARAM>(value), 0);
+        ::SendMessage(control, set, static_cast<WPARAM>(value), 0);
 }
 }  // namespace
 
@@ -50,23 +52,33 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
     // The group runs from `id` to the next control with WS_GROUP.
     for (int index = 0; button; ++index) {
         if (dx->m_bSaveAndValidate) {
-            if (::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+            if (::SendMessage(button, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
         } else {
-            ::SendMessageW(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+            ::SendMessage(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
         }
         button = ::GetWindow(button, GW_HWNDNEXT);
-        if (button && (::GetWindowLongW(button, GWL_STYLE) & WS_GROUP)) break;
+        if (button && (::GetWindowLong(button, GWL_STYLE) & WS_GROUP)) break;
     }
 }
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
     if (!dx->m_bSaveAndValidate) {
-        ::SendMessageW(dx->LastControl(), EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
+        ::SendMessage(dx->LastControl(), EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
         return;
     }
     if (value.GetLength() <= maxChars) return;
+    CStringW wide;
+    wide.Format(L"Введите не более %d символов.", maxChars);
     CString text;
-    text.Format(L"Введите не более %d символов.", maxChars);
+    if constexpr (sizeof(TCHAR) == sizeof(wchar_t)) {
+        text = reinterpret_cast<const TCHAR*>(wide.GetString());
+    } else {  // the 8-bit build speaks the system code page
+        int bytes = WideCharToMultiByte(CP_ACP, 0, wide, wide.GetLength(), nullptr, 0, nullptr, nullptr);
+        WideCharToMultiByte(CP_ACP, 0, wide, wide.GetLength(), reinterpret_cast<char*>(text.GetBufferSetLength(bytes)),
+                            bytes, nullptr, nullptr);
+    }
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     dx->Fail();
 }
+
+CLASSLIB_WIDTH_END

@@ -4,6 +4,8 @@
 #include "classlib/ddx.h"
 #include "device/system.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, &CDialog::OnOK)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
@@ -15,8 +17,8 @@ END_MESSAGE_MAP()
 namespace {
 
 bool HasCaptionOk(HWND hwnd) {
-    LONG style = GetWindowLongW(hwnd, GWL_STYLE);
-    return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN) && (style & WS_CAPTION) == WS_CAPTION;
+    LONG style = GetWindowLong(hwnd, GWL_STYLE);
+    return (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN) && (style & WS_CAPTION) == WS_CAPTION;
 }
 
 // Where the title-bar OK sits, in window coordinates: at the right of the caption, left of the
@@ -29,7 +31,7 @@ RECT CaptionOkRect(HWND hwnd) {
     const int height = GetSystemMetrics(SM_CYSIZE) - 4;
     const int width = height * 2;
     int right = bar.rcTitleBar.right - 2;
-    if (GetWindowLongW(hwnd, GWL_STYLE) & WS_SYSMENU) right -= GetSystemMetrics(SM_CXSIZE);
+    if (GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU) right -= GetSystemMetrics(SM_CXSIZE);
     int top = bar.rcTitleBar.top + (bar.rcTitleBar.bottom - bar.rcTitleBar.top - height) / 2;
     return RECT{right - width, top, right, top + height};
 }
@@ -40,15 +42,15 @@ void DrawCaptionOk(HWND hwnd, bool pressed) {
     HDC dc = GetWindowDC(hwnd);
     if (!dc) return;
     DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-    NONCLIENTMETRICSW metrics{sizeof metrics};
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    NONCLIENTMETRICS metrics{sizeof metrics};
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     metrics.lfCaptionFont.lfWeight = FW_BOLD;
-    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HFONT font = CreateFontIndirect(&metrics.lfCaptionFont);
     HGDIOBJ previous = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     if (pressed) OffsetRect(&button, 1, 1);
-    DrawTextW(dc, L"OK", 2, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawText(dc, _T("OK"), 2, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, previous);
     DeleteObject(font);
     ReleaseDC(hwnd, dc);
@@ -73,52 +75,26 @@ INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
 
 HWND CDialog::CreateFromTemplate(HWND owner) {
     HINSTANCE resources = AfxGetResourceHandle();
-    HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(m_nIDTemplate), MAKEINTRESOURCEW(5) /* RT_DIALOG */);
-    auto dialogTemplate = found ? static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(resources, found))) : nullptr;
+    HRSRC found = FindResource(resources, MAKEINTRESOURCE(m_nIDTemplate), MAKEINTRESOURCE(5) /* RT_DIALOG */);
+    auto dialogTemplate = found ? static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(resources, found))) : nullptr;
     if (!dialogTemplate) return nullptr;
     HookWindowCreate(this);
-    HWND hwnd = CreateDialogIndirectParamW(resources, dialogTemplate, owner, AfxDlgProc, 0);
+    HWND hwnd = CreateDialogIndirectParam(resources, dialogTemplate, owner, AfxDlgProc, 0);
     UnhookWindowCreate();
     return hwnd;
 }
 
 INT_PTR CDialog::DoModal() {
-    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!owner) {
-        CWnd* main = AfxGetMainWnd();
-        if (main && main != this) owner = main->m_hWnd;
-    }
-    if (owner) owner = GetAncestor(owner, GA_ROOT);
-    // The owner is disabled only on its own thread: disabling a window of another thread waits
-    // for that thread, which may be waiting for this dialog.
-    bool ownerDisabled = owner && GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId() &&
-                         ::IsWindowEnabled(owner);
-    if (ownerDisabled) ::EnableWindow(owner, FALSE);
-
     m_modalResult = -1;
     m_modalRunning = true;
-    if (CreateFromTemplate(owner) && m_modalRunning && m_hWnd) {
-        if (!IsWindowVisible()) ShowWindow(SW_SHOWNORMAL);
-        MSG msg;
-        while (m_modalRunning && m_hWnd) {
-            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) DeleteTempObjects();
-            BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-            if (got == -1) break;
-            if (got == 0) {  // the quit message ends the dialog and is left for the loop outside
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                break;
-            }
-            if (!WalkPreTranslateTree(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
+    {
+        CModalOwnerLock lock(ModalOwner(m_pParentWnd));
+        if (CreateFromTemplate(ModalOwner(m_pParentWnd)) && m_modalRunning && m_hWnd) {
+            if (!IsWindowVisible()) ShowWindow(SW_SHOWNORMAL);
+            RunModalLoop([this] { return m_modalRunning; });
         }
-    }
-    m_modalRunning = false;
-    if (m_hWnd) SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (ownerDisabled) {
-        ::EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
+        m_modalRunning = false;
+        if (m_hWnd) SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (m_hWnd) DestroyWindow();
     return m_modalResult;
@@ -160,7 +136,7 @@ BOOL CDialog::OnInitDialog() {
     // and no icon of its own would show the desktop's default icon; the modal-frame style is
     // what keeps that default away (an icon the program sets later is still drawn).
     if (!(GetStyle() & WS_CHILD) && (GetStyle() & WS_SYSMENU) && !SendMessage(WM_GETICON, ICON_SMALL, 0) &&
-        !SendMessage(WM_GETICON, ICON_BIG, 0) && !GetClassLongPtrW(m_hWnd, GCLP_HICON))
+        !SendMessage(WM_GETICON, ICON_BIG, 0) && !GetClassLongPtr(m_hWnd, GCLP_HICON))
         ModifyStyleEx(0, WS_EX_DLGMODALFRAME, SWP_FRAMECHANGED);
     if (m_bFullScreen && !(GetStyle() & WS_CHILD)) {
         m_fullScreenApplied = true;
@@ -237,5 +213,7 @@ void CDialog::OnOK() {
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
-    return msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hWnd && ::IsDialogMessageW(m_hWnd, msg);
+    return msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hWnd && ::IsDialogMessage(m_hWnd, msg);
 }
+
+CLASSLIB_WIDTH_END

@@ -7,7 +7,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     CWinApp* app = AfxGetApp();
     if (!app) return TRUE;
     if (reason == DLL_PROCESS_ATTACH) {
-        app->Attach(instance, GetCommandLineW(), SW_SHOWNORMAL, true);
+        app->Attach(instance, GetCommandLine(), SW_SHOWNORMAL, true);
         return app->InitInstance();
     }
     if (reason == DLL_PROCESS_DETACH) app->ExitInstance();

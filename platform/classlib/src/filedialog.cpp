@@ -2,6 +2,8 @@
 
 #include "classlib/window.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 namespace {
 
 FileDialogAnswer& Answer() {
@@ -11,11 +13,11 @@ FileDialogAnswer& Answer() {
 
 // The answer of a test that started this program, if it left one.
 bool AnswerFromEnvironment(CString& path, INT_PTR& result) {
-    DWORD length = GetEnvironmentVariableW(L"SUITE_FILE_DIALOG_ANSWER", nullptr, 0);
+    DWORD length = GetEnvironmentVariable(_T("SUITE_FILE_DIALOG_ANSWER"), nullptr, 0);
     if (length == 0) return false;
-    GetEnvironmentVariableW(L"SUITE_FILE_DIALOG_ANSWER", path.GetBufferSetLength(static_cast<int>(length)), length);
+    GetEnvironmentVariable(_T("SUITE_FILE_DIALOG_ANSWER"), path.GetBufferSetLength(static_cast<int>(length)), length);
     path.ReleaseBuffer();
-    result = path.CompareNoCase(L"cancel") == 0 ? IDCANCEL : IDOK;
+    result = path.CompareNoCase(_T("cancel")) == 0 ? IDCANCEL : IDOK;
     return true;
 }
 
@@ -35,11 +37,11 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt, LPCTSTR fileNa
         m_defaultExt = defaultExt;
         m_ofn.lpstrDefExt = m_defaultExt;
     }
-    if (fileName) lstrcpynW(m_file, fileName, MAX_PATH);
+    if (fileName) lstrcpyn(m_file, fileName, MAX_PATH);
     if (filter) {
         // "a|b|" becomes the platform's "a\0b\0\0".
         m_filter = filter;
-        m_filter.Replace(L'|', L'\0');
+        m_filter.Replace(_T('|'), _T('\0'));
         m_ofn.lpstrFilter = m_filter;
     }
 }
@@ -50,14 +52,14 @@ INT_PTR CFileDialog::DoModal() {
     INT_PTR result;
     bool answered = Answer() ? (result = Answer()(m_ofn, m_open, path), true) : AnswerFromEnvironment(path, result);
     if (!answered) {
-        BOOL chosen = m_open ? GetOpenFileNameW(&m_ofn) : GetSaveFileNameW(&m_ofn);
+        BOOL chosen = m_open ? GetOpenFileName(&m_ofn) : GetSaveFileName(&m_ofn);
         return chosen ? IDOK : IDCANCEL;
     }
     if (result != IDOK) return IDCANCEL;
-    int name = path.ReverseFind(L'\\') + 1;
-    if (path.Find(L'.', name) < 0 && !m_defaultExt.IsEmpty()) path += L"." + m_defaultExt;
-    lstrcpynW(m_file, path, MAX_PATH);
-    int dot = path.ReverseFind(L'.');
+    int name = path.ReverseFind(_T('\\')) + 1;
+    if (path.Find(_T('.'), name) < 0 && !m_defaultExt.IsEmpty()) path += _T(".") + m_defaultExt;
+    lstrcpyn(m_file, path, MAX_PATH);
+    int dot = path.ReverseFind(_T('.'));
     m_ofn.nFileOffset = static_cast<WORD>(name);
     m_ofn.nFileExtension = static_cast<WORD>(dot >= name ? dot + 1 : path.GetLength());
     return IDOK;
@@ -65,11 +67,13 @@ INT_PTR CFileDialog::DoModal() {
 
 CString CFileDialog::GetFileName() const {
     CString path = m_file;
-    return path.Mid(path.ReverseFind(L'\\') + 1);
+    return path.Mid(path.ReverseFind(_T('\\')) + 1);
 }
 
 CString CFileDialog::GetFileExt() const {
     CString name = GetFileName();
-    int dot = name.ReverseFind(L'.');
+    int dot = name.ReverseFind(_T('.'));
     return dot < 0 ? CString() : name.Mid(dot + 1);
 }
+
+CLASSLIB_WIDTH_END

@@ -2,14 +2,16 @@
 
 #include "temporary.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 namespace {
 using TempFonts = classlib::TemporaryObjects<CFont, HFONT>;
 using TempDCs = classlib::TemporaryObjects<CDC, HDC>;
 }  // namespace
 
-BOOL CFont::CreateFontIndirect(const LOGFONTW* logFont) {
+BOOL CFont::CreateFontIndirect(const LOGFONT* logFont) {
     DeleteObject();
-    m_hObject = ::CreateFontIndirectW(logFont);
+    m_hObject = ::CreateFontIndirect(logFont);
     return m_hObject != nullptr;
 }
 
@@ -40,9 +42,9 @@ int CDC::SetClipRect(LPCRECT rect) {
     return kind;
 }
 
-SIZE CDC::GetTextExtent(LPCWSTR text, int length) const {
+SIZE CDC::GetTextExtent(LPCTSTR text, int length) const {
     SIZE size{0, 0};
-    ::GetTextExtentExPointW(m_hDC, text, length, 0, nullptr, nullptr, &size);
+    ::GetTextExtentExPoint(m_hDC, text, length, 0, nullptr, nullptr, &size);
     return size;
 }
 
@@ -50,3 +52,5 @@ void DeleteTemporaryGdiObjects() {
     TempFonts::Clear([](CFont& f) { f.m_hObject = nullptr; });
     TempDCs::Clear([](CDC& d) { d.m_hDC = nullptr; });
 }
+
+CLASSLIB_WIDTH_END

@@ -4,6 +4,8 @@
 #include "classlib/window.h"
 #include "temporary.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 namespace {
 using TempMenus = classlib::TemporaryObjects<CMenu, HMENU>;
 
@@ -15,7 +17,7 @@ PopupMenuAnswer& Answer() {
 
 void AfxSetPopupMenuAnswer(PopupMenuAnswer answer) { Answer() = std::move(answer); }
 
-BOOL CMenu::LoadMenu(UINT id) { return Attach(::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id))); }
+BOOL CMenu::LoadMenu(UINT id) { return Attach(::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(id))); }
 
 BOOL CMenu::Attach(HMENU menu) {
     if (!menu || m_hMenu) return FALSE;
@@ -49,6 +51,8 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
     if (!Answer()) return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, ownerWindow, nullptr);
     UINT command = Answer()(m_hMenu);
     if (flags & TPM_RETURNCMD) return static_cast<BOOL>(command);
-    if (command && ownerWindow) ::PostMessageW(ownerWindow, WM_COMMAND, command, 0);
+    if (command && ownerWindow) ::PostMessage(ownerWindow, WM_COMMAND, command, 0);
     return TRUE;
 }
+
+CLASSLIB_WIDTH_END

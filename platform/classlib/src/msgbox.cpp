@@ -3,6 +3,8 @@
 #include "classlib/app.h"
 #include "classlib/window.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 namespace {
 
 thread_local UINT t_boxType = 0;
@@ -14,7 +16,7 @@ LRESULT CALLBACK MarkBox(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND && !t_box) {
         wchar_t name[16] = {};
         GetClassNameW(hwnd, name, 16);
-        if (lstrcmpW(name, L"#32770") == 0 && !(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
+        if (lstrcmpW(name, L"#32770") == 0 && !(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) {
             t_box = hwnd;
             SetPropW(hwnd, kMessageBoxTypeProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(t_boxType)));
         }
@@ -50,8 +52,8 @@ int SuiteMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     HWND savedBox = t_box;
     t_boxType = type;
     t_box = nullptr;
-    HHOOK hook = SetWindowsHookExW(WH_CBT, MarkBox, nullptr, GetCurrentThreadId());
-    int result = MessageBoxW(owner, text, caption, type);
+    HHOOK hook = SetWindowsHookEx(WH_CBT, MarkBox, nullptr, GetCurrentThreadId());
+    int result = MessageBox(owner, text, caption, type);
     if (hook) UnhookWindowsHookEx(hook);
     t_boxType = savedType;
     t_box = savedBox;
@@ -71,3 +73,5 @@ int AfxMessageBox(UINT textId, UINT type, UINT helpId) {
     text.LoadString(textId);
     return AfxMessageBox(text, type, helpId == UINT(-1) ? textId : helpId);
 }
+
+CLASSLIB_WIDTH_END

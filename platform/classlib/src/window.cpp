@@ -7,6 +7,8 @@
 #include "classlib/msgbox.h"
 #include "temporary.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 namespace {
 
 // The windows this module's objects own, for every thread of the process.
@@ -57,7 +59,7 @@ bool IsControlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && messa
 
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-    if (!wnd) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (!wnd) return DefWindowProc(hwnd, message, wParam, lParam);
     CurrentMessage saved = t_current;
     t_current = {message, wParam, lParam};
     LRESULT result = wnd->WindowProc(message, wParam, lParam);
@@ -69,7 +71,7 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             app->m_pMainWnd = nullptr;
             if (!app->IsLibrary()) PostQuitMessage(0);
         }
-        if (wnd->m_pfnSuper) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wnd->m_pfnSuper));
+        if (wnd->m_pfnSuper) SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wnd->m_pfnSuper));
         wnd->m_pfnSuper = nullptr;
         wnd->m_ownsWindow = false;
         wnd->Detach();
@@ -129,7 +131,7 @@ HWND CWnd::Detach() {
 BOOL CWnd::SubclassWindow(HWND hwnd) {
     if (!Attach(hwnd)) return FALSE;
     PreSubclassWindow();
-    m_pfnSuper = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+    m_pfnSuper = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
     return TRUE;
 }
 
@@ -139,14 +141,14 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
 }
 
 HWND CWnd::UnsubclassWindow() {
-    if (m_pfnSuper) SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    if (m_pfnSuper) SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
     return Detach();
 }
 
 void CWnd::HookWindowCreate(CWnd* wnd) {
     t_creating = wnd;
-    if (!t_createHook) t_createHook = SetWindowsHookExW(WH_CBT, TieOnCreate, nullptr, GetCurrentThreadId());
+    if (!t_createHook) t_createHook = SetWindowsHookEx(WH_CBT, TieOnCreate, nullptr, GetCurrentThreadId());
 }
 
 void CWnd::UnhookWindowCreate() {
@@ -158,7 +160,7 @@ void CWnd::UnhookWindowCreate() {
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR title, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU idOrMenu, LPVOID param) {
     HookWindowCreate(this);
-    HWND hwnd = CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, idOrMenu,
+    HWND hwnd = CreateWindowEx(exStyle, className, title, style, x, y, width, height, parent, idOrMenu,
                                 AfxGetInstanceHandle(), param);
     UnhookWindowCreate();
     if (!hwnd) return FALSE;
@@ -219,7 +221,7 @@ BOOL CWnd::WalkPreTranslateTree(MSG* msg) {
     for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
         CWnd* wnd = FromHandlePermanent(hwnd);
         if (wnd && wnd->PreTranslateMessage(msg)) return TRUE;
-        if (!(::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) break;  // a top-level window ends the walk
+        if (!(::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) break;  // a top-level window ends the walk
     }
     return FALSE;
 }
@@ -227,24 +229,24 @@ BOOL CWnd::WalkPreTranslateTree(MSG* msg) {
 LRESULT CWnd::Default() { return DefWindowProc(t_current.message, t_current.wParam, t_current.lParam); }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper) return CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+    if (m_pfnSuper) return CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProc(m_hWnd, message, wParam, lParam);
 }
 
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
 
 void CWnd::GetWindowText(CString& text) const {
     int length = GetWindowTextLength();
-    int got = ::GetWindowTextW(m_hWnd, text.GetBufferSetLength(length), length + 1);
+    int got = ::GetWindowText(m_hWnd, text.GetBufferSetLength(length), length + 1);
     text.ReleaseBuffer(got);
 }
 
 namespace {
 BOOL ModifyLong(HWND hwnd, int index, DWORD remove, DWORD add, UINT swpFlags) {
-    DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, index));
+    DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, index));
     DWORD changed = (style & ~remove) | add;
     if (changed == style) return FALSE;
-    SetWindowLongW(hwnd, index, static_cast<LONG>(changed));
+    SetWindowLong(hwnd, index, static_cast<LONG>(changed));
     if (swpFlags)
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
     return TRUE;
@@ -258,6 +260,92 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) {
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
     return SuiteMessageBox(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
+}
+
+void CWnd::CenterWindow(CWnd* alternate) {
+    HWND over = alternate ? alternate->m_hWnd
+                          : ((GetStyle() & WS_CHILD) ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER));
+    RECT area, window;
+    if (over && ::IsWindowVisible(over) && !::IsIconic(over)) {
+        ::GetWindowRect(over, &area);
+    } else {
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+        over = nullptr;
+    }
+    GetWindowRect(&window);
+    int x = (area.left + area.right - (window.right - window.left)) / 2;
+    int y = (area.top + area.bottom - (window.bottom - window.top)) / 2;
+    if (GetStyle() & WS_CHILD) {  // a child's position is in its parent's client coordinates
+        POINT at{x, y};
+        ::ScreenToClient(::GetParent(m_hWnd), &at);
+        x = at.x, y = at.y;
+    }
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+    static SRWLOCK lock = SRWLOCK_INIT;
+    static std::map<CString, int>* names = new std::map<CString, int>;  // kept for the process's life
+    CString name;
+    name.Format(_T("Afx:%p:%x:%p:%p:%p"), static_cast<void*>(AfxGetInstanceHandle()), classStyle,
+                static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
+    AcquireSRWLockExclusive(&lock);
+    auto found = names->find(name);
+    if (found == names->end()) {
+        WNDCLASS wc{};
+        wc.style = classStyle;
+        wc.lpfnWndProc = ::DefWindowProc;
+        wc.hInstance = AfxGetInstanceHandle();
+        wc.hCursor = cursor;
+        wc.hbrBackground = background;
+        wc.hIcon = icon;
+        wc.lpszClassName = name;
+        RegisterClass(&wc);
+        found = names->emplace(name, 0).first;
+    }
+    LPCTSTR result = found->first.GetString();
+    ReleaseSRWLockExclusive(&lock);
+    return result;
+}
+
+// --- modal windows ---
+
+HWND CWnd::ModalOwner(CWnd* parent) const {
+    HWND owner = parent ? parent->m_hWnd : nullptr;
+    if (!owner) {
+        CWnd* main = AfxGetMainWnd();
+        if (main && main != this) owner = main->m_hWnd;
+    }
+    return owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+}
+
+void CWnd::RunModalLoop(const std::function<bool()>& keepGoing) {
+    MSG msg;
+    while (keepGoing() && m_hWnd) {
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) DeleteTempObjects();
+        BOOL got = GetMessage(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {  // the quit message ends the modal window and is left for the loop outside
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!WalkPreTranslateTree(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+}
+
+CModalOwnerLock::CModalOwnerLock(HWND owner)
+    : m_owner(owner),
+      m_disabled(owner && GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId() && ::IsWindowEnabled(owner)) {
+    if (m_disabled) ::EnableWindow(m_owner, FALSE);
+}
+
+CModalOwnerLock::~CModalOwnerLock() {
+    if (!m_disabled) return;
+    ::EnableWindow(m_owner, TRUE);
+    SetActiveWindow(m_owner);
 }
 
 // --- message maps ---
@@ -300,6 +388,13 @@ BOOL CCmdTarget::DispatchToMap(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     return FALSE;
 }
 
+BOOL CCmdTarget::HandlesCommand(UINT id) const {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr)
+        for (const AFX_MSGMAP_ENTRY* e = map->entries; e->call; ++e)
+            if (e->message == WM_COMMAND && e->code == 0 && id >= e->firstId && id <= e->lastId) return TRUE;
+    return FALSE;
+}
+
 // --- the hourglass ---
 
 namespace {
@@ -308,13 +403,13 @@ thread_local HCURSOR t_cursorBeforeWait = nullptr;
 }  // namespace
 
 void CCmdTarget::BeginWaitCursor() {
-    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (t_waitDepth++ == 0) t_cursorBeforeWait = previous;
 }
 
 void CCmdTarget::EndWaitCursor() {
     if (t_waitDepth == 0) return;
-    if (--t_waitDepth == 0) SetCursor(t_cursorBeforeWait ? t_cursorBeforeWait : LoadCursorW(nullptr, IDC_ARROW));
+    if (--t_waitDepth == 0) SetCursor(t_cursorBeforeWait ? t_cursorBeforeWait : LoadCursor(nullptr, IDC_ARROW));
 }
 
 namespace {
@@ -326,4 +421,6 @@ CCmdTarget& WaitCursorTarget() {
 
 CWaitCursor::CWaitCursor() { WaitCursorTarget().BeginWaitCursor(); }
 CWaitCursor::~CWaitCursor() { WaitCursorTarget().EndWaitCursor(); }
-void CWaitCursor::Restore() { SetCursor(LoadCursorW(nullptr, IDC_WAIT)); }
+void CWaitCursor::Restore() { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
+
+CLASSLIB_WIDTH_END

@@ -7,6 +7,7 @@
 // (The library's program and library entries are taken only by modules that define no WinMain
 // or DllMain of their own; a library with its own DllMain starts its application object itself.)
 #pragma once
+#include "classlib/width.h"
 #include <windows.h>
 
 #include "classlib/collections.h"
@@ -14,8 +15,15 @@
 #include "classlib/msgmap.h"
 #include "classlib/string.h"
 
+CLASSLIB_WIDTH_BEGIN
+
 // The string id of the program's title, used when the application object is given no name.
 inline constexpr UINT AFX_IDS_APP_TITLE = 57344;
+// The help command; an application that maps it (ON_COMMAND(ID_HELP, &CWinApp::OnHelp)) gives
+// its property pages a Help button.
+#ifndef ID_HELP
+#define ID_HELP 0xE146
+#endif
 
 // Receives the program's arguments one by one (CWinApp::ParseCommandLine).
 class CCommandLineInfo {
@@ -54,6 +62,8 @@ public:
     // Records the registry key under which the application's settings belong.
     void SetRegistryKey(LPCTSTR key);
     void SetRegistryKey(UINT id);
+    // The help command's handler (the suite's programs bring no help of their own here).
+    afx_msg void OnHelp() {}
 
     HINSTANCE m_hInstance = nullptr;
     LPTSTR m_lpCmdLine = nullptr;  // the arguments after the program name
@@ -77,10 +87,13 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 LPCTSTR AfxGetAppName();
 
+// Splits a command line the way ParseCommandLine does: a double-quoted run belongs to one
+// argument and loses its quotes; white space outside quotes separates arguments.
+void AfxSplitCommandLine(LPCTSTR commandLine, CStringArray& arguments);
+
+CLASSLIB_WIDTH_END
+
 // The library's program entry: runs the application object of the program.
 namespace classlib {
 int RunProgram(HINSTANCE instance, LPTSTR commandLine, int showCommand);
 }
-// Splits a command line the way ParseCommandLine does: a double-quoted run belongs to one
-// argument and loses its quotes; white space outside quotes separates arguments.
-void AfxSplitCommandLine(LPCTSTR commandLine, CStringArray& arguments);

@@ -14,4 +14,5 @@
 #include "classlib/msgbox.h"
 #include "classlib/filedialog.h"
 #include "classlib/menu.h"
+#include "classlib/propsheet.h"
 #include "classlib/socket.h"

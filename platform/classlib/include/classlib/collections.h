@@ -9,6 +9,7 @@
 
 #include "classlib/heap.h"
 #include "classlib/string.h"
+#include "classlib/width.h"
 
 template <typename T, typename ARG = const T&>
 class CArray {
@@ -98,6 +99,9 @@ private:
     INT_PTR m_capacity = 0;
 };
 
+CLASSLIB_WIDTH_BEGIN
 class CStringArray : public CArray<CString, const CString&> {};
 class CPtrArray : public CArray<void*, void*> {};
 class CWordArray : public CArray<WORD, WORD> {};
+
+CLASSLIB_WIDTH_END

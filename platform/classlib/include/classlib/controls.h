@@ -1,9 +1,12 @@
 // The control classes: each is a CWnd for one of the platform's controls, with that control's
 // messages as members. A dialog ties them to its controls with DDX_Control.
 #pragma once
+#include "classlib/width.h"
 #include "classlib/window.h"
 
 #include <commctrl.h>
+
+CLASSLIB_WIDTH_BEGIN
 
 class CStatic : public CWnd {
 public:
@@ -20,7 +23,7 @@ class CEdit : public CWnd {
 public:
     // Makes an edit control as a child of `parent` (WS_CHILD is added; without WS_VISIBLE it is hidden).
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-        return CreateEx(0, L"EDIT", nullptr, style | WS_CHILD, rect, parent, id);
+        return CreateEx(0, _T("EDIT"), nullptr, style | WS_CHILD, rect, parent, id);
     }
     void SetSel(int start, int end, BOOL noScroll = FALSE) {
         SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end);
@@ -62,10 +65,10 @@ public:
 class CTabCtrl : public CWnd {
 public:
     LONG InsertItem(int index, LPCTSTR text) {
-        TCITEMW item{};
+        TCITEM item{};
         item.mask = TCIF_TEXT;
-        item.pszText = const_cast<LPWSTR>(text);
-        return static_cast<LONG>(SendMessage(TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+        item.pszText = const_cast<LPTSTR>(text);
+        return static_cast<LONG>(SendMessage(TCM_INSERTITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
     }
     int GetCurSel() const { return static_cast<int>(SendMessage(TCM_GETCURSEL)); }
     int SetCurSel(int index) { return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index))); }
@@ -117,7 +120,7 @@ public:
     int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
     int InsertItem(UINT mask, int item, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM data);
     int InsertItem(int item, LPCTSTR text, int image) { return InsertItem(LVIF_TEXT | LVIF_IMAGE, item, text, 0, 0, image, 0); }
-    BOOL GetItem(LVITEMW* item) const { return static_cast<BOOL>(SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(item))); }
+    BOOL GetItem(LVITEM* item) const { return static_cast<BOOL>(SendMessage(LVM_GETITEM, 0, reinterpret_cast<LPARAM>(item))); }
     CString GetItemText(int item, int subItem) const;
     UINT GetItemState(int item, UINT mask) const {
         return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(item), static_cast<LPARAM>(mask)));
@@ -138,8 +141,8 @@ public:
     }
 
     int InsertColumn(int column, LPCTSTR heading, int format = LVCFMT_LEFT);
-    BOOL GetColumn(int column, LVCOLUMNW* info) const {
-        return static_cast<BOOL>(SendMessage(LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(info)));
+    BOOL GetColumn(int column, LVCOLUMN* info) const {
+        return static_cast<BOOL>(SendMessage(LVM_GETCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(info)));
     }
     int GetColumnWidth(int column) const { return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column))); }
     BOOL SetColumnWidth(int column, int width) {
@@ -156,14 +159,14 @@ class CTreeCtrl : public CWnd {
 public:
     HTREEITEM InsertItem(LPCTSTR text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
                          HTREEITEM after = TVI_LAST) {
-        TVINSERTSTRUCTW insert{};
+        TVINSERTSTRUCT insert{};
         insert.hParent = parent;
         insert.hInsertAfter = after;
         insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-        insert.item.pszText = const_cast<LPWSTR>(text);
+        insert.item.pszText = const_cast<LPTSTR>(text);
         insert.item.iImage = image;
         insert.item.iSelectedImage = selectedImage;
-        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
     }
     // `which` is TVSIL_NORMAL or TVSIL_STATE; returns the list the control had.
     HIMAGELIST SetImageList(CImageList* list, int which) {
@@ -175,21 +178,21 @@ public:
         return ((static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK)) >> 12) - 1) == 1;
     }
     BOOL SetCheck(HTREEITEM item, BOOL check = TRUE) {
-        TVITEMW state{};
+        TVITEM state{};
         state.mask = TVIF_HANDLE | TVIF_STATE;
         state.hItem = item;
         state.stateMask = TVIS_STATEIMAGEMASK;
         state.state = INDEXTOSTATEIMAGEMASK(check ? 2 : 1);
-        return static_cast<BOOL>(SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&state)));
+        return static_cast<BOOL>(SendMessage(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&state)));
     }
     CString GetItemText(HTREEITEM item) const {
-        wchar_t text[260] = {};
-        TVITEMW get{};
+        TCHAR text[260] = {};
+        TVITEM get{};
         get.mask = TVIF_HANDLE | TVIF_TEXT;
         get.hItem = item;
         get.pszText = text;
         get.cchTextMax = 260;
-        SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&get));
+        SendMessage(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&get));
         return text;
     }
     BOOL Expand(HTREEITEM item, UINT code) {
@@ -207,3 +210,5 @@ public:
     }
     UINT GetCount() const { return static_cast<UINT>(SendMessage(TVM_GETCOUNT)); }
 };
+
+CLASSLIB_WIDTH_END

@@ -1,7 +1,10 @@
 // Dialog data exchange: DoDataExchange lists, per control, how its contents and a member of the
 // dialog correspond; UpdateData(FALSE) fills the controls, UpdateData(TRUE) reads them back.
 #pragma once
+#include "classlib/width.h"
 #include "classlib/window.h"
+
+CLASSLIB_WIDTH_BEGIN
 
 class CDataExchange {
 public:
@@ -34,3 +37,5 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& value);
 void DDX_LBIndex(CDataExchange* dx, int id, int& value);
 // Limits an edit control to `maxChars` characters; on reading, a longer text fails the exchange.
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);
+
+CLASSLIB_WIDTH_END

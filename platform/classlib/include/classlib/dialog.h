@@ -13,13 +13,17 @@
 // and of WM_SETTINGCHANGE (when the screen changes): a dialog keeps its own size when its own
 // handlers of all three do nothing, or when it removes its title-bar OK (a full-screen dialog is
 // one that has it). A dialog that keeps only the size handling out is still fitted when shown.
+// The 8-bit build serves the desktop: there m_bFullScreen starts clear.
 //
 // The title-bar OK is the extended style WS_EX_CAPTIONOKBTN: the library draws an "OK" button at
 // the right of the caption of any dialog that has it and sends the dialog IDOK when it is
 // clicked. Removing the style (ModifyStyleEx with SWP_FRAMECHANGED) removes the button; a
 // template may carry the style itself.
 #pragma once
+#include "classlib/width.h"
 #include "classlib/window.h"
+
+CLASSLIB_WIDTH_BEGIN
 
 #ifndef WS_EX_CAPTIONOKBTN
 #define WS_EX_CAPTIONOKBTN 0x80000000L
@@ -48,7 +52,11 @@ public:
 
     // Full-screen treatment (above); clear it before the base OnInitDialog to keep the
     // template's size and caption.
+#ifdef UNICODE
     BOOL m_bFullScreen = TRUE;
+#else
+    BOOL m_bFullScreen = FALSE;  // the 8-bit build serves the desktop, whose dialogs keep their size
+#endif
 
     // --- override these ---
     // The base runs UpdateData(FALSE); TRUE lets the dialog set the first focus.
@@ -85,3 +93,5 @@ private:
     bool m_modalRunning = false;
     int m_modalResult = -1;
 };
+
+CLASSLIB_WIDTH_END

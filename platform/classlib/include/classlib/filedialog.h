@@ -5,12 +5,15 @@
 // or the path the user picks). The answer is taken as the user's typed name: without an
 // extension it gets the default one, as in the real dialog.
 #pragma once
+#include "classlib/width.h"
 #include <windows.h>
 #include <commdlg.h>
 
 #include <functional>
 
 #include "classlib/string.h"
+
+CLASSLIB_WIDTH_BEGIN
 
 class CWnd;
 
@@ -31,15 +34,17 @@ public:
     // The extension of the chosen file, without the dot ("" when it has none).
     CString GetFileExt() const;
 
-    OPENFILENAMEW m_ofn;  // the settings; callers may set the filter and filter index directly
+    OPENFILENAME m_ofn;  // the settings; callers may set the filter and filter index directly
 
 private:
     BOOL m_open;
-    wchar_t m_file[MAX_PATH] = {};
+    TCHAR m_file[MAX_PATH] = {};
     CString m_defaultExt, m_filter;
 };
 
 // How a test answers file dialogs: given the dialog's settings and whether it opens, it returns
 // IDOK with `path` set, or IDCANCEL. An empty function brings the real dialog back.
-using FileDialogAnswer = std::function<INT_PTR(const OPENFILENAMEW& settings, BOOL open, CString& path)>;
+using FileDialogAnswer = std::function<INT_PTR(const OPENFILENAME& settings, BOOL open, CString& path)>;
 void AfxSetFileDialogAnswer(FileDialogAnswer answer);
+
+CLASSLIB_WIDTH_END

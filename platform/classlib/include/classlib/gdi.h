@@ -1,6 +1,9 @@
 // Drawing objects: CDC (a device context the library hands to drawing handlers) and CFont.
 #pragma once
+#include "classlib/width.h"
 #include <windows.h>
+
+CLASSLIB_WIDTH_BEGIN
 
 class CFont {
 public:
@@ -9,10 +12,10 @@ public:
     CFont(const CFont&) = delete;
     CFont& operator=(const CFont&) = delete;
 
-    BOOL CreateFontIndirect(const LOGFONTW* logFont);
+    BOOL CreateFontIndirect(const LOGFONT* logFont);
     BOOL DeleteObject();
-    BOOL GetLogFont(LOGFONTW* logFont) const {
-        return ::GetObjectW(m_hObject, sizeof(LOGFONTW), logFont) == sizeof(LOGFONTW);
+    BOOL GetLogFont(LOGFONT* logFont) const {
+        return ::GetObject(m_hObject, sizeof(LOGFONT), logFont) == sizeof(LOGFONT);
     }
     HFONT GetSafeHandle() const { return m_hObject; }
     operator HFONT() const { return m_hObject; }
@@ -57,12 +60,14 @@ public:
     // With the platform's brush of system colour `index` (COLOR_WINDOW ...).
     void FillSysColorRect(LPCRECT rect, int index) { ::FillRect(m_hDC, rect, ::GetSysColorBrush(index)); }
     void DrawFocusRect(LPCRECT rect) { ::DrawFocusRect(m_hDC, rect); }
-    int DrawText(LPCWSTR text, int length, LPRECT rect, UINT format) { return ::DrawTextW(m_hDC, text, length, rect, format); }
+    int DrawText(LPCTSTR text, int length, LPRECT rect, UINT format) { return ::DrawText(m_hDC, text, length, rect, format); }
     // The extent of the text in the selected font.
-    SIZE GetTextExtent(LPCWSTR text, int length) const;
+    SIZE GetTextExtent(LPCTSTR text, int length) const;
 
     HDC m_hDC = nullptr;
 };
 
 // Ends the temporary CDC and CFont objects of this thread (the message loops call it when idle).
 void DeleteTemporaryGdiObjects();
+
+CLASSLIB_WIDTH_END

@@ -3,9 +3,12 @@
 // A popup menu blocks until the user picks; tests answer TrackPopupMenu with
 // AfxSetPopupMenuAnswer instead.
 #pragma once
+#include "classlib/width.h"
 #include <windows.h>
 
 #include <functional>
+
+CLASSLIB_WIDTH_BEGIN
 
 class CWnd;
 
@@ -27,7 +30,7 @@ public:
     // A temporary object for a menu the caller does not own (until the thread is next idle).
     static CMenu* FromHandle(HMENU menu);
 
-    BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCTSTR text = nullptr) { return ::AppendMenuW(m_hMenu, flags, id, text); }
+    BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCTSTR text = nullptr) { return ::AppendMenu(m_hMenu, flags, id, text); }
     CMenu* GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_hMenu, position)); }
     int GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
     // Shows the menu at (x, y) for `owner`. With TPM_RETURNCMD returns the command picked (0 for
@@ -47,3 +50,5 @@ using PopupMenuAnswer = std::function<UINT(HMENU menu)>;
 void AfxSetPopupMenuAnswer(PopupMenuAnswer answer);
 
 void DeleteTemporaryMenus();
+
+CLASSLIB_WIDTH_END

@@ -6,7 +6,11 @@
 #pragma once
 #include <windows.h>
 
+#include "classlib/width.h"
+
+CLASSLIB_WIDTH_BEGIN
 class CWinApp;
+CLASSLIB_WIDTH_END
 
 struct AFX_MODULE_STATE {
     HINSTANCE instance;   // the module holding this copy of the library

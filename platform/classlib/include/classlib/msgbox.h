@@ -2,7 +2,10 @@
 // that also marks the box window with its final type (the window property "MessageBoxType",
 // the MB_ value cast to a handle), so that a test in another process can tell its icon.
 #pragma once
+#include "classlib/width.h"
 #include <windows.h>
+
+CLASSLIB_WIDTH_BEGIN
 
 // The window property on which a box of the suite carries its MB_ type (the value, cast to a
 // handle), so that a reader in another process can tell its icon.
@@ -22,3 +25,5 @@ int AfxMessageBox(UINT textId, UINT type = MB_OK, UINT helpId = UINT(-1));
 
 // A message box exactly as asked (the platform's MessageBox), marked with its type.
 int SuiteMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
+
+CLASSLIB_WIDTH_END

@@ -11,7 +11,10 @@
 // Each entry holds a small function, made by the entry's macro, that unpacks the message's
 // parameters and calls the member with its own signature (checked by the compiler).
 #pragma once
+#include "classlib/width.h"
 #include <windows.h>
+
+CLASSLIB_WIDTH_BEGIN
 
 class CCmdTarget;
 class CWnd;
@@ -44,6 +47,8 @@ public:
     // Looks the message up in this object's maps, most derived class first, and calls the
     // handler. TRUE when a handler took it; `result` is then what the message returns.
     BOOL DispatchToMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // TRUE when this object's maps have an entry for the command `id` (a menu or button command).
+    BOOL HandlesCommand(UINT id) const;
 
     // The hourglass cursor while something long runs; calls nest.
     void BeginWaitCursor();
@@ -158,4 +163,9 @@ protected:                                                    \
 #define ON_WM_CREATE() \
     AFX_MSG_ENTRY(WM_CREATE, 0, 0, 0, *result = self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)))
 #define ON_WM_CLOSE() AFX_MSG_ENTRY(WM_CLOSE, 0, 0, 0, self->OnClose())
+#define ON_WM_PAINT() AFX_MSG_ENTRY(WM_PAINT, 0, 0, 0, self->OnPaint())
+// void OnSysCommand(UINT id, LPARAM lParam)
+#define ON_WM_SYSCOMMAND() AFX_MSG_ENTRY(WM_SYSCOMMAND, 0, 0, 0, self->OnSysCommand(static_cast<UINT>(wParam), lParam))
 #define ON_WM_DESTROY() AFX_MSG_ENTRY(WM_DESTROY, 0, 0, 0, self->OnDestroy())
+
+CLASSLIB_WIDTH_END

@@ -6,6 +6,7 @@
 // The only exception thrown is CMemoryException*, when memory runs out.
 #pragma once
 #include <windows.h>
+#include <tchar.h>
 #include <cstdarg>
 #include <type_traits>
 

@@ -8,11 +8,16 @@
 // WM_COMMAND, WM_NOTIFY, the control colours and an owner-drawn control's WM_DRAWITEM.
 // When the window is destroyed the object lets go of it (and PostNcDestroy runs).
 #pragma once
+#include "classlib/width.h"
 #include <windows.h>
 
 #include "classlib/gdi.h"
 #include "classlib/msgmap.h"
 #include "classlib/string.h"
+
+#include <functional>
+
+CLASSLIB_WIDTH_BEGIN
 
 class CPoint : public POINT {
 public:
@@ -93,20 +98,20 @@ public:
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     BOOL IsChild(const CWnd* wnd) const { return ::IsChild(m_hWnd, wnd->GetSafeHwnd()); }
-    void SetWindowText(LPCTSTR text) { ::SetWindowTextW(m_hWnd, text); }
-    int GetWindowText(LPTSTR buffer, int size) const { return ::GetWindowTextW(m_hWnd, buffer, size); }
+    void SetWindowText(LPCTSTR text) { ::SetWindowText(m_hWnd, text); }
+    int GetWindowText(LPTSTR buffer, int size) const { return ::GetWindowText(m_hWnd, buffer, size); }
     void GetWindowText(CString& text) const;
-    int GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
+    int GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
     BOOL ShowWindow(int show) { return ::ShowWindow(m_hWnd, show); }
     BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return ::SendMessageW(m_hWnd, message, wParam, lParam);
+        return ::SendMessage(m_hWnd, message, wParam, lParam);
     }
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return ::PostMessageW(m_hWnd, message, wParam, lParam);
+        return ::PostMessage(m_hWnd, message, wParam, lParam);
     }
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
         return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : nullptr, x, y, cx, cy, flags);
@@ -118,9 +123,12 @@ public:
         MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
     }
     void GetWindowRect(LPRECT rect) const { ::GetWindowRect(m_hWnd, rect); }
+    // Centres the window over `alternate` or else its owner (parent for a child) when that is
+    // visible and not minimised, otherwise in the screen's work area.
+    void CenterWindow(CWnd* alternate = nullptr);
     void GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
-    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)); }
-    DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_EXSTYLE)); }
+    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE)); }
+    DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE)); }
     // Change the style bits; with `swpFlags`, SetWindowPos applies the change (frame and all).
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags = 0);
@@ -150,6 +158,12 @@ public:
     static void UnhookWindowCreate();
     // Ends the temporary objects FromHandle made on this thread (the message loops call it when idle).
     static void DeleteTempObjects();
+    // Modal windows (dialogs, property sheets): the owner a modal window of `parent` gets (its
+    // top-level window, else the program's main window unless that is this window) ...
+    HWND ModalOwner(CWnd* parent) const;
+    // ... and the loop: handles this thread's messages while `keepGoing` says so and the window
+    // exists. The quit message ends it too and is posted again for the loop outside.
+    void RunModalLoop(const std::function<bool()>& keepGoing);
 
 protected:
     // Runs the message map for `message` (reflecting control notifications to the control
@@ -163,3 +177,25 @@ private:
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     bool m_temporary = false;
 };
+
+// A window class of the library's window procedure's kind (the default procedure; the object's
+// message map does the work) with these class settings, registered once; its name.
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                            HICON icon = nullptr);
+
+// While it lives, the owner of a modal window is disabled (only when it is this thread's window:
+// disabling a window of another thread waits for that thread, which may be waiting for the modal
+// one); at its end the owner is enabled and active again.
+class CModalOwnerLock {
+public:
+    explicit CModalOwnerLock(HWND owner);
+    ~CModalOwnerLock();
+    CModalOwnerLock(const CModalOwnerLock&) = delete;
+    CModalOwnerLock& operator=(const CModalOwnerLock&) = delete;
+
+private:
+    HWND m_owner;
+    bool m_disabled;
+};
+
+CLASSLIB_WIDTH_END

@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "classlib/string.h"
+#include "classlib/width.h"
 
+CLASSLIB_WIDTH_BEGIN
 class CWnd;
+CLASSLIB_WIDTH_END
 
 // The host window and what a plug-in knows of it.
 struct HostFindRecord {

@@ -1,0 +1,5 @@
+#include "ConfirmDlg.h"
+
+#include "resource.h"
+
+CConfirmDlg::CConfirmDlg() : CBasePage(IDD_CONFIRM) {}

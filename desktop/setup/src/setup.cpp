@@ -1,0 +1,4 @@
+// setup.exe: the desktop installer of the suite.
+#include "InstallerApp.h"
+
+CInstallerApp theApp;
