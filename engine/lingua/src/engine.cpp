@@ -290,6 +290,21 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
                 unit.features = f.size() > 2 ? std::wstring(f[2]) : L"";
                 unit.pos = unit.cls;
             }
+        // Any form of a Russian determiner ("нашу", "этой") is its lemma's, when that is a fixed
+        // closed-class word.
+        if (unit.cls.empty() && source_ == Language::Russian)
+            for (const auto& a : readings[w]) {
+                if (a.pos == L"n" || a.pos == L"v") continue;
+                auto rule = Rule(L"closed", a.lemma);
+                if (!rule) continue;
+                auto f = Split(Split(*rule, kRecord)[0], kField);
+                if (f[0] != L"fixed" && f[0] != L"adjlike") continue;
+                unit.cls = std::wstring(f[0]);
+                unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
+                unit.features = f.size() > 2 ? std::wstring(f[2]) : L"";
+                unit.pos = unit.cls;
+                break;
+            }
         // Any form of an auxiliary or modal verb ("avions", "pouvait") is that verb's closed class,
         // in the form's own tense.
         if (unit.cls.empty())
@@ -571,6 +586,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
             unit.out = unit.lemma;
         }
     }
+    if (target_ != Language::Russian) AddArticles(units);
     // Adjectives before a noun take its gender, number, case and animacy.
     if (target_ == Language::Russian)
         for (size_t u = 0; u < units.size(); ++u) {
@@ -661,6 +677,27 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             }
         }
         start = end + 1;
+    }
+}
+
+// A target language with articles gives a noun group one unless a word determines it already
+// (a possessive, a demonstrative, a numeral: the rules' "determiner" words), another noun governs
+// it ("cup tea") or it is a name (capitalised inside a Russian sentence). The article is the rules'
+// "article:noun"; a language without one there is left as it is.
+void Engine::AddArticles(std::vector<Unit>& units) const {
+    auto article = Rule(L"article", L"noun");
+    if (!article) return;
+    for (size_t u = 0; u < units.size(); ++u) {
+        if (units[u].pos != L"n" || units[u].out.empty() || units[u].cls == L"unknown") continue;
+        if (u > 0 && IsUpper(units[u].source[0])) continue;
+        size_t k = u;  // the group's first word, past its adjectives
+        while (k > 0 && (units[k - 1].pos == L"adj" || units[k - 1].pos == L"adv")) --k;
+        if (units[k].out.empty()) continue;
+        if (k > 0) {
+            const Unit& before = units[k - 1];
+            if (before.cls == L"num" || before.pos == L"n" || Rule(L"determiner", FoldKey(before.out))) continue;
+        }
+        units[k].out = std::wstring(*article) + L" " + units[k].out;
     }
 }
 

@@ -237,11 +237,33 @@ TEST(TranslationTest, RussianVerbsAndCountedNounsAgreeInTheTarget) {
         {L"RG", L"Мой отец работает в больнице.", "arbeitet"},
         {L"RG", L"Я работаю дома.", "arbeite"},
         {L"RE", L"Я купил три яблока.", "three apples"},
+        // Any form of a Russian determiner is its lemma's closed-class word.
+        {L"RE", L"Мы навестили нашу бабушку.", "our grandmother"},
         {L"RG", L"Я купил три яблока.", "drei"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
         EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// An English noun group gets the article unless a determiner, a numeral or a governing noun has
+// it, or it is a name.
+TEST(TranslationTest, EnglishNounGroupsGetTheirArticle) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Старый дом стоял у реки.", "The old house", "the the"},
+        {L"Моя сестра читает книгу.", "My sister", "the sister"},
+        {L"Я купил три яблока.", "three apples", "the three"},
+        {L"Мы говорили с Анной.", "Anna", "the Anna"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"RE", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
     }
 }
 
