@@ -128,14 +128,15 @@ TEST_F(Docverter, ATranslationPastItsTimeIsReportedAndEnded) {
     EXPECT_NE(outcome.exitCode, static_cast<DWORD>(STILL_ACTIVE));
 }
 
-// About 5 MB of English lines, no two alike, so no cache of the engine's makes it short.
+// About 20 MB of English lines, no two alike, so no cache of the engine's makes it short (the
+// engine takes seconds over 5 MB of them).
 std::string LargeEnglishDocument() {
     const char* subjects[] = {"The old man", "My sister", "The teacher", "A small dog", "Our neighbour", "The driver"};
     const char* verbs[] = {"reads", "sees", "buys", "finds", "wants", "carries", "opens"};
     const char* objects[] = {"a letter", "the red book", "a new house", "the green door", "an apple", "the big table"};
     const char* places[] = {"in the garden", "at home", "in the city", "near the river", "after work"};
     std::string text;
-    for (unsigned line = 0; text.size() < 5u * 1024 * 1024; ++line) {
+    for (unsigned line = 0; text.size() < 20u * 1024 * 1024; ++line) {
         text += subjects[line % 6];
         text += ' ';
         text += verbs[line / 6 % 7];

@@ -63,13 +63,17 @@ BOOL CpverdoAboutDlg::OnInitDialog() {
     return TRUE;
 }
 
+// The base fits the dialog to the work area again when it was given another size (with a size
+// message of its own): the width to follow is the client's as it is now, not `cx`.
 void CpverdoAboutDlg::OnSize(UINT type, int cx, int cy) {
     CDialog::OnSize(type, cx, cy);
     if (!m_lbProducts.m_hWnd || !m_editInfo.m_hWnd) return;
     const int margin = GetSystemMetrics(SM_CXICON) < 33 ? 20 : 35;
+    CRect client;
+    GetClientRect(client);
     for (CWnd* control : {static_cast<CWnd*>(&m_lbProducts), static_cast<CWnd*>(&m_editInfo)}) {
         CRect rect;
         control->GetWindowRect(rect);
-        control->SetWindowPos(nullptr, 0, 0, cx - margin, rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        control->SetWindowPos(nullptr, 0, 0, client.Width() - margin, rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
     }
 }

@@ -3,13 +3,16 @@
 // before its first line feed) and the installed product catalogue.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AboutDlg.h"
+#include "device/system.h"
 #include "gatewaytest/device.h"
 #include "resource.h"
+#include "testsupport/device_profile.h"
 #include "testsupport/modal_responder.h"
 #include "uiauto/ui_driver.h"
 
@@ -129,6 +132,38 @@ TEST_F(About, WithoutDirectionsOrCatalogueItSaysSo) {
         EXPECT_EQ(Products().empty(), !c.productsShown);
         EXPECT_EQ(Notice(), c.productsShown ? L"" : kNoProducts);
         Close();
+    }
+}
+
+// The screen turned (the system tells its windows of the new work area) or the dialog given a
+// size of someone else's: the dialog fills the work area; the list and the information follow
+// its width, the labels keep theirs.
+TEST_F(About, AWiderScreenWidensTheListAndTheInformationButNotTheLabels) {
+    testsupport::ScopedDeviceProfile profile;
+    profile.SetOrientation(L"portrait");
+    device->Add({L"er", kER, L"ER"});
+    Open();
+    const int margin = GetSystemMetrics(SM_CXICON) < 33 ? 20 : 35;
+    const int labels[] = {IDC_TITLE, IDC_INFO_CAPTION, IDC_RULE, IDC_PRODUCTS_CAPTION, IDC_NOTICE};
+    std::vector<int> labelWidths;
+    for (int id : labels) labelWidths.push_back(Width(id));
+    const struct {
+        const wchar_t* orientation;
+        int strayWidth;  // 0: the system's setting-change message
+    } cases[] = {{L"landscape", 0}, {L"portrait", 0}, {L"landscape", 0}, {L"landscape", 200}, {L"portrait", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(uiauto::Narrow(c.orientation) + " " + std::to_string(c.strayWidth));
+        profile.SetOrientation(c.orientation);
+        if (c.strayWidth) dialog->SetWindowPos(nullptr, 0, 0, c.strayWidth, 200, SWP_NOMOVE | SWP_NOZORDER);
+        else dialog->SendMessage(WM_SETTINGCHANGE, 0, 0);
+        CRect window, client;
+        dialog->GetWindowRect(window);
+        dialog->GetClientRect(client);
+        const RECT area = DevGetWorkArea();
+        EXPECT_TRUE(EqualRect(window, &area)) << "the dialog fills the work area";
+        EXPECT_EQ(Width(IDC_PRODUCTS), client.Width() - margin);
+        EXPECT_EQ(Width(IDC_INFO), client.Width() - margin);
+        for (size_t i = 0; i < std::size(labels); ++i) EXPECT_EQ(Width(labels[i]), labelWidths[i]) << labels[i];
     }
 }
 

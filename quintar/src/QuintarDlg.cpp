@@ -137,11 +137,18 @@ void CPVerdoQuintarDlg::OnApply() {
 
 void CPVerdoQuintarDlg::OnCancelButton() { CDialog::OnOK(); }
 
+// The base fits the dialog to the work area again when it was given another size; that fitting
+// comes with a size message of its own, so the width to follow is the client's as it is now,
+// not `cx` (which would leave the list wider than the dialog).
 void CPVerdoQuintarDlg::OnSize(UINT type, int cx, int cy) {
     CDialog::OnSize(type, cx, cy);
     if (!m_list.m_hWnd || !m_btnApply.m_hWnd) return;
-    CRect rect;
+    CRect client, rect;
+    GetClientRect(client);
     m_list.GetWindowRect(rect);
-    m_list.SetWindowPos(nullptr, 0, 0, cx - (IsHighResolution() ? 36 : 18), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    m_list.SetWindowPos(nullptr, 0, 0, client.Width() - (IsHighResolution() ? 36 : 18), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    // The one column stays as wide as the list: left at its first width it would bring a
+    // scroll bar across a narrower list and end the highlight short of a wider one's edge.
+    m_list.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
     m_btnApply.SetFocus();
 }

@@ -1,13 +1,17 @@
 // The integration settings dialog and its check list made in the test process: the section list
 // read for the system's version and ordered, the entries filled from their sections, check boxes
-// toggled by a tap and by the space key, what "Применить" writes, help, and how rows are drawn.
+// toggled by a tap and by the space key, what "Применить" writes, help, a wider screen, and how
+// rows are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "QuintarDlg.h"
+#include "device/system.h"
+#include "helptest/help_page.h"
 #include "resource.h"
 #include "testsupport/modal_responder.h"
 #include "testsupport/device_profile.h"
@@ -194,6 +198,199 @@ TEST_F(Integrations, AnEmptyListShowsNothingAndWritesNothing) {
     Press(IDC_APPLY);
     EXPECT_EQ(Enabled(L"qtest_a"), L"1");
     EXPECT_EQ(Enabled(L"qtest_b"), L"0");
+}
+
+TEST_F(Integrations, HelpShowsTheHelpPageAtItsTopAndOnlyHelpIsTakenBeforeDispatch) {
+    helptest::HelpPage page;  // no page yet
+    Open();
+    MSG help{dialog->m_hWnd, WM_HELP, 0, 0};
+    EXPECT_TRUE(dialog->PreTranslateMessage(&help)) << "without the page: taken, nothing shown";
+    page.Write("<html><body>Справка</body></html>");
+    EXPECT_TRUE(dialog->PreTranslateMessage(&help));
+    // Its window open, so that the page can close it when the test ends.
+    EXPECT_EQ(page.WaitForViewers(1, 1), std::vector<std::string>{"file:\\windows\\pverdo.htm"});
+    EXPECT_EQ(helptest::HelpPage::Viewers().size(), 1u) << "only the request with the page started a viewer";
+
+    // Everything else goes to its window as it comes (no dialog keyboard navigation).
+    for (MSG other : {MSG{List(), WM_KEYDOWN, VK_TAB, 0}, MSG{List(), WM_KEYDOWN, VK_RETURN, 0},
+                      MSG{List(), WM_CHAR, L' ', 0}, MSG{dialog->m_hWnd, WM_COMMAND, IDC_APPLY, 0}}) {
+        SCOPED_TRACE(std::to_string(other.message) + "/" + std::to_string(other.wParam));
+        EXPECT_FALSE(dialog->PreTranslateMessage(&other));
+    }
+}
+
+// The screen turned (the system tells its windows of the new work area) or the dialog given a
+// size of someone else's: the dialog fills the work area and the list follows its width.
+TEST_F(Integrations, TheListFollowsTheDialogsWidthWhenTheScreenTurns) {
+    profile.SetVersion(L"5.0");
+    profile.SetOrientation(L"portrait");
+    Open();
+    const int margin = GetSystemMetrics(SM_CXICON) > 32 ? 36 : 18;
+    CRect before;
+    GetWindowRect(List(), before);
+    const struct {
+        const wchar_t* orientation;
+        int strayWidth;  // 0: the system's setting-change message
+    } cases[] = {{L"landscape", 0}, {L"portrait", 0}, {L"landscape", 0}, {L"landscape", 200}, {L"portrait", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.orientation) + " " + std::to_string(c.strayWidth));
+        profile.SetOrientation(c.orientation);
+        if (c.strayWidth) dialog->SetWindowPos(nullptr, 0, 0, c.strayWidth, 200, SWP_NOMOVE | SWP_NOZORDER);
+        else dialog->SendMessage(WM_SETTINGCHANGE, 0, 0);
+        CRect window, client, list;
+        dialog->GetWindowRect(window);
+        dialog->GetClientRect(client);
+        GetWindowRect(List(), list);
+        const RECT area = DevGetWorkArea();
+        EXPECT_TRUE(EqualRect(window, &area)) << "the dialog fills the work area";
+        EXPECT_EQ(list.Width(), client.Width() - margin);
+        EXPECT_EQ(list.Height(), before.Height()) << "the height stays";
+        EXPECT_EQ(std::make_pair(list.left, list.top), std::make_pair(before.left, before.top)) << "the place stays";
+        EXPECT_EQ(GetFocus(), dialog->m_btnApply.m_hWnd);
+    }
+}
+
+// A row drawn by the list into a picture of its own (a memory bitmap first filled with a colour
+// the list never uses), read back pixel by pixel.
+class RowPicture {
+public:
+    static constexpr COLORREF kUntouched = RGB(1, 2, 3);
+    RowPicture(CCeListCtrlEx& list, int item) {
+        // The row may run past the list's right edge (its column keeps the width it was given).
+        CRect client, bounds;
+        list.GetClientRect(client);
+        list.GetItemRect(item, bounds, LVIR_BOUNDS);
+        size_ = CRect(0, 0, std::max(client.right, bounds.right), std::max(client.bottom, bounds.bottom));
+        HDC screen = GetDC(list.m_hWnd);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, size_.Width(), size_.Height());
+        ReleaseDC(list.m_hWnd, screen);
+        oldBitmap_ = SelectObject(dc_, bitmap_);
+        oldFont_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(list.SendMessage(WM_GETFONT)));
+        HBRUSH fill = CreateSolidBrush(kUntouched);
+        FillRect(dc_, size_, fill);
+        DeleteObject(fill);
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_LISTVIEW;
+        draw.CtlID = static_cast<UINT>(GetDlgCtrlID(list.m_hWnd));
+        draw.itemID = static_cast<UINT>(item);
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.hwndItem = list.m_hWnd;
+        draw.hDC = dc_;
+        list.GetItemRect(item, &draw.rcItem, LVIR_BOUNDS);
+        list.DrawItem(&draw);
+    }
+    ~RowPicture() {
+        SelectObject(dc_, oldFont_);
+        SelectObject(dc_, oldBitmap_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+    // Whether every pixel of the rectangle is `colour`.
+    bool All(const RECT& r, COLORREF colour) const {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (At(x, y) != colour) return false;
+        return true;
+    }
+    bool Any(const RECT& r, COLORREF colour) const {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (At(x, y) == colour) return true;
+        return false;
+    }
+
+private:
+    CRect size_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr, oldFont_ = nullptr;
+};
+
+TEST_F(Integrations, ARowIsDrawnWithItsCheckBoxIconTextAndHighlight) {
+    profile.SetVersion(L"5.0");
+    Open();
+    CCeListCtrlEx& list = dialog->m_list;
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), window = GetSysColor(COLOR_WINDOW);
+    // Entry 2 ("Первая") is ticked and has image 2; entry 1 has no state image; entry 0's image
+    // is beyond the image list.
+    list.SetItemState(1, 0, LVIS_STATEIMAGEMASK);
+    LVITEMW beyond{};
+    beyond.mask = LVIF_IMAGE;
+    beyond.iItem = 0;
+    beyond.iImage = 7;
+    ListView_SetItem(List(), &beyond);
+
+    const struct {
+        int item;
+        bool focused, listHasFocus;
+        bool checkBox, icon;
+    } cases[] = {
+        {2, false, false, true, true},
+        {2, true, false, true, true},
+        {2, true, true, true, true},
+        {1, false, false, false, true},  // no state image: no check box
+        {0, true, true, true, false},    // an image beyond the list: none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + (c.focused ? " focused" : "") + (c.listHasFocus ? " in focus" : ""));
+        for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_FOCUSED | LVIS_SELECTED);
+        if (c.focused) list.SetItemState(c.item, LVIS_FOCUSED, LVIS_FOCUSED);
+        if (c.listHasFocus) list.SetFocus();
+        else dialog->m_btnApply.SetFocus();
+        ASSERT_EQ(GetFocus() == List(), c.listHasFocus);
+
+        CRect bounds, label, icon;
+        list.GetItemRect(c.item, bounds, LVIR_BOUNDS);
+        list.GetItemRect(c.item, label, LVIR_LABEL);
+        list.GetItemRect(c.item, icon, LVIR_ICON);
+        RowPicture row(list, c.item);
+        const CRect checkBox(bounds.left, bounds.top, icon.left, bounds.bottom);
+        EXPECT_EQ(!row.All(checkBox, RowPicture::kUntouched), c.checkBox) << "check box";
+        EXPECT_EQ(!row.All(icon, RowPicture::kUntouched), c.icon) << "icon";
+        EXPECT_FALSE(row.Any(checkBox, highlight)) << "the check box keeps its own colours";
+
+        // The highlight runs from the text to the right edge; its inside, right of the text.
+        const CRect inside(bounds.right - 8, label.top + 2, bounds.right - 2, label.bottom - 2);
+        EXPECT_TRUE(row.All(inside, c.focused ? highlight : window));
+        // The focus rectangle (dotted, on the highlight's border) only while the list has the focus.
+        const CRect border(label.left, label.top, bounds.right, label.top + 1);
+        EXPECT_EQ(row.All(border, c.focused ? highlight : window), !(c.focused && c.listHasFocus)) << "focus rectangle";
+    }
+}
+
+TEST(FittedText, ATextTooWideIsCutWithDotsToItsLongestBeginningThatFits) {
+    HDC screen = GetDC(nullptr);
+    CDC* dc = CDC::FromHandle(screen);
+    HGDIOBJ old = SelectObject(screen, GetStockObject(DEFAULT_GUI_FONT));
+    const CString text = L"Перевод страниц обозревателя";
+    const int whole = CCeListCtrlEx::GetTextWidth(dc, text);
+    const int dots = CCeListCtrlEx::GetTextWidth(dc, CString(L"..."));
+    const struct {
+        int width;
+        bool cut;
+    } cases[] = {{whole + 20, false}, {whole, false}, {whole - 1, true}, {whole / 2, true}, {dots + 1, true}, {dots, true}, {1, true}, {0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const CString shown = CCeListCtrlEx::FitText(dc, text, c.width);
+        if (!c.cut) {
+            EXPECT_EQ(shown, text);
+            continue;
+        }
+        ASSERT_EQ(shown.Right(3), CString(L"..."));
+        const int kept = shown.GetLength() - 3;
+        EXPECT_EQ(shown.Left(kept), text.Left(kept));
+        if (kept > 0) {
+            EXPECT_LT(CCeListCtrlEx::GetTextWidth(dc, shown), c.width);
+        }
+        // One character more would not be narrower (or "..." alone is all there is).
+        if (kept < text.GetLength()) {
+            EXPECT_GE(CCeListCtrlEx::GetTextWidth(dc, text.Left(kept + 1) + L"..."), c.width);
+        }
+    }
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
 }
 
 }  // namespace

@@ -5,17 +5,14 @@
 #include <functional>
 
 #include "plugin_sandbox.h"
+#include "testsupport/wait_until.h"
 
 namespace {
 
+using testsupport::WaitUntil;
+
 constexpr wchar_t kSectionKey[] = L"Software\\Korvalen\\Pocket VERDO\\PVERDO8\\pverdo";
 constexpr wchar_t kService[] = L"C:\\Program Files\\VERDO Mobile\\pverdoservice.exe";
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
-        if (done()) return true;
-    return done();
-}
 
 // The service's hidden window.
 HWND WaitForServiceWindow(DWORD processId) {

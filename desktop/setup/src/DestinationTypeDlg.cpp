@@ -32,8 +32,8 @@ BOOL CDestinationTypeDlg::OnInitDialog() {
     CString mainMemory;
     mainMemory.LoadString(IDS_MAIN_MEMORY);
     m_memoryList.AddString(mainMemory);
-    for (const CString* card : {&components.m_strCardName1, &components.m_strCardName2, &components.m_strCardName3})
-        if (!card->IsEmpty()) m_memoryList.AddString(*card);
+    for (const CString& card : components.m_strCardName)
+        if (!card.IsEmpty()) m_memoryList.AddString(card);
     UpdateData(FALSE);
     OnSelChangeMemory();
     CString need;
@@ -94,8 +94,7 @@ LRESULT CDestinationTypeDlg::OnWizardNext() {
     if (m_nMemory == 0) {
         folder = page.m_strDefaultFolder;
     } else {
-        const CString* cardFolders[] = {&page.m_strCardFolder1, &page.m_strCardFolder2, &page.m_strCardFolder3};
-        folder = "\\" + *cardFolders[m_nMemory - 1] + "\\VERDO Mobile";
+        folder = "\\" + page.m_strCardFolder[m_nMemory - 1] + "\\VERDO Mobile";
     }
     ComponentEntry* components = page.m_table.entries;
     components[kComponentMain].folder = folder;

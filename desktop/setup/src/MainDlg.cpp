@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "AboutDlg.h"
 #include "InstallerApp.h"
 #include "resource.h"
@@ -35,15 +37,35 @@ BOOL CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::DecorateSheet() {
-    // The wizard buttons move right, into the room the readme button leaves at the right.
+    // The wizard buttons move right, into the room the readme button leaves when it goes to the
+    // left: never beyond the right edge of the rightmost button before the move (where the
+    // platform puts the Help button at the right end; where it does not, they stay).
+    // The layout's pixels are those of a 96-dpi screen; a denser screen gets them scaled.
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ::ReleaseDC(nullptr, screen);
+    auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
     WORD language = GetResourceLanguage();
-    int offset = language == 1036 ? 61 : language == 1031 ? 68 : 75;
-    for (int id : {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL}) {
+    int offset = scaled(language == 1036 ? 61 : language == 1031 ? 68 : 75);
+    auto placeOf = [this](int id) {
+        CRect rect;
+        if (CWnd* button = GetDlgItem(id)) {
+            button->GetWindowRect(rect);
+            ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        }
+        return rect;
+    };
+    const int wizardButtons[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL};
+    int rightmost = placeOf(IDC_README).right, movedRightmost = 0;
+    for (int id : wizardButtons) {
+        rightmost = std::max(rightmost, static_cast<int>(placeOf(id).right));
+        movedRightmost = std::max(movedRightmost, static_cast<int>(placeOf(id).right));
+    }
+    offset = std::max(0, std::min(offset, rightmost - movedRightmost));
+    for (int id : wizardButtons) {
         CWnd* button = GetDlgItem(id);
         if (!button) continue;
-        CRect rect;
-        button->GetWindowRect(rect);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        CRect rect = placeOf(id);
         button->SetWindowPos(nullptr, rect.left + offset, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -56,12 +78,25 @@ void CMainDlg::DecorateSheet() {
         CRect rect;
         readme->GetWindowRect(rect);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-        readme->SetWindowPos(nullptr, 10, rect.top, 150, rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        readme->SetWindowPos(nullptr, scaled(10), rect.top, scaled(150), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         CString caption;
         caption.LoadString(IDS_README);
         readme->SetWindowText(caption);
-        readme->EnableWindow(FileExists(ReadmePath()));
     }
+    EnableReadme();
+}
+
+void CMainDlg::EnableReadme() {
+    if (CWnd* readme = GetDlgItem(IDC_README)) readme->EnableWindow(FileExists(ReadmePath()));
+}
+
+LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = CPropertySheet::WindowProc(message, wParam, lParam);
+    // The platform's sheet enables its Help button anew with every page it shows.
+    if (m_hWnd && (message == WM_COMMAND || message == PSM_PRESSBUTTON || message == PSM_SETCURSEL ||
+                   message == PSM_SETCURSELID || message == PSM_SETWIZBUTTONS))
+        EnableReadme();
+    return result;
 }
 
 void CMainDlg::OnReadme() {
@@ -80,11 +115,18 @@ void CMainDlg::OnSysCommand(UINT id, LPARAM) {
 
 void CMainDlg::OnClose() {
     // The installation worker's last act; the sheet does not wait for it.
+    // The close box before a run is the user's Cancel, with its question.
+    if (!m_pageConfirm.m_bRunEnded) {
+        Default();
+        return;
+    }
     SetForegroundWindow(m_hWnd);
+    // The run's end as it was: completion only when the run went through.
+    InstallRunEnd end = m_pageConfirm.m_runEnd;
     CString text, caption;
-    text.LoadString(IDS_SETUP_DONE);
-    caption.LoadString(IDS_SETUP_TITLE);
-    SuiteMessageBox(m_hWnd, text, caption, MB_OK | MB_ICONEXCLAMATION);
+    text.LoadString(InstallRunEndText(end));
+    caption.LoadString(end == InstallRunEnd::Completed ? IDS_SETUP_TITLE : IDS_SETUP_ERROR);
+    SuiteMessageBox(m_hWnd, text, caption, MB_OK | (end == InstallRunEnd::Completed ? MB_ICONEXCLAMATION : MB_ICONSTOP));
     m_bClosing = TRUE;
-    Default();  // the sheet's own close: Cancel, which the confirm page lets pass now
+    CPropertySheet::OnClose();  // Cancel, which the confirm page lets pass now
 }

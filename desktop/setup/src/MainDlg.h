@@ -22,6 +22,7 @@ public:
     // The base's set-up (makes the first page), the log switch, the decoration, then the
     // start-up checks; FALSE when a check ended the sheet.
     BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // --- start-up checks (StartupChecks.cpp) ---
     BOOL IsCertificateInstalled();
@@ -33,6 +34,8 @@ protected:
     void ReadLogSwitch();
     // Button offsets, the about item, the icons and the readme button.
     void DecorateSheet();
+    // The readme button usable only while "readme.txt" lies beside the program.
+    void EnableReadme();
     // The splash, the connection and every check on the device; FALSE after ending the sheet.
     BOOL RunStartupChecks();
 

@@ -1,7 +1,6 @@
 #include "SignWM5Dlg.h"
 
-#include <setup/device.h>
-#include <synclink/rapi.h>
+#include <setup/deviceinfo.h>
 
 #include "AboutDlg.h"
 #include "resource.h"
@@ -9,18 +8,6 @@
 BEGIN_MESSAGE_MAP(CSignWM5Dlg, CDialog)
     ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
-
-BOOL IsDeviceCertificateInstalled() {
-    DWORD major = 0, minor = 0, processor = 0, orientation = 0;
-    GetDeviceSystemInfo(&major, &minor, &processor, &orientation);
-    if (major < 5) return TRUE;
-    HKEY key;
-    if (CeRegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Korvalen\\Pocket VERDO", 0, 0, &key) != ERROR_SUCCESS) return FALSE;
-    DWORD type = 0;
-    BOOL found = CeRegQueryValueEx(key, L"Sign", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS;
-    CeRegCloseKey(key);
-    return found;
-}
 
 CSignWM5Dlg::CSignWM5Dlg(CWnd* parent) : CDialog(IDD_SIGN, parent) {
     m_hIcon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_SETUP));

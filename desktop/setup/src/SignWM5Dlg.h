@@ -2,10 +2,7 @@
 // passes only once the device reports the certificate, Cancel asks first.
 #pragma once
 #include <classlib/classlib.h>
-
-// TRUE when the cradled device needs no certificate (below version 5) or has it (the value
-// "Sign" of HKEY_CURRENT_USER "Software\Korvalen\Pocket VERDO" exists on the device).
-BOOL IsDeviceCertificateInstalled();
+#include <setup/deviceinfo.h>  // IsDeviceCertificateInstalled, the test of "Next >>"
 
 class CSignWM5Dlg : public CDialog {
 public:

@@ -1,8 +1,10 @@
 #include "setup/components.h"
 
 #include "setup/device.h"
+#include "setup/installrun.h"
 #include "setup/regfile.h"
 #include "setup/texts.h"
+#include "setup/timelog.h"
 
 namespace {
 
@@ -18,6 +20,26 @@ bool FileLength(const char* path, int& length) {
 }
 
 }  // namespace
+
+CStringA ComponentLabel(int component, const char* xy) {
+    static const UINT kLabels[kComponentCount] = {14, 15, 15, 16, 16, 17};
+    CStringA text = LoadSetupText(kLabels[component]);
+    CStringA code = ComponentDirectionCode(component, xy);
+    if (code.GetLength() < 2) return text;
+    CStringA label;
+    label.Format(text.GetString(), code[0], code[1]);
+    return label;
+}
+
+BOOL ReadKitFileForRun(InstallRun& run, const char* path, std::vector<CStringA>& lines) {
+    if (!ReadKitFileLines(path, lines)) {
+        if (run.IsLogging()) g_log.Write("ERROR open file: %s", path);
+        ShowFileNotFound(run.MessageOwner(), path);
+        return FALSE;
+    }
+    if (run.IsLogging()) g_log.Write("CORRECT open file: %s", path);
+    return TRUE;
+}
 
 void ReadComponentSizes(ComponentTable& table, const char* platformFolder, const char* xy, HWND owner, BOOL silent) {
     for (int c = 0; c < kComponentCount; ++c) {

@@ -14,12 +14,7 @@ namespace {
 // Opens a component's registry file for one of the two operations: its lines, or false after the
 // missing-file message (and its log line).
 bool OpenRegistryFile(InstallRun& run, const char* path, std::vector<CStringA>& lines) {
-    if (!ReadKitFileLines(path, lines)) {
-        if (run.IsLogging()) g_log.Write("ERROR open file: %s", path);
-        ShowFileNotFound(run.MessageOwner(), path);
-        return false;
-    }
-    if (run.IsLogging()) g_log.Write("CORRECT open file: %s", path);
+    if (!ReadKitFileForRun(run, path, lines)) return false;
     run.ShowStatus(LoadSetupText(IDS_REGISTRY_WORK));
     return true;
 }

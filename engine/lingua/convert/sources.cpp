@@ -377,7 +377,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"phrasestart", 2, 2}, {L"plural", 3, 3},   {L"3sg", 3, 3},         {L"analysis", 3, 4},
     {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},
     {L"capital", 3, 4},     {L"vowel", 5, 5},       {L"perfect", 3, 3},     {L"target", 4, 4},
-    {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},
+    {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},  {L"elision", 3, 3},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num"};

@@ -683,10 +683,21 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
 // A target language with articles gives a noun group one unless a word determines it already
 // (a possessive, a demonstrative, a numeral: the rules' "determiner" words), another noun governs
 // it ("cup tea") or it is a name (capitalised inside a Russian sentence). The article is the rules'
-// "article:noun"; a language without one there is left as it is.
+// "article:noun" (and "noun.pl", "noun.f", "noun.elided" where the form differs); a language
+// without one there is left as it is.
 void Engine::AddArticles(std::vector<Unit>& units) const {
-    auto article = Rule(L"article", L"noun");
-    if (!article) return;
+    if (!Rule(L"article", L"noun")) return;
+    // The article's form: of a plural, of a word it elides before ("l'école"), of a feminine noun
+    // (the generator's "feminine" forms), else the plain one.
+    auto articleFor = [&](const Unit& noun, const std::wstring& first) {
+        std::wstring_view kind = L"noun";
+        auto elision = Rule(L"elision", L"before");
+        if (HasTag(noun.features, L"pl") || !noun.countNumber.empty()) kind = L"noun.pl";
+        else if (elision && !first.empty() && elision->find(ToLower(first[0])) != std::wstring_view::npos) kind = L"noun.elided";
+        else if (Rule(L"feminine", FoldKey(noun.lemma))) kind = L"noun.f";
+        auto article = Rule(L"article", kind);
+        return std::wstring(article ? *article : *Rule(L"article", L"noun"));
+    };
     for (size_t u = 0; u < units.size(); ++u) {
         if (units[u].pos != L"n" || units[u].out.empty() || units[u].cls == L"unknown") continue;
         if (u > 0 && IsUpper(units[u].source[0])) continue;
@@ -697,7 +708,9 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
             const Unit& before = units[k - 1];
             if (before.cls == L"num" || before.pos == L"n" || Rule(L"determiner", FoldKey(before.out))) continue;
         }
-        units[k].out = std::wstring(*article) + L" " + units[k].out;
+        std::wstring article = articleFor(units[u], units[k].out);
+        bool elided = !article.empty() && (article.back() == L'\'' || article.back() == 0x2019);
+        units[k].out = article + (elided ? L"" : L" ") + units[k].out;
     }
 }
 

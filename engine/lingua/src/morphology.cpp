@@ -14,9 +14,9 @@ bool CellHas(std::wstring_view cell, std::wstring_view tag) {
     return false;
 }
 
-bool CellMatches(std::wstring_view cell, std::wstring_view wanted) {
-    if (wanted.empty()) return true;
-    for (auto tag : Split(wanted, L'.'))
+// `wanted`: the wanted tags, split once for all the cells of a paradigm.
+bool CellMatches(std::wstring_view cell, const Pieces& wanted) {
+    for (auto tag : wanted)
         if (!tag.empty() && !CellHas(cell, tag)) return false;
     return true;
 }
@@ -220,6 +220,7 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
 
 std::optional<std::wstring> RussianMorphology::Generate(std::wstring_view lemma, std::wstring_view pos,
                                                         std::wstring_view wanted) const {
+    const Pieces wantedTags = Split(wanted, L'.');
     for (const auto& entry : Entries(FoldKey(lemma))) {
         // The paradigm's header record, then its cells, read one at a time (a verb has dozens).
         std::wstring_view all = entry.paradigm;
@@ -232,7 +233,7 @@ std::optional<std::wstring> RussianMorphology::Generate(std::wstring_view lemma,
             end = std::min(all.find(kRecord, start), all.size());
             auto cell = Split(all.substr(start, end - start), kField);
             start = end + 1;
-            if (cell.size() >= 2 && CellMatches(cell[1], wanted)) return std::wstring(stem) + std::wstring(cell[0]);
+            if (cell.size() >= 2 && CellMatches(cell[1], wantedTags)) return std::wstring(stem) + std::wstring(cell[0]);
         }
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 
@@ -17,7 +18,15 @@ constexpr double kAnalyserShare = 0.5;
 // Floor of a transition never seen in the corpus, so an odd sentence still gets a path.
 constexpr double kUnseenTransition = -12.0;
 
+// The counts are whole numbers: read without the C library's conversion, which takes a lock
+// for every number (a sentence reads dozens). Anything else goes the long way.
 double ParseCount(std::wstring_view digits) {
+    if (!digits.empty() && digits.size() <= 15 &&
+        std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+        uint64_t n = 0;
+        for (wchar_t c : digits) n = n * 10 + uint64_t(c - L'0');
+        return double(n);
+    }
     wchar_t text[32];
     size_t n = std::min(digits.size(), std::size(text) - 1);
     std::copy_n(digits.begin(), n, text);

@@ -267,6 +267,22 @@ TEST(TranslationTest, EnglishNounGroupsGetTheirArticle) {
     }
 }
 
+// A French noun group's article takes the noun's number and gender and elides before a vowel.
+TEST(TranslationTest, FrenchArticlesAgreeAndElide) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Она читает газету на кухне.", "la cuisine"},
+        {L"Дети играют.", "Les enfants"},
+        {L"Моя дочь ходит в школу.", "l'école"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"RF", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // German closes a clause with the rest of its verb: a separable particle joins the verb, a
 // participle after haben or sein makes the past, an infinitive after a modal is governed by it; a
 // word of two closed classes ("sein") is told apart by what follows.

@@ -15,12 +15,15 @@
 #include "hosts/browser.h"
 #include "pagepick/pagepick.h"
 #include "testsupport/device_profile.h"
+#include "testsupport/wait_until.h"
 #include "uiauto/menu_reader.h"
 #include "uiauto/ui_driver.h"
 
 using namespace hosts::browser;
 
 namespace {
+
+using testsupport::WaitUntil;
 
 constexpr wchar_t kSectionKey[] = L"Software\\Korvalen\\Pocket VERDO\\PVERDO8\\pagepick";
 constexpr int kResultTextFrame = 6005, kResultClose = 8;
@@ -32,12 +35,6 @@ const Items kWithExtension = {{pagepick::kCommandSettings, L"Настройка 
                               {0, L""},
                               {kCommandCopy, L"Копировать"},
                               {kCommandSelectAll, L"Выделить всё"}};
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
-        if (done()) return true;
-    return done();
-}
 
 // Ends a program of this image started meanwhile; whether one was running.
 bool EndProgram(const wchar_t* image) {

@@ -34,7 +34,7 @@ void CCommandLineInfo::ParseParam(const TCHAR* param, BOOL isSwitch, BOOL) {
 }
 
 CWinApp::~CWinApp() {
-    if (AfxGetStaticModuleState()->app == this) AfxGetStaticModuleState()->app = nullptr;
+    if (AfxGetStaticModuleState()->app[kAppSlot] == this) AfxGetStaticModuleState()->app[kAppSlot] = nullptr;
 }
 
 void CWinApp::Attach(HINSTANCE instance, LPTSTR commandLine, int showCommand, bool library) {
@@ -105,7 +105,7 @@ void CWinApp::SetRegistryKey(UINT id) {
     SetRegistryKey(key);
 }
 
-CWinApp* AfxGetApp() { return AfxGetStaticModuleState()->app; }
+CWinApp* AfxGetApp() { return static_cast<CWinApp*>(AfxGetStaticModuleState()->app[kAppSlot]); }
 
 CWnd* AfxGetMainWnd() {
     CWinApp* app = AfxGetApp();

@@ -10,7 +10,7 @@ CLASSLIB_WIDTH_BEGIN
 CWinApp::CWinApp(LPCTSTR appName) {
     if (appName) m_appName = appName;
     m_pszAppName = appName ? m_appName.GetString() : nullptr;
-    AfxGetStaticModuleState()->app = this;
+    AfxGetStaticModuleState()->app[kAppSlot] = this;
 }
 
 CLASSLIB_WIDTH_END

@@ -14,7 +14,7 @@ HMODULE ThisModule() {
 }  // namespace
 
 AFX_MODULE_STATE* AfxGetStaticModuleState() {
-    static AFX_MODULE_STATE state{ThisModule(), ThisModule(), nullptr};
+    static AFX_MODULE_STATE state{ThisModule(), ThisModule(), {nullptr, nullptr}};
     return &state;
 }
 

@@ -62,6 +62,17 @@ LRESULT CPropertyPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- the sheet ---
 
+BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+// The platform's sheet would cancel on the close message and once more on the Cancel command the
+// default dialog handling of the same message posts.
+void CPropertySheet::OnClose() {
+    HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+}
+
 CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage) {
     if (captionId) m_caption.LoadString(captionId);
     Construct(parent, selectPage);
@@ -169,7 +180,7 @@ BOOL CPropertySheet::OnInitDialog() { return static_cast<BOOL>(Default()); }
 
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return OnInitDialog();
-    if (message == WM_COMMAND && lParam) {
+    if (message == WM_COMMAND) {  // a button, or the same pressed by PSM_PRESSBUTTON (no control)
         UINT id = LOWORD(wParam);
         if (id == IDOK || id == IDCANCEL || id == ID_WIZFINISH) m_lastButton = static_cast<int>(id);
     }

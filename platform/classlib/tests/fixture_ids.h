@@ -20,3 +20,10 @@
 #define IDC_SELF 210
 #define IDC_PROBE_FOCUS 211   // a command without a control: records where the focus is
 #define IDS_PROBE_GREETING 212
+
+// The wizard pages (wizard_pages.rc).
+#define IDD_WIZARD_A 300
+#define IDD_WIZARD_B 301
+#define IDD_WIZARD_C 302
+#define IDC_WIZARD_NAME 310  // the page's name, "A", "B" or "C"
+#define IDC_WIZARD_EDIT 311

@@ -12,6 +12,10 @@ const wchar_t* SpecialFolder(int folder) {
     case CSIDL_PROGRAMS: return L"\\Windows\\Start Menu\\Programs";
     case CSIDL_STARTUP: return L"\\Windows\\StartUp";
     case CSIDL_PERSONAL: return L"\\My Documents";
+    case CSIDL_STARTMENU: return L"\\Windows\\Start Menu";
+    case CSIDL_FONTS: return L"\\Windows\\Fonts";
+    case CSIDL_WINDOWS: return L"\\Windows";
+    case CSIDL_PROGRAM_FILES: return L"\\Program Files";
     default: return nullptr;
     }
 }
@@ -30,16 +34,26 @@ BOOL DevCreateShortcut(LPCWSTR shortcut, LPCWSTR target, LPCWSTR arguments) {
     if (!shortcut || !target || !*target) return FALSE;
     std::wstring body = L"\"" + std::wstring(target) + L"\"";
     if (arguments && *arguments) body += L" " + std::wstring(arguments);
+    return DevCreateShortcutFromText(shortcut, body.c_str());
+}
+
+BOOL DevCreateShortcutFromText(LPCWSTR shortcut, LPCWSTR text) {
+    if (!shortcut || !text || !*text) return FALSE;
+    std::wstring body = text;
+    if (body.front() != L'"' && body.find(L' ') != std::wstring::npos) body = L"\"" + body + L"\"";
     std::wstring line = std::to_wstring(body.size()) + L"#" + body;
     int bytes = WideCharToMultiByte(CP_ACP, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, line.c_str(), static_cast<int>(line.size()), text.data(), bytes, nullptr, nullptr);
+    std::string encoded(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_ACP, 0, line.c_str(), static_cast<int>(line.size()), encoded.data(), bytes, nullptr, nullptr);
     HANDLE file = CreateFileW(shortcut, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     DWORD written = 0;
-    BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+    BOOL ok = WriteFile(file, encoded.data(), static_cast<DWORD>(encoded.size()), &written, nullptr) &&
+              written == encoded.size();
+    DWORD error = GetLastError();
     CloseHandle(file);
     if (!ok) DeleteFileW(shortcut);
+    SetLastError(error);
     return ok;
 }
 

@@ -38,10 +38,24 @@ BOOL SipGetCurrentIM(CLSID* inputMethod) {
     return SUCCEEDED(CLSIDFromString(text, inputMethod));
 }
 
+// The top-level windows are enumerated in one snapshot: a FindWindowEx walk continues from the
+// previous window found, and ends early when another program destroys that window meanwhile.
 HWND SHFindMenuBar(HWND window) {
     if (!window) return nullptr;
-    for (HWND bar = FindWindowExW(nullptr, nullptr, kMenuBarClass, nullptr); bar;
-         bar = FindWindowExW(nullptr, bar, kMenuBarClass, nullptr))
-        if (GetWindow(bar, GW_OWNER) == window) return bar;
-    return nullptr;
+    struct Search {
+        HWND owner;
+        HWND bar;
+    } search{window, nullptr};
+    EnumWindows(
+        [](HWND candidate, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            wchar_t cls[64] = {};
+            if (GetWindow(candidate, GW_OWNER) != s->owner || !GetClassNameW(candidate, cls, 64) ||
+                lstrcmpiW(cls, kMenuBarClass) != 0)
+                return TRUE;
+            s->bar = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.bar;
 }

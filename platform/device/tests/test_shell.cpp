@@ -107,14 +107,25 @@ TEST(DeviceShell, TheMenuBarIsTheBarWindowThatTheWindowOwns) {
 }  // namespace
 
 TEST(DeviceFolders, TheSpecialFoldersAreTheDevicesOwn) {
+    const struct {
+        int folder;
+        const wchar_t* path;
+    } cases[] = {
+        {CSIDL_PROGRAMS, L"\\Windows\\Start Menu\\Programs"},
+        {CSIDL_STARTUP | CSIDL_FLAG_CREATE, L"\\Windows\\StartUp"},
+        {CSIDL_PERSONAL, L"\\My Documents"},
+        {CSIDL_STARTMENU, L"\\Windows\\Start Menu"},
+        {CSIDL_FONTS, L"\\Windows\\Fonts"},
+        {CSIDL_WINDOWS, L"\\Windows"},
+        {CSIDL_PROGRAM_FILES, L"\\Program Files"},
+    };
+    for (const auto& c : cases) {
+        wchar_t path[MAX_PATH] = {};
+        ASSERT_TRUE(DevGetSpecialFolderPath(nullptr, path, c.folder, FALSE)) << c.path;
+        EXPECT_STREQ(path, c.path);
+    }
     wchar_t path[MAX_PATH] = {};
-    ASSERT_TRUE(DevGetSpecialFolderPath(nullptr, path, CSIDL_PROGRAMS, FALSE));
-    EXPECT_STREQ(path, L"\\Windows\\Start Menu\\Programs");
-    ASSERT_TRUE(DevGetSpecialFolderPath(nullptr, path, CSIDL_STARTUP, FALSE));
-    EXPECT_STREQ(path, L"\\Windows\\StartUp");
-    ASSERT_TRUE(DevGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, FALSE));
-    EXPECT_STREQ(path, L"\\My Documents");
-    EXPECT_FALSE(DevGetSpecialFolderPath(nullptr, path, CSIDL_FONTS, FALSE));
+    EXPECT_FALSE(DevGetSpecialFolderPath(nullptr, path, CSIDL_COMMON_ADMINTOOLS, FALSE)) << "no such folder on the device";
 }
 
 TEST(DeviceShortcuts, AShortcutIsTheCountedQuotedTargetAndItsArguments) {
@@ -129,18 +140,35 @@ TEST(DeviceShortcuts, AShortcutIsTheCountedQuotedTargetAndItsArguments) {
         {L"\\Windows\\corneret.exe", L"/nomsg", "30#\"\\Windows\\corneret.exe\" /nomsg"},
         {L"\\Program Files\\VERDO Mobile\\docverter.exe", L"", "43#\"\\Program Files\\VERDO Mobile\\docverter.exe\""},
     };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(DevCreateShortcut(shortcut, c.target, c.arguments));
+    auto written = [&] {
         char text[256] = {};
         HANDLE file = CreateFileW(shortcut, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         DWORD read = 0;
         ReadFile(file, text, sizeof text - 1, &read, nullptr);
         CloseHandle(file);
-        EXPECT_STREQ(text, c.text);
+        return std::string(text);
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(DevCreateShortcut(shortcut, c.target, c.arguments));
+        EXPECT_EQ(written(), c.text);
         wchar_t target[MAX_PATH] = {};
         ASSERT_TRUE(DevGetShortcutTarget(shortcut, target, MAX_PATH));
         EXPECT_STREQ(target, c.target);
     }
+    // Given whole, the text goes as it is, but for a target with blanks and no quotes.
+    const struct {
+        const wchar_t* text;
+        const char* written;
+    } texts[] = {
+        {L"\\Windows\\a.exe", "14#\\Windows\\a.exe"},
+        {L"\\Program Files\\b.exe", "22#\"\\Program Files\\b.exe\""},
+        {L"\"\\Windows\\a.exe\" /x", "19#\"\\Windows\\a.exe\" /x"},
+    };
+    for (const auto& t : texts) {
+        ASSERT_TRUE(DevCreateShortcutFromText(shortcut, t.text));
+        EXPECT_EQ(written(), t.written);
+    }
+    EXPECT_FALSE(DevCreateShortcutFromText(shortcut, L"")) << "no target";
     // Not in the device's form: a wrong count, no quotes, no count.
     for (const char* broken : {"5#\"\\Windows\\x.exe\"", "14#\\Windows\\x.exe", "\"\\Windows\\x.exe\""}) {
         HANDLE file = CreateFileW(shortcut, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -13,16 +13,17 @@
 #include "device/shell_extensions.h"
 #include "device/system.h"
 #include "hosts/browser.h"
+#include "hosts/host_ui.h"
 #include "hosts/menu_extensions.h"
 #include "htmlview/htmlview.h"
 #include "page_source.h"
 
 using namespace hosts::browser;
+using hosts::ui::Px;
 
 namespace {
 
 constexpr UINT WM_PAGE_LOADED = WM_APP + 1;  // wParam: load serial, lParam: browser::Page*
-constexpr int kToolbarId = 1;
 constexpr UINT_PTR kFreeTimer = 1;
 
 constexpr wchar_t kStartPage[] =
@@ -33,11 +34,10 @@ constexpr wchar_t kStartPage[] =
 
 struct Browser {
     bool from50 = false;
-    int scale = 1;
     HINSTANCE instance = nullptr;
     HFONT font = nullptr;
     HWND main = nullptr, worker = nullptr, address = nullptr, go = nullptr, view = nullptr;
-    HWND bar = nullptr, barButtons = nullptr;
+    HWND bar = nullptr;
     HMENU menu = nullptr;       // from 5.0: the soft key's menu
     HMENU viewMenu = nullptr;   // below 5.0: "Вид"
     HMENU toolsMenu = nullptr;  // below 5.0: "Сервис"
@@ -47,8 +47,6 @@ struct Browser {
     unsigned loadSerial = 0;
     bool fitToScreen = true;
 } g;
-
-int Px(int normal) { return normal * g.scale; }
 
 // --- the page -----------------------------------------------------------------------------------
 
@@ -149,12 +147,7 @@ void ShowDocumentMenu(POINT at) {
         for (const auto& extension : extensions) {
             char name[64] = {};
             extension->Menu()->GetCommandString(chosen, GCS_VERBA, nullptr, name, sizeof name);
-            CMINVOKECOMMANDINFO invoke{};
-            invoke.cbSize = sizeof invoke;
-            invoke.hwnd = g.main;
-            invoke.lpVerb = MAKEINTRESOURCEA(chosen - kFirstExtensionId);
-            invoke.nShow = SW_SHOWNORMAL;
-            extension->Menu()->InvokeCommand(&invoke);
+            extension->InvokeCommand(g.main, chosen - kFirstExtensionId);
         }
     }
 }
@@ -243,23 +236,13 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void ShowMenu(HMENU menu, bool rightAligned) {
-    RECT bar;
-    GetWindowRect(g.bar, &bar);
-    UINT flags = TPM_BOTTOMALIGN | (rightAligned ? TPM_RIGHTALIGN : TPM_LEFTALIGN);
-    TrackPopupMenu(menu, flags, rightAligned ? bar.right : bar.left, bar.top, 0, g.main, nullptr);
-}
-
-LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) {
-        switch (LOWORD(wParam)) {
-        case kBarBack: Back(); return 0;
-        case kBarMenu: ShowMenu(g.menu, true); return 0;
-        case kBarView: ShowMenu(g.viewMenu, false); return 0;
-        case kBarTools: ShowMenu(g.toolsMenu, false); return 0;
-        }
+void OnBarButton(int id) {
+    switch (id) {
+    case kBarBack: Back(); break;
+    case kBarMenu: hosts::ui::ShowMenuAboveBar(g.bar, g.menu, true); break;
+    case kBarView: hosts::ui::ShowMenuAboveBar(g.bar, g.viewMenu, false); break;
+    case kBarTools: hosts::ui::ShowMenuAboveBar(g.bar, g.toolsMenu, false); break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -279,30 +262,12 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_TIMER:
         if (wParam == kFreeTimer) hosts::menuext::FreeUnusedExtensions();
         return 0;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HMENU MakeMenu(std::initializer_list<std::pair<int, const wchar_t*>> items) {
-    HMENU menu = CreatePopupMenu();
-    for (const auto& [id, text] : items) AppendMenuW(menu, id ? MF_STRING : MF_SEPARATOR, id, text);
-    return menu;
+    return hosts::ui::DefMainWindowProc(window, message, wParam, lParam);
 }
 
 bool Register(const wchar_t* name, WNDPROC proc, int background) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = g.instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc) != 0;
+    return hosts::ui::RegisterWindowClass(g.instance, name, proc, background);
 }
 
 bool RegisterClasses() {
@@ -315,39 +280,12 @@ bool RegisterClasses() {
     return RegisterClassW(&edit) && Register(kMainClass, MainProc, COLOR_WINDOW) &&
            Register(kWorkerClass, WorkerProc, COLOR_BTNFACE) &&
            Register(g.from50 ? kViewClassFrom50 : kViewClassBelow50, ViewProc, COLOR_WINDOW) &&
-           Register(kMenuBarClass, BarProc, COLOR_BTNFACE);
-}
-
-void AddBarButtons() {
-    SendMessageW(g.barButtons, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    SendMessageW(g.barButtons, WM_SETFONT, reinterpret_cast<WPARAM>(g.font), FALSE);
-    SendMessageW(g.barButtons, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
-    struct Button {
-        int id;
-        const wchar_t* text;
-    };
-    std::vector<Button> buttons;
-    if (g.from50) buttons = {{kBarBack, L"Назад"}, {kBarMenu, L"Меню"}};
-    else buttons = {{kBarView, L"Вид"}, {kBarTools, L"Сервис"}};
-    RECT bar;
-    GetClientRect(g.bar, &bar);
-    for (const Button& b : buttons) {
-        TBBUTTON button{};
-        button.iBitmap = I_IMAGENONE;
-        button.idCommand = b.id;
-        button.fsState = TBSTATE_ENABLED;
-        button.fsStyle = BTNS_BUTTON | BTNS_SHOWTEXT | (g.from50 ? 0 : BTNS_AUTOSIZE);
-        button.iString = reinterpret_cast<INT_PTR>(b.text);
-        SendMessageW(g.barButtons, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
-    }
-    // The soft keys share the bar's width; the menus take what their names need.
-    if (g.from50) SendMessageW(g.barButtons, TB_SETBUTTONWIDTH, 0, MAKELPARAM(bar.right / 2, bar.right / 2));
-    SendMessageW(g.barButtons, TB_SETBUTTONSIZE, 0, MAKELPARAM(g.from50 ? bar.right / 2 : Px(40), bar.bottom));
+           hosts::ui::RegisterMenuBarClass(g.instance);
 }
 
 bool CreateWindows() {
     SIZE screen = DevGetScreenSize();
-    int barHeight = Px(26), rowHeight = Px(22), goWidth = Px(24);
+    int barHeight = hosts::ui::MenuBarHeight(), rowHeight = Px(22), goWidth = Px(24);
     g.main = CreateWindowExW(0, kMainClass, kMainTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0,
                              screen.cx, screen.cy - barHeight, nullptr, nullptr, g.instance, nullptr);
     if (!g.main) return false;
@@ -363,27 +301,25 @@ bool CreateWindows() {
                            nullptr);
     g.view = CreateWindowExW(0, g.from50 ? kViewClassFrom50 : kViewClassBelow50, L"", WS_CHILD | WS_VISIBLE, 0,
                              rowHeight, client.right, client.bottom - rowHeight, g.main, nullptr, g.instance, nullptr);
-    g.bar = CreateWindowExW(0, kMenuBarClass, L"", WS_POPUP | WS_VISIBLE, 0, screen.cy - barHeight, screen.cx,
-                            barHeight, g.main, nullptr, g.instance, nullptr);
+    // From 5.0 two soft keys; below, two menus.
+    g.bar = g.from50 ? hosts::ui::MakeMenuBar(g.main, g.font, {{kBarBack, L"Назад"}, {kBarMenu, L"Меню"}}, true,
+                                              OnBarButton)
+                     : hosts::ui::MakeMenuBar(g.main, g.font, {{kBarView, L"Вид"}, {kBarTools, L"Сервис"}}, false,
+                                              OnBarButton);
     if (!g.worker || !g.address || !g.go || !g.view || !g.bar) return false;
-    g.barButtons = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
-                                   WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE | CCS_NODIVIDER |
-                                       CCS_NOPARENTALIGN,
-                                   0, 0, screen.cx, barHeight, g.bar,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolbarId)), g.instance, nullptr);
-    if (!g.barButtons) return false;
     SendMessageW(g.address, WM_SETFONT, reinterpret_cast<WPARAM>(g.font), FALSE);
-    AddBarButtons();
-    g.menu = MakeMenu({{kCommandBack, L"Назад"}, {kCommandRefresh, L"Обновить"}, {kCommandHome, L"Домашняя страница"},
-                       {0, L""}, {kCommandFitToScreen, L"По размеру экрана"}});
-    g.viewMenu = MakeMenu({{kCommandFitToScreen, L"По размеру экрана"}, {0, L""}, {kCommandRefresh, L"Обновить"}});
-    g.toolsMenu = MakeMenu({{kCommandBack, L"Назад"}, {kCommandHome, L"Домашняя страница"}});
+    g.menu = hosts::ui::MakePopupMenu({{kCommandBack, L"Назад"},
+                                       {kCommandRefresh, L"Обновить"},
+                                       {kCommandHome, L"Домашняя страница"},
+                                       {0, L""},
+                                       {kCommandFitToScreen, L"По размеру экрана"}});
+    g.viewMenu = hosts::ui::MakePopupMenu(
+        {{kCommandFitToScreen, L"По размеру экрана"}, {0, L""}, {kCommandRefresh, L"Обновить"}});
+    g.toolsMenu = hosts::ui::MakePopupMenu({{kCommandBack, L"Назад"}, {kCommandHome, L"Домашняя страница"}});
     CheckMenuItem(g.menu, kCommandFitToScreen, MF_CHECKED);
     CheckMenuItem(g.viewMenu, kCommandFitToScreen, MF_CHECKED);
     SetTimer(g.main, kFreeTimer, 1000, nullptr);
-    ShowWindow(g.main, SW_SHOW);
-    UpdateWindow(g.main);
-    SetForegroundWindow(g.main);
+    hosts::ui::ShowMainWindow(g.main);
     return true;
 }
 
@@ -393,7 +329,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     g.instance = instance;
     OSVERSIONINFOW version{sizeof version};
     g.from50 = DevGetVersionExW(&version) && version.dwMajorVersion >= 5;
-    g.scale = DevIsHighResolution() ? 2 : 1;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     HMODULE htmlView = LoadLibraryW(kHtmlViewLibrary);
@@ -401,20 +336,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
                                reinterpret_cast<void*>(GetProcAddress(htmlView, kInitHtmlControlExport)))
                          : nullptr;
     if (!init || !init(instance)) return 2;
-    g.font = CreateFontW(-Px(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY,
-                         0, L"Tahoma");
+    g.font = hosts::ui::MakeFont();
     if (!RegisterClasses() || !CreateWindows()) return 1;
-
-    std::wstring address = commandLine ? commandLine : L"";
-    if (address.size() >= 2 && address.front() == L'"' && address.back() == L'"')
-        address = address.substr(1, address.size() - 2);
-    Navigate(address);
-
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    Navigate(hosts::ui::CommandLineArgument(commandLine));
+    hosts::ui::RunMessageLoop();
     DeleteObject(g.font);
     return 0;
 }

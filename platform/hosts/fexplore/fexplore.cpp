@@ -12,10 +12,12 @@
 #include "device/shell_extensions.h"
 #include "device/system.h"
 #include "hosts/fexplore.h"
+#include "hosts/host_ui.h"
 #include "hosts/menu_extensions.h"
 
 using namespace hosts::fexplore;
 using hosts::menuext::ExtensionMenu;
+using hosts::ui::Px;
 
 namespace {
 
@@ -24,13 +26,10 @@ constexpr wchar_t kDefaultFolder[] = L"\\My Documents";
 
 struct Explorer {
     HINSTANCE instance = nullptr;
-    int scale = 1;
     HFONT font = nullptr;
     HWND main = nullptr, folderLabel = nullptr, list = nullptr;
     std::wstring folder;  // with its closing backslash
 } g;
-
-int Px(int normal) { return normal * g.scale; }
 
 std::wstring FileType(const std::wstring& name) {
     size_t dot = name.rfind(L'.');
@@ -101,13 +100,7 @@ void ShowFileMenu(int index, POINT at) {
     DestroyMenu(menu);
     if (chosen == kCommandCopy) CopyText(path);
     for (const Offered& o : offered) {
-        if (chosen < o.first || chosen >= o.first + kExtensionIdSpan) continue;
-        CMINVOKECOMMANDINFO invoke{};
-        invoke.cbSize = sizeof invoke;
-        invoke.hwnd = g.main;
-        invoke.lpVerb = MAKEINTRESOURCEA(chosen - o.first);
-        invoke.nShow = SW_SHOWNORMAL;
-        o.extension->Menu()->InvokeCommand(&invoke);
+        if (chosen >= o.first && chosen < o.first + kExtensionIdSpan) o.extension->InvokeCommand(g.main, chosen - o.first);
     }
     // `offered` goes: each object is released and its library freed when it allows.
 }
@@ -156,24 +149,12 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_TIMER:
         if (wParam == kFreeTimer) hosts::menuext::FreeUnusedExtensions();
         return 0;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return hosts::ui::DefMainWindowProc(window, message, wParam, lParam);
 }
 
 bool CreateWindows() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = MainProc;
-    wc.hInstance = g.instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    wc.lpszClassName = kMainClass;
-    if (!RegisterClassW(&wc)) return false;
+    if (!hosts::ui::RegisterWindowClass(g.instance, kMainClass, MainProc, COLOR_WINDOW)) return false;
     RECT area = DevGetWorkArea();
     g.main = CreateWindowExW(0, kMainClass, kMainTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
                              area.left, area.top, area.right - area.left, area.bottom - area.top, nullptr, nullptr,
@@ -197,9 +178,7 @@ bool CreateWindows() {
     SendMessageW(g.list, LB_SETITEMHEIGHT, 0, Px(18));
     ListFolder();
     SetTimer(g.main, kFreeTimer, 1000, nullptr);
-    ShowWindow(g.main, SW_SHOW);
-    UpdateWindow(g.main);
-    SetForegroundWindow(g.main);
+    hosts::ui::ShowMainWindow(g.main);
     SetFocus(g.list);
     return true;
 }
@@ -208,21 +187,14 @@ bool CreateWindows() {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     g.instance = instance;
-    g.scale = DevIsHighResolution() ? 2 : 1;
-    std::wstring folder = commandLine ? commandLine : L"";
-    if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"') folder = folder.substr(1, folder.size() - 2);
+    std::wstring folder = hosts::ui::CommandLineArgument(commandLine);
     if (folder.empty()) folder = kDefaultFolder;
     if (folder.back() != L'\\') folder += L'\\';
     g.folder = folder;
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 2;
-    g.font = CreateFontW(-Px(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY,
-                         0, L"Tahoma");
+    g.font = hosts::ui::MakeFont();
     if (!CreateWindows()) return 1;
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    hosts::ui::RunMessageLoop();
     DeleteObject(g.font);
     CoUninitialize();
     return 0;

@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "device/system.h"
+#include "hosts/host_ui.h"
 #include "hosts/mail.h"
 #include "mailstore/mailstore.h"
 
 using namespace hosts::mail;
+using hosts::ui::Px;
 
 namespace {
 
 struct Client {
     HINSTANCE instance = nullptr;
-    int scale = 1;
     HFONT font = nullptr, bold = nullptr;
     HWND main = nullptr, folders = nullptr, list = nullptr, status = nullptr, view = nullptr;
     WNDPROC listProc = nullptr;
@@ -24,8 +25,6 @@ struct Client {
     std::wstring folder = mailstore::kInbox;
     std::vector<mailstore::Message> messages;
 } g;
-
-int Px(int normal) { return normal * g.scale; }
 
 std::wstring TimeText(const mailstore::Message& message) {
     auto found = message.properties.find(PR_MESSAGE_DELIVERY_TIME);
@@ -296,33 +295,18 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return TRUE;
         }
         break;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return hosts::ui::DefMainWindowProc(window, message, wParam, lParam);
 }
 
 bool RegisterClasses() {
-    WNDCLASSW main{};
-    main.lpfnWndProc = MainProc;
-    main.hInstance = g.instance;
-    main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    main.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    main.lpszClassName = kMainClass;
     // The message view is a dialog window of the program's own "Dialog" class.
-    WNDCLASSW view{};
-    view.lpfnWndProc = ViewProc;
-    view.cbWndExtra = DLGWINDOWEXTRA;
-    view.hInstance = g.instance;
-    view.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    view.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    view.lpszClassName = kViewClass;
-    return RegisterClassW(&main) && RegisterClassW(&view);
+    return hosts::ui::RegisterWindowClass(g.instance, kMainClass, MainProc, COLOR_WINDOW) &&
+           hosts::ui::RegisterWindowClass(g.instance, kViewClass, ViewProc, COLOR_BTNFACE, DLGWINDOWEXTRA);
 }
+
+// The open message view takes its dialog keys (Tab, Enter, Esc) before the rest of the program.
+bool TakenByView(MSG& msg) { return g.view && IsDialogMessageW(g.view, &msg); }
 
 HWND Child(DWORD exStyle, const wchar_t* cls, DWORD style, int id) {
     HWND child = CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, g.main,
@@ -348,9 +332,7 @@ bool CreateWindows() {
     LayOutMain();
     LoadMessages();
     if (!g.messages.empty()) SendMessageW(g.list, LB_SETCURSEL, 0, 0);
-    ShowWindow(g.main, SW_SHOW);
-    UpdateWindow(g.main);
-    SetForegroundWindow(g.main);
+    hosts::ui::ShowMainWindow(g.main);
     return true;
 }
 
@@ -358,24 +340,13 @@ bool CreateWindows() {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     g.instance = instance;
-    g.scale = DevIsHighResolution() ? 2 : 1;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    g.font = CreateFontW(-Px(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
-                         L"Tahoma");
-    g.bold = CreateFontW(-Px(12), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
-                         L"Tahoma");
-    std::wstring folder = commandLine ? commandLine : L"";
-    if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"') folder = folder.substr(1, folder.size() - 2);
-    if (!folder.empty()) g.folder = folder;
+    g.font = hosts::ui::MakeFont();
+    g.bold = hosts::ui::MakeFont(FW_BOLD);
+    if (std::wstring folder = hosts::ui::CommandLineArgument(commandLine); !folder.empty()) g.folder = folder;
     if (!RegisterClasses() || !CreateWindows()) return 1;
-
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (g.view && IsDialogMessageW(g.view, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    hosts::ui::RunMessageLoop(TakenByView);
     DeleteObject(g.font);
     DeleteObject(g.bold);
     return 0;

@@ -11,15 +11,16 @@
 #include "classlib/filedialog.h"
 #include "device/shell.h"
 #include "device/system.h"
+#include "hosts/host_ui.h"
 #include "hosts/word.h"
 #include "richink/ink_stream.h"
 #include "richink/richink.h"
 
 using namespace hosts::word;
+using hosts::ui::Px;
 
 namespace {
 
-constexpr int kBarButtonsId = 1;
 constexpr wchar_t kCaption[] = L"Pocket Word";
 constexpr wchar_t kDocumentFilter[] =
     L"Документы Pocket Word (*.pwi)|*.pwi|Rich Text (*.rtf)|*.rtf|Все файлы (*.*)|*.*||";
@@ -27,16 +28,13 @@ constexpr wchar_t kDocumentFilter[] =
 struct Word {
     bool from50 = false;
     float version = 0;
-    int scale = 1;
     HINSTANCE instance = nullptr;
     HFONT font = nullptr;
-    HWND main = nullptr, formatBar = nullptr, document = nullptr, bar = nullptr, barButtons = nullptr;
+    HWND main = nullptr, formatBar = nullptr, document = nullptr, bar = nullptr;
     HWND ink = nullptr;  // hidden: reads and writes documents for the document control
     HMENU fileMenu = nullptr, editMenu = nullptr;
     std::wstring path;  // the open document's file; empty for a new one
 } g;
-
-int Px(int normal) { return normal * g.scale; }
 
 // --- documents ------------------------------------------------------------------------------------
 
@@ -145,23 +143,15 @@ void OnCommand(int id) {
 
 // --- windows --------------------------------------------------------------------------------------
 
-void ShowMenu(HMENU menu, bool announce, bool rightAligned) {
-    // The file menu is the popup others may add to: the main window hears of it first.
-    if (announce) SendMessageW(g.main, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), kFileMenuAnnounce);
-    RECT bar;
-    GetWindowRect(g.bar, &bar);
-    UINT flags = TPM_BOTTOMALIGN | (rightAligned ? TPM_RIGHTALIGN : TPM_LEFTALIGN);
-    TrackPopupMenu(menu, flags, rightAligned ? bar.right : bar.left, bar.top, 0, g.main, nullptr);
-}
-
-LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) {
-        switch (LOWORD(wParam)) {
-        case kBarEdit: ShowMenu(g.editMenu, false, false); return 0;
-        case kBarFile: ShowMenu(g.fileMenu, true, g.from50); return 0;
-        }
+void OnBarButton(int id) {
+    switch (id) {
+    case kBarEdit: hosts::ui::ShowMenuAboveBar(g.bar, g.editMenu, false); break;
+    case kBarFile:
+        // The file menu is the popup others may add to: the main window hears of it first.
+        SendMessageW(g.main, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(g.fileMenu), kFileMenuAnnounce);
+        hosts::ui::ShowMenuAboveBar(g.bar, g.fileMenu, g.from50);
+        break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -172,61 +162,8 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETFOCUS:
         if (g.document) SetFocus(g.document);
         return 0;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HMENU MakeMenu(std::initializer_list<std::pair<int, const wchar_t*>> items) {
-    HMENU menu = CreatePopupMenu();
-    for (const auto& [id, text] : items) AppendMenuW(menu, id ? MF_STRING : MF_SEPARATOR, id, text);
-    return menu;
-}
-
-bool Register(const wchar_t* name, WNDPROC proc) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = g.instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc) != 0;
-}
-
-struct TextButton {
-    int id;
-    const wchar_t* text;
-};
-
-// Text-only buttons on a toolbar: each `width` pixels wide (0: as wide as its text).
-void AddTextButtons(HWND toolbar, const std::vector<TextButton>& buttons, int width, int height) {
-    SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    SendMessageW(toolbar, WM_SETFONT, reinterpret_cast<WPARAM>(g.font), FALSE);
-    SendMessageW(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
-    for (const TextButton& b : buttons) {
-        TBBUTTON button{};
-        button.iBitmap = I_IMAGENONE;
-        button.idCommand = b.id;
-        button.fsState = TBSTATE_ENABLED;
-        button.fsStyle = BTNS_BUTTON | BTNS_SHOWTEXT | (width ? 0 : BTNS_AUTOSIZE);
-        button.iString = reinterpret_cast<INT_PTR>(b.text);
-        SendMessageW(toolbar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
-    }
-    if (width) SendMessageW(toolbar, TB_SETBUTTONWIDTH, 0, MAKELPARAM(width, width));
-    SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(width ? width : Px(40), height));
-}
-
-HWND MakeToolbar(HWND parent, int id, int x, int y, int width, int height) {
-    return CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
-                           WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE | CCS_NODIVIDER |
-                               CCS_NOPARENTALIGN,
-                           x, y, width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), g.instance,
-                           nullptr);
+    return hosts::ui::DefMainWindowProc(window, message, wParam, lParam);
 }
 
 void SetDocumentFont() {
@@ -242,7 +179,7 @@ void SetDocumentFont() {
 
 bool CreateWindows() {
     SIZE screen = DevGetScreenSize();
-    int barHeight = Px(26), formatHeight = Px(24);
+    int barHeight = hosts::ui::MenuBarHeight(), formatHeight = Px(24);
     const wchar_t* mainClass = g.from50 ? kMainClassFrom50 : kMainClassBelow50;
     g.main = CreateWindowExW(0, mainClass, g.from50 ? kMainTitleFrom50 : kMainTitleBelow50,
                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, screen.cx,
@@ -251,7 +188,7 @@ bool CreateWindows() {
     RECT client;
     GetClientRect(g.main, &client);
     // The formatting bar comes first among the children, the document after it.
-    g.formatBar = MakeToolbar(g.main, g.version <= 4.2f ? kFormatBarId420 : kFormatBarId, 0,
+    g.formatBar = hosts::ui::MakeTextBar(g.main, g.version <= 4.2f ? kFormatBarId420 : kFormatBarId, 0,
                               client.bottom - formatHeight, client.right, formatHeight);
     g.document = CreateWindowExW(0, g.from50 ? kDocumentClassFrom50 : kDocumentClassBelow50, L"",
                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
@@ -260,26 +197,32 @@ bool CreateWindows() {
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(g.from50 ? kDocumentIdFrom50
                                                                                         : kDocumentIdBelow50)),
                                  g.instance, nullptr);
-    g.bar = CreateWindowExW(0, kMenuBarClass, L"", WS_POPUP | WS_VISIBLE, 0, screen.cy - barHeight, screen.cx,
-                            barHeight, g.main, nullptr, g.instance, nullptr);
+    // From 5.0 two soft keys; below, two menus.
+    g.bar = g.from50 ? hosts::ui::MakeMenuBar(g.main, g.font, {{kBarEdit, L"Правка"}, {kBarFile, L"Меню"}}, true,
+                                              OnBarButton)
+                     : hosts::ui::MakeMenuBar(g.main, g.font, {{kBarFile, L"Файл"}, {kBarEdit, L"Правка"}}, false,
+                                              OnBarButton);
     g.ink = CreateWindowExW(0, richink::kInkClass, L"", WS_BORDER, 0, 0, 0, 0, nullptr, nullptr, g.instance, nullptr);
     if (!g.formatBar || !g.document || !g.bar || !g.ink) return false;
-    g.barButtons = MakeToolbar(g.bar, kBarButtonsId, 0, 0, screen.cx, barHeight);
-    if (!g.barButtons) return false;
-    AddTextButtons(g.formatBar, {{kFormatBold, L"Ж"}, {kFormatItalic, L"К"}, {kFormatUnderline, L"Ч"}}, Px(24),
-                   formatHeight);
-    if (g.from50) AddTextButtons(g.barButtons, {{kBarEdit, L"Правка"}, {kBarFile, L"Меню"}}, screen.cx / 2, barHeight);
-    else AddTextButtons(g.barButtons, {{kBarFile, L"Файл"}, {kBarEdit, L"Правка"}}, 0, barHeight);
+    hosts::ui::AddTextButtons(g.formatBar, g.font,
+                              {{kFormatBold, L"Ж"}, {kFormatItalic, L"К"}, {kFormatUnderline, L"Ч"}}, Px(24),
+                              formatHeight);
     SendMessageW(g.document, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     SetDocumentFont();
-    g.fileMenu = MakeMenu({{kCommandNew, L"Создать"}, {kCommandOpen, L"Открыть..."}, {kCommandSave, L"Сохранить"},
-                           {kCommandSaveAs, L"Сохранить как..."}, {0, L""}, {kCommandClose, L"Закрыть"}});
-    g.editMenu = MakeMenu({{kCommandUndo, L"Отменить"}, {0, L""}, {kCommandCut, L"Вырезать"},
-                           {kCommandCopy, L"Копировать"}, {kCommandPaste, L"Вставить"}, {0, L""},
-                           {kCommandSelectAll, L"Выделить всё"}});
-    ShowWindow(g.main, SW_SHOW);
-    UpdateWindow(g.main);
-    SetForegroundWindow(g.main);
+    g.fileMenu = hosts::ui::MakePopupMenu({{kCommandNew, L"Создать"},
+                                           {kCommandOpen, L"Открыть..."},
+                                           {kCommandSave, L"Сохранить"},
+                                           {kCommandSaveAs, L"Сохранить как..."},
+                                           {0, L""},
+                                           {kCommandClose, L"Закрыть"}});
+    g.editMenu = hosts::ui::MakePopupMenu({{kCommandUndo, L"Отменить"},
+                                           {0, L""},
+                                           {kCommandCut, L"Вырезать"},
+                                           {kCommandCopy, L"Копировать"},
+                                           {kCommandPaste, L"Вставить"},
+                                           {0, L""},
+                                           {kCommandSelectAll, L"Выделить всё"}});
+    hosts::ui::ShowMainWindow(g.main);
     SetFocus(g.document);
     return true;
 }
@@ -291,7 +234,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     OSVERSIONINFOW version{sizeof version};
     if (DevGetVersionExW(&version)) g.version = version.dwMajorVersion + version.dwMinorVersion / 100.0f;
     g.from50 = version.dwMajorVersion >= 5;
-    g.scale = DevIsHighResolution() ? 2 : 1;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     // The rich-ink control: the document window's class below 5.0, and the reader and writer of
@@ -301,21 +243,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
                               reinterpret_cast<void*>(GetProcAddress(richInk, richink::kInitInkXName)))
                         : nullptr;
     if (!init || !init()) return 2;
-    g.font = CreateFontW(-Px(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY,
-                         0, L"Tahoma");
-    if (!Register(g.from50 ? kMainClassFrom50 : kMainClassBelow50, MainProc) || !Register(kMenuBarClass, BarProc) ||
-        !CreateWindows())
+    g.font = hosts::ui::MakeFont();
+    if (!hosts::ui::RegisterWindowClass(instance, g.from50 ? kMainClassFrom50 : kMainClassBelow50, MainProc,
+                                        COLOR_BTNFACE) ||
+        !hosts::ui::RegisterMenuBarClass(instance) || !CreateWindows())
         return 1;
 
-    std::wstring path = commandLine ? commandLine : L"";
-    if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') path = path.substr(1, path.size() - 2);
-    if (!path.empty()) Open(path);
-
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    if (std::wstring path = hosts::ui::CommandLineArgument(commandLine); !path.empty()) Open(path);
+    hosts::ui::RunMessageLoop();
     DeleteObject(g.font);
     return 0;
 }

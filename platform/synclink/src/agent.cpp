@@ -6,8 +6,8 @@
 #include "wire.h"
 
 #include <device/registry.h>
+#include <device/shell.h>
 #include <device/system.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <set>
@@ -77,38 +77,6 @@ DWORD DeviceAttributes(const std::wstring& rootName, DWORD attributes) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && IsStorageCard(rootName))
         attributes |= FILE_ATTRIBUTE_TEMPORARY;
     return attributes;
-}
-
-const wchar_t* SpecialFolder(int folder) {
-    switch (folder & ~CSIDL_FLAG_CREATE) {
-    case CSIDL_PROGRAMS: return L"\\Windows\\Start Menu\\Programs";
-    case CSIDL_PERSONAL: return L"\\My Documents";
-    case CSIDL_STARTUP: return L"\\Windows\\StartUp";
-    case CSIDL_STARTMENU: return L"\\Windows\\Start Menu";
-    case CSIDL_FONTS: return L"\\Windows\\Fonts";
-    case CSIDL_WINDOWS: return L"\\Windows";
-    case CSIDL_PROGRAM_FILES: return L"\\Program Files";
-    default: return nullptr;
-    }
-}
-
-// The device's shortcut file: the text after '#' is the quoted target and its arguments, the
-// number before it that text's length; written in the device's 8-bit code page.
-BOOL WriteShortcut(const std::wstring& shortcut, std::wstring target) {
-    if (target.empty()) return FALSE;
-    if (target.front() != L'"' && target.find(L' ') != std::wstring::npos) target = L"\"" + target + L"\"";
-    std::wstring line = std::to_wstring(target.size()) + L"#" + target;
-    int bytes = WideCharToMultiByte(CP_ACP, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, line.c_str(), static_cast<int>(line.size()), text.data(), bytes, nullptr, nullptr);
-    HANDLE file = CreateFileW(shortcut.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
-    DWORD error = GetLastError();
-    CloseHandle(file);
-    SetLastError(error);
-    return ok;
 }
 
 uint64_t Wire(HKEY key) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)); }
@@ -245,8 +213,9 @@ bool Session::Perform(Reader& r, Writer& reply) {
     case Call::kGetSpecialFolderPath: {
         int folder = static_cast<int>(r.U32());
         if (!r.AtEnd()) return false;
-        const wchar_t* path = SpecialFolder(folder);
-        reply.U32(path ? 0 : ERROR_INVALID_PARAMETER).Text(path ? path : L"");
+        wchar_t path[MAX_PATH] = {};
+        BOOL known = DevGetSpecialFolderPath(nullptr, path, folder, FALSE);
+        reply.U32(known ? 0 : ERROR_INVALID_PARAMETER).Text(path);
         return true;
     }
     case Call::kGetTempPath: {
@@ -489,7 +458,7 @@ bool Session::Perform(Reader& r, Writer& reply) {
         if (!r.AtEnd()) return false;
         BOOL ok = FALSE;
         if (!IsDevicePath(shortcut)) SetLastError(ERROR_BAD_PATHNAME);
-        else ok = WriteShortcut(shortcut, target);
+        else ok = DevCreateShortcutFromText(shortcut.c_str(), target.c_str());
         reply.U32(ok ? 0 : GetLastError()).U32(ok);
         return true;
     }

@@ -27,13 +27,27 @@ void PostKey(HWND popup, UINT key) {
 
 }  // namespace
 
+// One snapshot of the top-level windows: a FindWindowEx walk ends early when another program
+// destroys the window it continues from.
 HWND FindOpenPopupMenu(DWORD processId) {
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (IsWindowVisible(w) && (!processId || owner == processId)) return w;
-    }
-    return nullptr;
+    struct Search {
+        DWORD processId;
+        HWND popup;
+    } search{processId, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            wchar_t cls[16] = {};
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (!GetClassNameW(w, cls, 16) || lstrcmpW(cls, L"#32768") != 0 || !IsWindowVisible(w) ||
+                (s->processId && owner != s->processId))
+                return TRUE;
+            s->popup = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.popup;
 }
 
 HWND WaitForPopupMenu(DWORD processId, DWORD timeoutMs) {

@@ -252,7 +252,7 @@ BOOL IsPluginEnabled() {
 int IntegrateHost(HWND host) {
     if (!IsPluginEnabled()) return 0;
     g_currentHost = host;
-    if (Values().onIntegrate) Values().onIntegrate();
+    if (Values().releaseHeld) Values().releaseHeld();
     auto* object = new IntegrationObject;
     object->hostWindow = host;
     g_itemsAdded = 0;

@@ -12,6 +12,7 @@
 #include "hosts/browser.h"
 #include "testsupport/clipboard_text.h"
 #include "testsupport/device_profile.h"
+#include "testsupport/wait_until.h"
 #include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
 
@@ -19,11 +20,7 @@ using namespace hosts::browser;
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
-        if (done()) return true;
-    return done();
-}
+using testsupport::WaitUntil;
 
 class BrowserSelection : public ::testing::TestWithParam<const wchar_t*> {
 protected:

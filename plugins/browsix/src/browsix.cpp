@@ -1,12 +1,12 @@
 // browsix.dll: the browser plug-in. The plug-in service loads it, asks it which window it serves
-// (GetFindData) and hands it every browser window found (Integrate).
+// (GetFindData) and hands it every browser window found (Integrate); the exports are the shared
+// ones (plugin_exports), both letting go of the gateway library.
 #include <windows.h>
 
 #include "attach/host_attach.h"
 #include "browserwin/browser_window.h"
 #include "browsix.h"
 #include "classlib/app.h"
-#include "classlib/module.h"
 #include "common/engine_client.h"
 #include "device/shell.h"
 #include "resource.h"
@@ -97,21 +97,3 @@ const HostPluginValues g_hostPluginValues = {
     L"Ошибка внедрения в приложение Pocket IE!",
 };
 
-extern "C" int GetFindData(CString* windowClass, CString* windowTitle) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    HostFindRecord record;
-    if (windowClass) *windowClass = record.windowClass;
-    if (windowTitle) *windowTitle = record.windowTitle;
-    g_engine.Unload();
-    return 1;
-}
-
-extern "C" int Integrate(HWND host) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return IntegrateHost(host);
-}
-
-extern "C" int DeIntegrate() {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return DeIntegrateHosts();
-}

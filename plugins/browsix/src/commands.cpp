@@ -13,14 +13,6 @@
 
 namespace {
 
-constexpr UINT kHintBox = MB_OK | MB_ICONASTERISK | MB_SETFOREGROUND;
-
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void ShowBox(UINT textId, UINT style) { ShowPluginBox(IDS_BOX_CAPTION, textId, style); }
 
 // The page's selection, translated into the result window over the browser.
@@ -31,7 +23,7 @@ void TranslateSelection(const HostFindRecord& record) {
         return;
     }
     if (selection.IsEmpty()) {
-        ShowBox(IDS_SELECT_TEXT, kHintBox);
+        ShowBox(IDS_SELECT_TEXT, kPluginInfoForegroundBox);
         return;
     }
     PluginTranslation translation(IDS_TRANSLATION, IDS_WAIT_TEXT);
@@ -45,19 +37,19 @@ void TranslateSelection(const HostFindRecord& record) {
         return;
     }
     CMessageClient result;
-    result.m_strCaption = Text(IDS_TRANSLATION);
+    result.m_strCaption = LoadPluginText(IDS_TRANSLATION);
     result.m_strText = translated;
     result.Message(record.hostWindow);
 }
 
 void TranslatePageCommand(const HostFindRecord& record) {
     CWaitMessageClient wait;
-    wait.m_strCaption = Text(IDS_TRANSLATION);
-    wait.m_strText = Text(IDS_WAIT_TEXT);
+    wait.m_strCaption = LoadPluginText(IDS_TRANSLATION);
+    wait.m_strText = LoadPluginText(IDS_WAIT_TEXT);
     CString why;
     switch (TranslateShownPage(record, wait, &why)) {
     case PageOutcome::FetchFailed: {
-        CString text = Text(IDS_NO_PAGE);
+        CString text = LoadPluginText(IDS_NO_PAGE);
         if (!why.IsEmpty()) text += L"\r\n\r\n" + why;
         ShowPluginBox(IDS_BOX_CAPTION, text, kPluginErrorForegroundBox);
         break;

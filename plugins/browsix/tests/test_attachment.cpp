@@ -13,6 +13,7 @@
 #include "helptest/help_page.h"
 #include "hosts/browser.h"
 #include "testsupport/device_profile.h"
+#include "testsupport/wait_until.h"
 #include "uiauto/menu_reader.h"
 #include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
@@ -21,14 +22,10 @@ using namespace hosts::browser;
 
 namespace {
 
+using testsupport::WaitUntil;
+
 constexpr wchar_t kInstallFolder[] = L"C:\\Program Files\\VERDO Mobile";
 constexpr wchar_t kSectionKey[] = L"Software\\Korvalen\\Pocket VERDO\\PVERDO8\\browsix";
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
-        if (done()) return true;
-    return done();
-}
 
 std::vector<std::pair<UINT, std::wstring>> Listed(const std::vector<uiauto::MenuItem>& items) {
     std::vector<std::pair<UINT, std::wstring>> listed;

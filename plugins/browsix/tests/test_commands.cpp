@@ -20,6 +20,7 @@
 #include "testsupport/clipboard_text.h"
 #include "testsupport/device_profile.h"
 #include "testsupport/loopback_http.h"
+#include "testsupport/wait_until.h"
 #include "uiauto/menu_reader.h"
 #include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
@@ -28,16 +29,12 @@ using namespace hosts::browser;
 
 namespace {
 
+using testsupport::WaitUntil;
+
 constexpr wchar_t kInstallFolder[] = L"C:\\Program Files\\VERDO Mobile";
 constexpr UINT kTranslate = 154, kTranslatePage = 155;
 constexpr int kResultText = 6005, kResultClose = 8;
 constexpr DWORD kTranslationWaitMs = 240000;
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
-        if (done()) return true;
-    return done();
-}
 
 std::string ReadBytes(const std::wstring& path) {
     std::ifstream file(path.c_str(), std::ios::binary);

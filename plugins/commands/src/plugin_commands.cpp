@@ -2,19 +2,15 @@
 
 #include "classlib/msgbox.h"
 
-namespace {
-
-CString LoadText(UINT id) {
+CString LoadPluginText(UINT id) {
     CString text;
     text.LoadString(id);
     return text;
 }
 
-}  // namespace
-
 PluginTranslation::PluginTranslation(UINT captionId, UINT textId) {
-    wait_.m_strCaption = LoadText(captionId);
-    wait_.m_strText = LoadText(textId);
+    wait_.m_strCaption = LoadPluginText(captionId);
+    wait_.m_strText = LoadPluginText(textId);
 }
 
 PluginTranslation::~PluginTranslation() { CloseWait(); }
@@ -34,8 +30,8 @@ BOOL PluginTranslation::Translate(const CString& source, CString& result) {
     return engine_.TranslateTextCurrent(source, result, 0);
 }
 
-void ShowPluginBox(UINT captionId, UINT textId, UINT style) { ShowPluginBox(captionId, LoadText(textId), style); }
+void ShowPluginBox(UINT captionId, UINT textId, UINT style) { ShowPluginBox(captionId, LoadPluginText(textId), style); }
 
 void ShowPluginBox(UINT captionId, LPCWSTR text, UINT style) {
-    SuiteMessageBox(nullptr, text, LoadText(captionId), style);
+    SuiteMessageBox(nullptr, text, LoadPluginText(captionId), style);
 }

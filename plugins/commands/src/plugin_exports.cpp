@@ -1,6 +1,6 @@
-// The exports through which the plug-in service drives a host plug-in, for the plug-ins whose
-// exports only hand over to the attachment (plugin_attach). Each export first switches to the
-// plug-in's own module state.
+// The exports through which the plug-in service drives a host plug-in: each hands over to the
+// attachment (plugin_attach) after switching to the plug-in's own module state. A plug-in's .def
+// file says which of them it exports.
 #include <windows.h>
 
 #include "attach/host_attach.h"
@@ -11,6 +11,7 @@ extern "C" int GetFindData(CString* windowClass, CString* windowTitle) {
     HostFindRecord record;
     if (windowClass) *windowClass = record.windowClass;
     if (windowTitle) *windowTitle = record.windowTitle;
+    if (g_hostPluginValues.releaseHeld) g_hostPluginValues.releaseHeld();
     return 1;
 }
 

@@ -84,7 +84,7 @@ const HostPluginValues g_hostPluginValues = {
     .firstCommand = ID_TRANSLATE,
     .lastCommand = ID_HELP,
     .onCommand = OnPluginCommand,
-    .onIntegrate = nullptr,
+    .releaseHeld = nullptr,
     .attachErrorText = L"Ошибка внедрения в приложение Inbox!",
     .buttonAtEveryVersion = true,
 };

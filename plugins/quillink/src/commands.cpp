@@ -19,12 +19,6 @@ constexpr UINT kNoMemoryBox = MB_OK | MB_ICONHAND;
 
 void Box(UINT textId, UINT style) { ShowPluginBox(IDS_BOX_CAPTION, textId, style); }
 
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // The selection, translated into the result window over the word processor.
 void TranslateSelection(const HostFindRecord& record) {
     PluginTranslation translation(IDS_WAIT_CAPTION, IDS_WAIT_TEXT);
@@ -49,7 +43,7 @@ void TranslateSelection(const HostFindRecord& record) {
         return;
     }
     CMessageClient window;
-    window.m_strCaption = LoadText(IDS_WAIT_CAPTION);
+    window.m_strCaption = LoadPluginText(IDS_WAIT_CAPTION);
     window.m_strText = result;
     window.Message(record.hostWindow);
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "clipcopy/clipboard_copy.h"
+#include "commands/plugin_commands.h"
 #include "kits/textfile.h"
 #include "richink/ink_stream.h"
 #include "richink/richink.h"
@@ -131,12 +132,6 @@ BOOL ReplaceDocumentText(const HostFindRecord* record, const CString* text) {
 
 namespace {
 
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // The filter list: each pattern after two spaces, as the device's dialog shows them.
 constexpr wchar_t kSaveFilter[] = L"Plain Text (*.txt)|  *.txt|Rich Text Format (*.rtf)|  *.rtf||";
 constexpr DWORD kRichTextFilterIndex = 2;
@@ -144,7 +139,7 @@ constexpr DWORD kRichTextFilterIndex = 2;
 }  // namespace
 
 SaveTranslationToFile::SaveTranslationToFile()
-    : fileName_(LoadText(IDS_SAVE_FILE_NAME)),
+    : fileName_(LoadPluginText(IDS_SAVE_FILE_NAME)),
       dialog_(FALSE, L"rtf", fileName_, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kSaveFilter, nullptr) {
     dialog_.m_ofn.nFilterIndex = kRichTextFilterIndex;
 }

@@ -21,6 +21,7 @@
 #include "hosts/word.h"
 #include "testsupport/device_profile.h"
 #include "testsupport/scratch_folder.h"
+#include "testsupport/wait_until.h"
 #include "uiauto/menu_reader.h"
 #include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
@@ -30,6 +31,11 @@ using uiauto::Narrow;
 
 namespace {
 
+using testsupport::WaitUntil;
+
+// How long the word processor and the plug-in in it are given to answer.
+constexpr DWORD kAnswerMs = 15000;
+
 constexpr wchar_t kInstallFolder[] = L"C:\\Program Files\\VERDO Mobile";
 constexpr wchar_t kSectionKey[] = L"Software\\Korvalen\\Pocket VERDO\\PVERDO8\\quillink";
 constexpr int kResultTextFrame = 6005;  // the result window's text, an ink view in this frame
@@ -38,12 +44,6 @@ constexpr int kResultClose = 8;
 constexpr char kDocument[] =
     "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0 The house is \\b big\\b0 .\\par "
     "The weather is \\i good\\i0  today.\\par }";
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 15000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
-        if (done()) return true;
-    return done();
-}
 
 void SetSetting(const wchar_t* key, const wchar_t* value) {
     RegSetKeyValueW(HKEY_CURRENT_USER, kSectionKey, key, REG_SZ, value,
@@ -86,8 +86,8 @@ protected:
         ASSERT_NE(main_, nullptr);
         document_ = GetDlgItem(main_, from50_ ? kDocumentIdFrom50 : kDocumentIdBelow50);
         ASSERT_NE(document_, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return from50_ ? GetPropW(main_, L"PluginPreviousProc") != nullptr : Button() != nullptr; }))
-            << "attached";
+        auto attached = [&] { return from50_ ? GetPropW(main_, L"PluginPreviousProc") != nullptr : Button() != nullptr; };
+        ASSERT_TRUE(WaitUntil(attached, kAnswerMs)) << "attached";
     }
     void Stop() {
         if (service_) {
@@ -132,7 +132,7 @@ protected:
         if (!hwnd) return L"(no box)";
         uiauto::DialogSnapshot box = uiauto::ReadDialog(hwnd);
         uiauto::PressButton(box.hwnd, IDOK);
-        WaitUntil([&] { return !IsWindow(hwnd); });
+        WaitUntil([&] { return !IsWindow(hwnd); }, kAnswerMs);
         return box.text;
     }
 
@@ -159,7 +159,7 @@ Items Listed(HWND popup) {
 
 void CancelAndWait(HWND popup) {
     uiauto::CancelPopupMenu(popup);
-    WaitUntil([&] { return !IsWindowVisible(popup); });
+    WaitUntil([&] { return !IsWindowVisible(popup); }, kAnswerMs);
 }
 
 // Below 5.0 the button's menu; from 5.0 the word processor's file menu, the one it announces,
@@ -233,7 +233,7 @@ TEST_F(WordPlugin, TheSelectionIsTranslatedIntoTheResultWindow) {
         EXPECT_EQ(Narrow(shown), Narrow(Translation(L"The house is big.")));
         EXPECT_NE(shown.find(L"Дом"), std::wstring::npos) << Narrow(shown);
         uiauto::PressButton(result, kResultClose);
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(result); }));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(result); }, kAnswerMs));
         EXPECT_EQ(DocumentText(), L"The house is big.\r\nThe weather is good today.") << "the document is as it was";
         Stop();
     }
@@ -318,7 +318,8 @@ TEST_F(WordPlugin, TheNewFileSwitchAndADocumentOfWhiteSpace) {
     // 157 has no item: the word processor's menu command switches "newfile" both ways.
     for (const wchar_t* expected : {L"1", L"0"}) {
         PostMessageW(main_, WM_COMMAND, 157, 0);
-        EXPECT_TRUE(WaitUntil([&] { return engine_.ReadSetting(L"quillink", L"newfile") == expected; }));
+        EXPECT_TRUE(
+            WaitUntil([&] { return engine_.ReadSetting(L"quillink", L"newfile") == expected; }, kAnswerMs));
     }
 }
 

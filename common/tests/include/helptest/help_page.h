@@ -58,10 +58,17 @@ public:
         return lines;
     }
     // The viewer windows open now.
+    // (one snapshot: a FindWindowEx walk ends early when another program destroys its place).
     static std::vector<HWND> Viewers() {
         std::vector<HWND> found;
-        for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, kHelpViewerClass, nullptr));)
-            if (IsWindowVisible(w)) found.push_back(w);
+        EnumWindows(
+            [](HWND w, LPARAM context) -> BOOL {
+                wchar_t cls[64] = {};
+                if (IsWindowVisible(w) && GetClassNameW(w, cls, 64) && lstrcmpiW(cls, kHelpViewerClass) == 0)
+                    reinterpret_cast<std::vector<HWND>*>(context)->push_back(w);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
         return found;
     }
     static void CloseViewers() {

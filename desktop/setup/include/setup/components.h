@@ -20,6 +20,8 @@
 
 #include <vector>
 
+class InstallRun;
+
 enum Component {
     kComponentMain = 0,
     kComponentXY = 1,
@@ -51,6 +53,9 @@ struct ComponentTable {
 // The two-letter direction code of a component's direction: XY for 1 and 3, YX for 2 and 4 (built
 // letter by letter from `xy`), empty for 0 and 5.
 CStringA ComponentDirectionCode(int component, const char* xy);
+// The component's name as the wizard shows it (the component tree, the confirm page's summary):
+// strings 14 to 17 of the installer's string table, a direction's with its two letters.
+CStringA ComponentLabel(int component, const char* xy);
 // Whether the component exists in this kit: 3 and 4 only with extra dictionaries.
 bool ComponentOffered(int component, BOOL extraDicts);
 // The file names (no folder): "install.ini", "installXY.ini", "installYX.ini", "installXYextra.ini",
@@ -67,6 +72,10 @@ CStringA ComponentRegistryFileName(int component, const char* xy);
 std::vector<CStringA> SplitKitLines(const char* bytes, size_t length);
 // The whole file read and split; FALSE (and `lines` emptied) when it cannot be opened or read.
 BOOL ReadKitFileLines(const char* path, std::vector<CStringA>& lines);
+// The same for a step of the installation run: a file that cannot be read shows "Файл не найден:"
+// with its path (owned by the run's window); with the run's log, "ERROR open file: " or
+// "CORRECT open file: " and the path.
+BOOL ReadKitFileForRun(InstallRun& run, const char* path, std::vector<CStringA>& lines);
 
 // The file a list line names, relative to the platform folder: the line up to its first blank;
 // empty when the line names no file (empty, or beginning with a blank).

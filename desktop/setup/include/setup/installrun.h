@@ -8,7 +8,13 @@
 
 struct ComponentTable;
 
-enum class InstallStepResult { Completed, Cancelled, DiskFull };
+enum class InstallStepResult {
+    Completed,
+    Cancelled,  // the user stopped the run
+    DiskFull,   // the device is full (a copy failed with error 112)
+    LinkLost,   // the link to the device broke
+    NoAnswer,   // the device's uninstaller did not end within its time
+};
 
 class InstallRun {
 public:

@@ -39,6 +39,9 @@ public:
     CString m_strFileName;
 };
 
+// Where this width's application object is kept in the module state.
+inline constexpr int kAppSlot = sizeof(TCHAR) == 1 ? 1 : 0;
+
 class CWinApp : public CCmdTarget {
 public:
     // `appName`: the title; without one it is the module's string 57344, else its file name.

@@ -6,16 +6,13 @@
 #pragma once
 #include <windows.h>
 
-#include "classlib/width.h"
-
-CLASSLIB_WIDTH_BEGIN
-class CWinApp;
-CLASSLIB_WIDTH_END
 
 struct AFX_MODULE_STATE {
     HINSTANCE instance;   // the module holding this copy of the library
     HINSTANCE resources;  // where strings, dialogs, menus and icons are loaded from
-    CWinApp* app;         // the module's application object, if it has one
+    // The module's application object, if it has one: a CWinApp of the UTF-16 library ([0]) or
+    // of the 8-bit one ([1]); AfxGetApp of each width reads its own.
+    void* app[2];
 };
 
 AFX_MODULE_STATE* AfxGetStaticModuleState();

@@ -95,7 +95,12 @@ public:
     PROPSHEETHEADER m_psh;  // the sheet as the platform gets it (flags, caption, icon ...)
 
 protected:
+    // The close box: Cancel, pressed once (the current page is asked once).
+    afx_msg void OnClose();
+
     CWnd* m_pParentWnd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     void Construct(CWnd* parent, UINT selectPage);

@@ -54,15 +54,22 @@ inline constexpr UINT kTrayFindIconMessage = WM_APP + 1;
 inline constexpr UINT kTrayTapIconMessage = WM_APP + 2;
 
 // The device's special folders, as the device names them: CSIDL_PROGRAMS "\Windows\Start
-// Menu\Programs", CSIDL_STARTUP "\Windows\StartUp", CSIDL_PERSONAL "\My Documents". `path` holds
-// MAX_PATH characters; FALSE for any other folder. `create` makes the folder when it is missing.
-// (The desktop's own lookup answers with the desktop profile's folders.)
+// Menu\Programs", CSIDL_STARTUP "\Windows\StartUp", CSIDL_PERSONAL "\My Documents",
+// CSIDL_STARTMENU "\Windows\Start Menu", CSIDL_FONTS "\Windows\Fonts", CSIDL_WINDOWS "\Windows",
+// CSIDL_PROGRAM_FILES "\Program Files". `path` holds MAX_PATH characters; FALSE for any other
+// folder. `create` makes the folder when it is missing. (The desktop's own lookup answers with the
+// desktop profile's folders.)
 BOOL DevGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
 
 // The device's shortcut files ("*.lnk"): one line of 8-bit text, "N#\"target\"" followed by the
 // arguments after a blank when there are any, N being the number of characters after the '#'.
-// Writes the shortcut (replacing one that exists); FALSE when the file cannot be written.
+// Writes the shortcut (replacing one that exists); FALSE when the file cannot be written, with
+// nothing half-written left and the last error saying why.
 BOOL DevCreateShortcut(LPCWSTR shortcut, LPCWSTR target, LPCWSTR arguments = nullptr);
+// The same with the text after the '#' given whole (a target and its arguments, as a desktop
+// hands it over the synchronisation link): a text holding a blank that does not begin with a
+// quote is taken as one target and quoted; any other goes as it is. FALSE for an empty text.
+BOOL DevCreateShortcutFromText(LPCWSTR shortcut, LPCWSTR text);
 // The quoted target of a shortcut file; FALSE when the file is missing or not in that form, or
 // when the target does not fit into `capacity` characters.
 BOOL DevGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int capacity);

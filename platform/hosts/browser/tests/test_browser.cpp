@@ -11,12 +11,15 @@
 #include "hosts/browser.h"
 #include "testsupport/device_profile.h"
 #include "testsupport/loopback_http.h"
+#include "testsupport/wait_until.h"
 #include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
 
 using namespace hosts::browser;
 
 namespace {
+
+using testsupport::WaitUntil;
 
 TEST(BrowserPage, TheCharacterSetComesFromTheHeaderTheMetaTagOrTheMark) {
     const struct {
@@ -41,12 +44,6 @@ std::wstring TextOf(HWND window) {
     SendMessageW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()));
     text.resize(length);
     return text;
-}
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
-        if (done()) return true;
-    return done();
 }
 
 HWND DirectChild(HWND parent, const wchar_t* cls) {

@@ -10,6 +10,7 @@
 
 #include "hosts/mail.h"
 #include "mailstore/scoped_store.h"
+#include "testsupport/wait_until.h"
 #include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
 
@@ -17,11 +18,7 @@ using namespace hosts::mail;
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
-        if (done()) return true;
-    return done();
-}
+using testsupport::WaitUntil;
 
 HWND ViewOf(DWORD process) { return uiauto::FindTopWindow({process, kViewClass, L"", kViewBodyId, true}); }
 

@@ -149,6 +149,16 @@ void ExtensionMenu::SetSite(IUnknown* site) {
     }
 }
 
+HRESULT ExtensionMenu::InvokeCommand(HWND owner, UINT offset) {
+    if (!menu_) return E_UNEXPECTED;
+    CMINVOKECOMMANDINFO invoke{};
+    invoke.cbSize = sizeof invoke;
+    invoke.hwnd = owner;
+    invoke.lpVerb = MAKEINTRESOURCEA(offset);
+    invoke.nShow = SW_SHOWNORMAL;
+    return menu_->InvokeCommand(&invoke);
+}
+
 void FreeUnusedExtensions() {
     for (auto it = g_givenUp.begin(); it != g_givenUp.end();) {
         if (CanUnloadNow(*it)) {

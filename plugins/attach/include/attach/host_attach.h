@@ -67,7 +67,9 @@ struct HostPluginValues {
     bool (*takesPopup)(WPARAM menu, LPARAM lParam);
     UINT firstCommand, lastCommand;
     void (*onCommand)(int command);  // the command dispatcher
-    void (*onIntegrate)();           // called when a host window is taken (the plug-in lets go of what it holds)
+    // The plug-in lets go of what it holds (nullptr: it holds nothing): called when the service
+    // asks which window the plug-in serves (GetFindData) and when a host window is taken.
+    void (*releaseHeld)();
     LPCWSTR attachErrorText;         // recorded when the button or the host menu cannot be attached
     // A host named otherwise from 5.0 (nullptr: the same names at every version).
     LPCWSTR windowClassFrom50;

@@ -33,6 +33,10 @@ private:
 inline constexpr UINT kPluginErrorBox = MB_OK | MB_ICONHAND | MB_TOPMOST;
 inline constexpr UINT kPluginInfoBox = MB_OK | MB_ICONASTERISK | MB_TOPMOST;
 inline constexpr UINT kPluginErrorForegroundBox = MB_OK | MB_ICONHAND | MB_SETFOREGROUND;
+inline constexpr UINT kPluginInfoForegroundBox = MB_OK | MB_ICONASTERISK | MB_SETFOREGROUND;
+
+// String `id` of the plug-in's string table ("" when it has none).
+CString LoadPluginText(UINT id);
 
 // A box with no owner window: the text of string `textId` under the caption of string
 // `captionId`, both from the plug-in's string table.

@@ -34,6 +34,9 @@ public:
     HRESULT Load(const CLSID& classId);
     // Gives the object its site (IObjectWithSite), when it has that face.
     void SetSite(IUnknown* site);
+    // Runs the object's command `offset` (counted from the first id its menu was given) for the
+    // window `owner`, shown normally.
+    HRESULT InvokeCommand(HWND owner, UINT offset);
     IContextMenu* Menu() const { return menu_; }
 
 private:
