@@ -54,7 +54,8 @@ TEST(Kit, EveryRegistryLineNamesAValue) {
             for (const CStringA& line : lines) {
                 RegistryLine f;
                 ASSERT_TRUE(SplitRegistryLine(line, f)) << path.GetString() << ": " << line.GetString();
-                EXPECT_STREQ(f.root.GetString(), "HKCU") << line.GetString();
+                // Removal takes the root as written, in capitals only.
+                EXPECT_TRUE(f.root == "HKCU" || f.root == "HKLM") << line.GetString();
                 EXPECT_TRUE(f.flags == "0x00000000" || f.flags == "0x00010003") << line.GetString();
                 EXPECT_EQ(f.subKey.Find(", "), -1) << "a field lost its separator: " << line.GetString();
             }
@@ -67,6 +68,23 @@ TEST(Kit, EveryRegistryLineNamesAValue) {
             EXPECT_EQ(first.data, "%InstallDir%") << path.GetString();
         }
     }
+}
+
+// The installation's run and the device's uninstaller know the suite is on the device by the
+// product marker, which only the main files' registry file writes.
+TEST(Kit, TheMainFilesWriteTheProductMarker) {
+    std::vector<CStringA> lines;
+    ASSERT_TRUE(ReadKitFileLines(CStringA(kPlatformFolder) + ComponentRegistryFileName(kComponentMain, "ER"), lines));
+    int markers = 0;
+    for (const CStringA& line : lines) {
+        RegistryLine f;
+        if (!SplitRegistryLine(line, f) || f.root != "HKLM") continue;
+        EXPECT_EQ(f.subKey, "Software\\Apps\\VERDO Mobile 7.0");
+        EXPECT_EQ(f.value, "InstlDir");
+        EXPECT_EQ(f.data, "%InstallDir%");
+        ++markers;
+    }
+    EXPECT_EQ(markers, 1);
 }
 
 TEST(Kit, TheTestDeviceHoldsWhatAnInstallationWrites) {
