@@ -84,6 +84,8 @@ private:
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;
+    std::wstring GroupKey(const std::vector<Unit>& units, size_t first, const Unit& noun) const;
+    void Contract(std::vector<Unit>& units) const;
     std::wstring InflectAdjectiveNoun(const Unit& unit) const;
 
     Language source_ = Language::English, target_ = Language::Russian;
