@@ -112,7 +112,10 @@ void Engine::Generate(Sentence& s) const {
             auto& unit = units[u];
             if (!(unit.pos == L"adj" || unit.cls == L"adjlike") || unit.lemma.find(L' ') != std::wstring::npos) continue;
             size_t k = u + 1;
-            while (k < units.size() && (units[k].pos == L"adj" || units[k].pos == L"adv" || units[k].cls == L"adjlike")) ++k;
+            // An article between ("tous les jours") has no word of its own.
+            while (k < units.size() && (units[k].pos == L"adj" || units[k].pos == L"adv" || units[k].cls == L"adjlike" ||
+                                        (units[k].cls == L"drop" && units[k].out.empty())))
+                ++k;
             if (k >= units.size() || units[k].pos != L"n" || units[k].lemma.find(L' ') != std::wstring::npos) continue;
             std::wstring tags = russian_.LemmaTags(units[k].lemma, L"n");
             std::wstring number = Number(units[k].features);

@@ -305,6 +305,25 @@ TEST(TranslationTest, NounGroupsDeclineAndContract) {
     }
 }
 
+// French puts most adjectives after the noun, Russian before it, agreeing; French determiners are
+// closed-class words, and du is "of the".
+TEST(TranslationTest, FrenchAdjectivesComeBeforeTheNounAndDeterminersAgree) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"J'ai acheté une voiture rouge.", "красную машину"},
+        {L"Nos enfants aiment les fleurs blanches.", "Наши дети"},
+        {L"Nos enfants aiment les fleurs blanches.", "белые цвет"},
+        {L"Elle lit ces livres tous les soirs.", "все вечера"},
+        {L"Le verre du vin est sur la table.", "вина"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"FR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // German closes a clause with the rest of its verb: a separable particle joins the verb, a
 // participle after haben or sein makes the past, an infinitive after a modal is governed by it; a
 // word of two closed classes ("sein") is told apart by what follows.
