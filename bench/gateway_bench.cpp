@@ -15,7 +15,6 @@
 #include <engine/directions.h>
 #include <engine/interfaces.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -25,13 +24,10 @@
 #include "common/paths.h"
 #include "device/system.h"
 #include "drive.h"
+#include "fastest.h"
 #include "gateway/lingate.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 std::wstring Host(std::wstring path) { return !path.empty() && path[0] == L'/' ? L"Z:" + path : path; }
 
@@ -161,24 +157,20 @@ void PerRun(const Gateway& gateway, int er, const std::vector<std::wstring>& lin
     }
     const double n = static_cast<double>(lines.size());
     CString result;
-    gateway.Translate(er, L"warm up", result);
-
-    auto start = Clock::now();
+    // The engine builds its look-up tables on first use: each engine goes through the lines once
+    // before it is timed.
     gateway.Translate(er, joinedLines, result);
-    double throughGateway = Since(start);
-    start = Clock::now();
-    gateway.Translate(er, oneLine, result);
-    double gatewayOneLine = Since(start);
+    double throughGateway = Fastest(5, [&] { gateway.Translate(er, joinedLines, result); });
+    double gatewayOneLine = Fastest(5, [&] { gateway.Translate(er, oneLine, result); });
 
     DirectEngine direct(L"ER");
     double alone = 0, aloneOneLine = 0;
     if (direct.Ready()) {
-        start = Clock::now();
         for (const std::wstring& line : lines) direct.Translate(line);
-        alone = Since(start);
-        start = Clock::now();
-        direct.Translate(oneLine);
-        aloneOneLine = Since(start);
+        alone = Fastest(5, [&] {
+            for (const std::wstring& line : lines) direct.Translate(line);
+        });
+        aloneOneLine = Fastest(5, [&] { direct.Translate(oneLine); });
     }
     std::printf("per run, %zu lines of English (ER):\n", lines.size());
     std::printf("  through the gateway      %8.3f s  %8.1f us a line;  the same as one line %7.3f s\n", throughGateway,
@@ -209,9 +201,7 @@ void Growth(const Gateway& gateway, int er) {
             }
             std::wstring text = UnknownWords(size, kind.lead);
             CString result;
-            auto start = Clock::now();
-            gateway.Translate(er, text, result, kind.mode);
-            double seconds = Since(start);
+            double seconds = Fastest(3, [&] { gateway.Translate(er, text, result, kind.mode); });
             if (previous > 0)
                 std::printf("  %8.3f (x%.1f)", seconds, seconds / previous);
             else

@@ -10,6 +10,7 @@
 // corpus and the tables.
 //   lingua_bench --translate DATA_DIR PREFIX TEXT     (prints one translation; TEXT "@FILE" reads it)
 //   lingua_bench --unknown DATA_DIR PREFIX CORPUS     (the corpus words the direction does not know)
+//   lingua_bench --pairs DATA_DIR PREFIX EVAL_FILE    (each pair's chrF, translation and reference, worst first)
 #include <windows.h>
 #include <psapi.h>
 
@@ -180,6 +181,23 @@ int wmain(int argc, wchar_t** argv) {
         if (text.starts_with(L"@")) text = ReadFileText(Host(text.substr(1)));  // "@file": the text of a file
         direction->Translate(text, out);
         Print(out.text + L"\n");
+        return 0;
+    }
+    if (argc == 5 && std::wstring(argv[1]) == L"--pairs") {  // each pair of an evaluation file, worst first
+        std::wstring error;
+        auto direction = Direction::Load(Host(argv[2]) + L"\\" + argv[3], argv[3], &error);
+        if (!direction) return Print(error + L"\n"), 1;
+        std::vector<std::pair<double, std::wstring>> rows;
+        for (const auto& [source, reference] : EvalPairs(Host(argv[4]), argv[3])) {
+            Collect one;
+            direction->Translate(source, one);
+            double score = ChrF(one.text, reference);
+            wchar_t figure[16];
+            swprintf(figure, 16, L"%5.1f", score);
+            rows.push_back({score, std::wstring(figure) + L"  " + source + L"\n       " + one.text + L"\n       " + reference + L"\n"});
+        }
+        std::sort(rows.begin(), rows.end());
+        for (const auto& row : rows) Print(row.second);
         return 0;
     }
     if (argc == 5 && std::wstring(argv[1]) == L"--unknown") {  // the most frequent unknown words of a corpus

@@ -3,13 +3,13 @@
 //   lingua_growth DATA_DIR [PREFIX ...]   (default ER RE)
 #include <windows.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "fastest.h"
 #include "lingua/lingua.h"
 #include "text.h"
 
@@ -101,10 +101,10 @@ int wmain(int argc, wchar_t** argv) {
             double seconds[3];
             for (int s = 0; s < 3; ++s) {
                 std::wstring text = Input(kind, sizes[s], direction->Source());
-                Discard out;
-                auto start = std::chrono::steady_clock::now();
-                direction->Translate(text, out);
-                seconds[s] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                seconds[s] = Fastest(3, [&] {
+                    Discard out;
+                    direction->Translate(text, out);
+                });
             }
             auto growth = [](double from, double to) { return from > 0 ? to / from : 0.0; };
             std::printf("%-4s %-18s %10.4f %10.4f %10.4f %8.1f %8.1f\n", ToUtf8(prefix).c_str(), kKinds[kind], seconds[0],

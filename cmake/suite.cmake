@@ -55,10 +55,18 @@ function(suite_device_data target)
     set_property(GLOBAL APPEND PROPERTY SUITE_DELIVERABLES ${target})
 endfunction()
 
-# Registry data an installation writes (REGEDIT4, 8-bit): imported when the device is installed.
+# Registry data of the device's own platform (REGEDIT4, 8-bit): imported when the device is
+# installed. What the suite's installation writes is not here but in the installer's kit
+# (suite_kit_registry), from which the device gets it too.
 function(suite_device_registry file)
     get_filename_component(name ${file} NAME)
     configure_file(${file} ${SUITE_DEVICE_REG_DIR}/${name} COPYONLY)
+endfunction()
+
+# Lines of the main files' registry file in the installer's kit (the installer's line format,
+# 8-bit in code page 1251, lines ended by CR LF), in the order of the modules.
+function(suite_kit_registry file)
+    set_property(GLOBAL APPEND PROPERTY SUITE_KIT_MAIN_REGISTRY ${file})
 endfunction()
 
 # A program that tests start in the device (a fixture, not a deliverable).
@@ -158,7 +166,9 @@ function(suite_finish)
     foreach(t IN LISTS desktop_tests)
         add_dependencies(${t} desktop_install)
     endforeach()
-    add_test(NAME desktop.start COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DESKTOP_DIR} start)
+    # The desktop kept up for the whole run (the keeper's header says why).
+    set(keeper $<TARGET_FILE:suite_desktop_keeper>)
+    add_test(NAME desktop.start COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DESKTOP_DIR} start ${keeper})
     add_test(NAME desktop.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DESKTOP_DIR} stop)
     set_tests_properties(desktop.start PROPERTIES FIXTURES_SETUP desktop)
     set_tests_properties(desktop.stop PROPERTIES FIXTURES_CLEANUP desktop)
@@ -170,7 +180,7 @@ function(suite_finish)
     set_tests_properties(synclink.start PROPERTIES FIXTURES_SETUP synclink FIXTURES_REQUIRED "device;desktop")
     set_tests_properties(synclink.stop PROPERTIES FIXTURES_CLEANUP synclink)
 
-    add_test(NAME device.start COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR} start)
+    add_test(NAME device.start COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR} start ${keeper})
     add_test(NAME device.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR} stop)
     set_tests_properties(device.start PROPERTIES FIXTURES_SETUP device)
     set_tests_properties(device.stop PROPERTIES FIXTURES_CLEANUP device)

@@ -95,6 +95,25 @@ const unsigned char* UpperTable() {
     return table.c;
 }
 
+// The words' rolling hash: a window of an output moves on by one byte in constant time.
+constexpr unsigned long long kRollBase = 0x100000001B3ull;
+
+unsigned long long RollingHash(const char* bytes, int count) {
+    unsigned long long hash = 0;
+    for (int i = 0; i < count; ++i) hash = hash * kRollBase + static_cast<unsigned char>(bytes[i]);
+    return hash;
+}
+
+// The filter's bit for a word of `length` bytes with the rolling hash `hash`.
+size_t FilterBit(unsigned long long hash, int length, int bits) {
+    return static_cast<size_t>(((hash + static_cast<unsigned long long>(length) * 0x9E3779B97F4A7C15ull) *
+                                0xD6E8FEB86659FD93ull) >>
+                               (64 - bits));
+}
+
+bool TestBit(const std::vector<unsigned long long>& bits, size_t bit) { return (bits[bit >> 6] >> (bit & 63)) & 1; }
+void SetBit(std::vector<unsigned long long>& bits, size_t bit) { bits[bit >> 6] |= 1ull << (bit & 63); }
+
 }  // namespace
 
 HRESULT VrdoTrdCallBack::QueryInterface(REFIID, void** object) {
@@ -111,6 +130,7 @@ HRESULT VrdoTrdCallBack::OnUnknownWord(const char* word) {
         if (m_wordIndex.count(upper)) return S_OK;
         const std::string& kept = m_words.emplace_back(std::move(upper));
         m_wordIndex.emplace(kept, WordSearch{});
+        AddToFilter(kept);
         const int length = static_cast<int>(kept.size());
         auto at = std::lower_bound(m_wordLengths.begin(), m_wordLengths.end(), length);
         if (at == m_wordLengths.end() || *at != length) m_wordLengths.insert(at, length);
@@ -130,6 +150,21 @@ HRESULT VrdoTrdCallBack::OnTranslatedText(int length, const char* text) {
     }
 }
 
+void VrdoTrdCallBack::AddToFilter(const std::string& word) {
+    // About one bit in sixteen set: few positions pass the filter that start no word. The filter
+    // doubles as the words grow, so adding a word costs constant time on average.
+    int bits = 12;
+    while ((size_t(1) << bits) < m_words.size() * 16) ++bits;
+    if (bits != m_nFilterBits) {
+        m_nFilterBits = bits;
+        m_filter.assign((size_t(1) << bits) / 64, 0);
+        for (const std::string& kept : m_words)
+            SetBit(m_filter, FilterBit(RollingHash(kept.data(), int(kept.size())), int(kept.size()), bits));
+        return;
+    }
+    SetBit(m_filter, FilterBit(RollingHash(word.data(), int(word.size())), int(word.size()), bits));
+}
+
 void VrdoTrdCallBack::FindWordSpans(const char* bytes, int n) {
     const unsigned output = ++m_nOutputs;
     m_spans.clear();
@@ -138,8 +173,16 @@ void VrdoTrdCallBack::FindWordSpans(const char* bytes, int n) {
     for (char& c : m_upper) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
     for (int length : m_wordLengths) {
         if (length > n) break;
+        const char* upper = m_upper.data();
+        unsigned long long power = 1;  // what the byte leaving the window weighs
+        for (int k = 0; k < length; ++k) power *= kRollBase;
+        unsigned long long hash = RollingHash(upper, length);
         for (int i = 0; i + length <= n; ++i) {
-            auto found = m_wordIndex.find(std::string_view(m_upper.data() + i, length));
+            if (i > 0)
+                hash = hash * kRollBase + static_cast<unsigned char>(upper[i + length - 1]) -
+                       static_cast<unsigned char>(upper[i - 1]) * power;
+            if (!TestBit(m_filter, FilterBit(hash, length, m_nFilterBits))) continue;
+            auto found = m_wordIndex.find(std::string_view(upper + i, length));
             if (found == m_wordIndex.end()) continue;
             WordSearch& search = found->second;
             if (search.output != output) search = WordSearch{output, 0};

@@ -61,6 +61,11 @@ private:
     };
     std::deque<std::string> m_words;
     std::unordered_map<std::string_view, WordSearch> m_wordIndex;
+    // A first test of a position, one bit per word's length and rolling hash, small enough to stay
+    // in the processor's cache when the index is not: only where its bit is set is the index asked.
+    void AddToFilter(const std::string& word);
+    std::vector<unsigned long long> m_filter;
+    int m_nFilterBits = 0;  // the filter holds 2^m_nFilterBits bits
     std::vector<int> m_wordLengths;
     std::vector<WordSpan> m_spans;
     std::string m_upper;     // the output being searched, upper-cased

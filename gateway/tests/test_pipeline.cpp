@@ -93,6 +93,24 @@ TEST_F(Pipeline, ANulInsideARunReachesTheOutputWithEverythingAfterIt) {
     }
 }
 
+TEST_F(Pipeline, EveryUntranslatedWordOfALongRunKeepsItsSourceLanguageWhereverItStands) {
+    // Hundreds of words of several lengths in one run, each also standing elsewhere in upper case
+    // (found ignoring case); the letters between them are converted as translated text.
+    std::wstring source, expected;
+    for (int n = 0; n < 600; ++n) {
+        const std::wstring digits = std::to_wstring(n * 37);
+        source += L"unk" + digits + L"\u00e9 ab\u00e9 ";
+        expected += L"unk" + digits + L"\u00e9 ab\u0439 ";
+        if (n % 7 == 0) {
+            source += L"xUNK" + digits + L"\u00e9\u00e9 ";
+            expected += L"xUNK" + digits + L"\u00e9\u0439 ";
+        }
+    }
+    CString result;
+    ASSERT_TRUE(gateway->Translate(0, CString(source.c_str()), result));
+    EXPECT_EQ(std::wstring(result.GetString()), L"<" + expected + L">");
+}
+
 struct ByteCase {
     int direction;
     const wchar_t* source;

@@ -53,7 +53,7 @@ protected:
         : StandInGateway(directions) {}
     void Open() {
         ASSERT_TRUE(SHInitExtraControls());
-        ASSERT_TRUE(dialog.Create(IDD_PHRASELINE));
+        ASSERT_TRUE(dialog.Create(IDD_PHRASELINE)) << "the start dialog was not made, error " << ::GetLastError();
         focusedAtStart = ::GetFocus();
         dialog.ShowWindow(SW_HIDE);
     }
@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(StartDialog, OffersTheLanguagesThatTranslateBothWays) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Items(dialog.m_cmbLanguage1), (std::vector<std::string>{"Английский", "Русский"}));
     EXPECT_EQ(dialog.m_cmbLanguage1.GetCurSel(), 0);
     EXPECT_EQ(Items(dialog.m_cmbLanguage2), (std::vector<std::string>{"Русский"}));
@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(StartDialogUnnamedLanguage, ShowsALanguageWithoutANameAsOneEmptyItem) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Items(dialog.m_cmbLanguage1), (std::vector<std::string>{"Английский", "Русский", ""}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(StartDialogWithoutPairs, SaysAPairIsNeededAndEnds) {
 }
 
 TEST_F(StartDialog, RefusesNamesWithTheirReasonAndKeepsTheEntries) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     Type(IDC_NAME1, L"Ann");
     Type(IDC_NAME2, L"Bo|b");
     phraselinetest::Responder responder{dialog};
@@ -139,7 +139,7 @@ TEST_F(StartDialog, RefusesNamesWithTheirReasonAndKeepsTheEntries) {
 }
 
 TEST_F(StartDialog, StartsAConversationForTheChosenPairAndStaysForTheNext) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     Type(IDC_NAME1, L"Ann");
     Type(IDC_NAME2, L"Боря");
     phraselinetest::Responder responder{dialog};
@@ -161,12 +161,12 @@ TEST_F(StartDialog, StartsAConversationForTheChosenPairAndStaysForTheNext) {
 // On the screen of the device profile (normal density, upright; the other screens are the
 // device tests'): inside the screen, nothing over another, every text fitting its control.
 TEST_F(StartDialog, FitsTheScreenWithEveryTextShown) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(uiauto::DescribeLayoutFaults(uiauto::LayoutFaults(dialog.m_hWnd, DevGetWorkArea())), "");
 }
 
 TEST_F(StartDialog, EnterPressesNothing) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     MSG enter{::GetDlgItem(dialog.m_hWnd, IDC_NAME1), WM_KEYDOWN, VK_RETURN, 0};
     EXPECT_TRUE(dialog.PreTranslateMessage(&enter));
 }
@@ -174,7 +174,7 @@ TEST_F(StartDialog, EnterPressesNothing) {
 TEST_F(StartDialog, KeepsANameOnlyWhenItsKeepSettingIsOn) {
     CSettingsAccess settings;
     WriteName2Save(settings, 1);
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     Type(IDC_NAME1, L"Ann");
     LeaveEdit(IDC_NAME1);
     Type(IDC_NAME2, L"Bob");
@@ -198,7 +198,7 @@ TEST_F(StartDialog, ShowsTheKeptNamesAndFocusesTheNameToType) {
         WriteName2Save(settings, c.keep2);
         WriteName1(settings, L"Ann");
         WriteName2(settings, L"Bob");
-        Open();
+        ASSERT_NO_FATAL_FAILURE(Open());
         EXPECT_EQ(Narrow(uiauto::WindowText(::GetDlgItem(dialog.m_hWnd, IDC_NAME1))), c.shown1);
         EXPECT_EQ(Narrow(uiauto::WindowText(::GetDlgItem(dialog.m_hWnd, IDC_NAME2))), c.shown2);
         EXPECT_EQ(focusedAtStart, ::GetDlgItem(dialog.m_hWnd, c.focused));
@@ -209,7 +209,7 @@ TEST_F(StartDialog, ShowsTheKeptNamesAndFocusesTheNameToType) {
 class SettingsDialog : public testing::Test {
 protected:
     void Open() {
-        ASSERT_TRUE(dialog.Create(IDD_SETUP));
+        ASSERT_TRUE(dialog.Create(IDD_SETUP)) << "the settings dialog was not made, error " << ::GetLastError();
         dialog.ShowWindow(SW_HIDE);
     }
     void TearDown() override {
@@ -229,7 +229,7 @@ protected:
 };
 
 TEST_F(SettingsDialog, WithNothingStoredShowsRedAndClearBoxesAndOkWritesThem) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Selected(IDC_COLOR1), "Красный");
     EXPECT_EQ(Selected(IDC_COLOR2), "Красный");
     EXPECT_EQ(SendDlgItemMessageW(dialog.m_hWnd, IDC_COLOR1, CB_GETCOUNT, 0, 0), 5);
@@ -251,7 +251,7 @@ TEST_F(SettingsDialog, ShowsWhatIsStoredAndWritesWhatIsChosen) {
     WriteName2Save(settings, 1);
     WriteName1(settings, L"Ann");
     WriteName2(settings, L"Bob");
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Selected(IDC_COLOR1), "Зелёный");
     EXPECT_EQ(Selected(IDC_COLOR2), "Красный");
     EXPECT_EQ(Checked(IDC_SHOW_DATE), BST_CHECKED);  // any number but 0 is on
@@ -271,7 +271,7 @@ TEST_F(SettingsDialog, ShowsWhatIsStoredAndWritesWhatIsChosen) {
 // Fitted to the screen when it becomes active, as it is when shown: inside the screen, nothing
 // over another, every text fitting its control; the progress bar waits for OK.
 TEST_F(SettingsDialog, FitsTheScreenWithEveryTextShownAndNoProgressBefore) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     ::SendMessageW(dialog.m_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_EQ(uiauto::DescribeLayoutFaults(uiauto::LayoutFaults(dialog.m_hWnd, DevGetWorkArea())), "");
     EXPECT_FALSE(::GetWindowLongW(::GetDlgItem(dialog.m_hWnd, IDC_PROGRESS), GWL_STYLE) & WS_VISIBLE);
@@ -280,7 +280,7 @@ TEST_F(SettingsDialog, FitsTheScreenWithEveryTextShownAndNoProgressBefore) {
 }
 
 TEST_F(SettingsDialog, CancelWritesNothing) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     SendDlgItemMessageW(dialog.m_hWnd, IDC_SHOW_DATE, BM_SETCHECK, BST_CHECKED, 0);
     ::SendMessageW(dialog.m_hWnd, WM_COMMAND, IDC_CANCEL, 0);
     EXPECT_EQ(Narrow(SettingsSection::Raw(L"date")), "<missing>");

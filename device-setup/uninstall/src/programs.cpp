@@ -57,11 +57,17 @@ void Terminate(DWORD processId) {
 
 }  // namespace
 
+// The system lists each window's children before visiting them: a walk that asks for the next
+// sibling of the window just visited would end early whenever another program destroyed that
+// window meanwhile, and other programs' windows come and go all the time.
 void WalkChildWindows(HWND start, const std::function<void(HWND)>& visit) {
-    for (HWND child = GetWindow(start, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        visit(child);
-        WalkChildWindows(child, visit);
-    }
+    EnumChildWindows(
+        start,
+        [](HWND window, LPARAM context) -> BOOL {
+            (*reinterpret_cast<const std::function<void(HWND)>*>(context))(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&visit));
 }
 
 HWND FindWindowByTitle(LPCWSTR title, LPCWSTR className) {

@@ -122,6 +122,54 @@ struct KeptUninstallKeys {
     KeptKey product{HKEY_LOCAL_MACHINE, L"Software\\Apps\\VERDO Mobile 7.0"};
 };
 
+// Keeps files as they were while the object lives: copies are put aside and copied back when the
+// object goes, and a file that was not there is removed again (copies left behind by a run that
+// ended before it could are put back first).
+class KeptFiles {
+public:
+    explicit KeptFiles(std::vector<std::wstring> paths) : paths_(std::move(paths)) {
+        CreateDirectoryW(Full(kAside).c_str(), nullptr);
+        Restore();
+        for (const std::wstring& path : paths_) {
+            bool existed = Exists(Full(path));
+            existed_.push_back(existed);
+            if (existed) CopyFileW(Full(path).c_str(), Aside(path).c_str(), FALSE);
+        }
+    }
+    ~KeptFiles() {
+        for (size_t i = 0; i < paths_.size(); ++i)
+            if (!existed_[i]) DeleteFileW(Full(paths_[i]).c_str());
+        Restore();
+    }
+    KeptFiles(const KeptFiles&) = delete;
+    KeptFiles& operator=(const KeptFiles&) = delete;
+
+private:
+    static constexpr const wchar_t* kAside = L"\\Temp\\suite-test-kept";
+    std::wstring Aside(const std::wstring& path) const {
+        std::wstring name = path;
+        for (wchar_t& c : name)
+            if (c == L'\\' || c == L':') c = L'_';
+        return Full(kAside) + L"\\" + name;
+    }
+    void Restore() {
+        for (const std::wstring& path : paths_) {
+            std::wstring aside = Aside(path);
+            if (Exists(aside) && CopyFileW(aside.c_str(), Full(path).c_str(), FALSE)) DeleteFileW(aside.c_str());
+        }
+    }
+    std::vector<std::wstring> paths_;
+    std::vector<bool> existed_;
+};
+
+// The test device keeps some of the suite's files in \Windows, as an installation does (the
+// file-explorer extension, which other modules' tests load from there): a removal in a test must
+// not take them from those tests.
+inline std::vector<std::wstring> DeviceSuiteFiles() {
+    return {L"\\Windows\\shellpick.dll", L"\\Windows\\corneret.exe", L"\\Windows\\pverdoservice.exe",
+            L"\\Windows\\VERDO Mobile.dll", L"\\Windows\\pverdo.htm"};
+}
+
 inline const wchar_t kSuiteRegistryKey[] = L"Software\\Korvalen\\Pocket VERDO";
 inline const wchar_t kSettingsKey[] = L"Software\\Korvalen\\Pocket VERDO\\PVERDO8\\pverdo";
 

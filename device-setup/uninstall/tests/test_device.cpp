@@ -170,6 +170,7 @@ protected:
     int standIns = 0;
     std::unique_ptr<DeviceProcess> shellTray;
     KeptUninstallKeys keys;
+    KeptFiles deviceFiles{DeviceSuiteFiles()};
     testsupport::ScopedDeviceProfile profile;
     ExtensionLog log{L"C:\\Temp\\uninstall-device-calls.log"};
 };

@@ -426,6 +426,7 @@ protected:
                                                     L"\\Windows\\shellpick.DLL", L"\\Windows\\VERDO Mobile.dll",
                                                     L"\\Windows\\AppMgr\\VERDO Mobile.dll",
                                                     L"\\Windows\\VERDO Mobile 7.0.unload"};
+    KeptFiles deviceFiles{DeviceSuiteFiles()};
     void TearDown() override {
         for (const std::wstring& f : windowsFiles) DeleteFileW(f.c_str());
         for (const wchar_t* f : {L"\\Windows\\glottacore.dll", L"\\Windows\\uninstall-test-own.txt"}) DeleteFileW(f);
@@ -483,7 +484,11 @@ TEST_F(UninstallFullRemoval, AnInstallFolderAtWindowsLosesOnlyTheSuitesNames) {
     RunFullRemoval(L"\\Windows\\");
 
     EXPECT_FALSE(Exists(L"\\Windows\\notelift.dll"));
-    for (const std::wstring& name : before) EXPECT_TRUE(Exists(L"\\Windows\\" + name)) << uiauto::Narrow(name);
+    // The test device keeps the suite's file-explorer extension there, as an installation does:
+    // it goes too (and is put back after the test).
+    EXPECT_FALSE(Exists(L"\\Windows\\shellpick.dll"));
+    for (const std::wstring& name : before)
+        if (_wcsicmp(name.c_str(), L"shellpick.dll") != 0) EXPECT_TRUE(Exists(L"\\Windows\\" + name)) << uiauto::Narrow(name);
 }
 
 }  // namespace

@@ -26,10 +26,53 @@ public:
     size_t DataBytes() const;
 
 private:
-    struct Unit;
-    struct Clause;
+    // One translated piece of a sentence: a word, a phrase or a closed-class word.
+    struct Unit {
+        size_t first = 0, last = 0;  // tokens covered
+        std::wstring source;
+        std::wstring cls;       // closed class, "open", "phrase" or "unknown"
+        std::wstring lemma;     // target lemma or fixed text
+        std::wstring sourceLemma;  // lemma of the source reading (a verb's, for its separable particle)
+        std::wstring pos;       // part of speech of the source reading
+        std::wstring features;  // source features (pl, past, ing...) and the closed class's
+        std::wstring grammaticalCase;
+        std::wstring countNumber;  // a noun counted by a numeral: the number the numeral asks for
+        bool infinitive = false;
+        bool imperative = false;
+        bool negated = false;      // a verb after a negative word ("nobody came": никто не пришёл)
+        bool existential = false;  // "there is": the verb "be" that says something exists
+        bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
+        bool clauseEnd = false;    // the last unit before punctuation or the sentence's end
+        std::wstring out;
+    };
+
+    // What the words of a clause agree with.
+    struct Clause {
+        std::wstring subject = L"p3.sg";  // person, number, gender of the subject
+        bool past = false, future = false;
+    };
+
+    // One sentence on its way through the passes, each filling what the next reads.
+    struct Sentence {
+        const std::vector<Token>& tokens;
+        size_t from = 0, to = 0;  // its tokens
+        std::vector<size_t> words;                    // the tokens that are words
+        std::vector<std::vector<Analysis>> readings;  // analysis: each word's readings
+        std::vector<std::wstring> posTags;            // disambiguation: each word's part of speech
+        std::vector<Unit> units;                      // lexical selection onwards
+    };
+
     void TranslateSentence(const std::vector<Token>& tokens, size_t from, size_t to, Sink& sink,
                            std::set<std::wstring>& reported) const;
+    // The passes, one file each.
+    void AnalyseWords(Sentence& s) const;                                             // analysis.cpp
+    void TagWords(Sentence& s) const;                                                 // disambiguation.cpp
+    std::wstring WantedPos(const Sentence& s, size_t word) const;
+    bool OrderPossible(const Sentence& s, size_t word) const;
+    void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp
+    void Transfer(Sentence& s) const;                                                 // transfer.cpp
+    void Generate(Sentence& s) const;                                                 // generation.cpp
+    void Write(const Sentence& s, Sink& sink) const;                                  // output.cpp
     std::vector<Analysis> Analyse(std::wstring_view word) const;
     std::vector<Sense> Senses(std::wstring_view key) const;
     bool StartsPhrase(std::wstring_view word) const;

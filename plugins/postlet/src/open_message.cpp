@@ -58,11 +58,27 @@ void CloseView(HWND view) {
 
 }  // namespace
 
+// From the first "Dialog" window on, the next few top-level windows, in one listing of them: a
+// walk that asks for the window after the one just looked at ends early whenever another program
+// destroyed that window meanwhile.
 HWND FindMessageView() {
-    HWND window = FindWindowW(L"Dialog", nullptr);
-    for (int looked = 0; window && looked < kMaxViewsLooked; ++looked, window = GetWindow(window, GW_HWNDNEXT))
-        if (GetDlgItem(window, kBodyId) && GetDlgItem(window, kMarkerId)) return window;
-    return nullptr;
+    struct Search {
+        int looked = -1;  // none looked at before the first "Dialog"
+        HWND view = nullptr;
+    } search;
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            if (s->looked < 0) {
+                wchar_t name[16] = {};
+                if (!GetClassNameW(window, name, 16) || lstrcmpiW(name, L"Dialog") != 0) return TRUE;
+                s->looked = 0;
+            }
+            if (GetDlgItem(window, kBodyId) && GetDlgItem(window, kMarkerId)) s->view = window;
+            return !s->view && ++s->looked < kMaxViewsLooked;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.view;
 }
 
 BOOL ReadOpenMessage(const HostFindRecord* record, CString* body, CString* sender, CString* subject) {

@@ -1,0 +1,58 @@
+// Analysis: the readings (lemma, part of speech, features) of every word of a sentence.
+#include "engine.h"
+
+#include <algorithm>
+
+#include "text.h"
+
+namespace lingua {
+namespace {
+
+// Parts of speech of the Russian generator, named as the dictionaries name them.
+std::wstring DictionaryPos(std::wstring_view tag) {
+    if (tag == L"vblex" || tag == L"vbmod" || tag == L"vbser") return L"v";
+    if (tag == L"np") return L"n";
+    if (tag == L"prn") return L"pron";
+    if (tag == L"pr") return L"prep";
+    if (tag.starts_with(L"cnj")) return L"conj";
+    return std::wstring(tag);
+}
+
+}  // namespace
+
+void Engine::AnalyseWords(Sentence& s) const {
+    for (size_t i = s.from; i < s.to; ++i)
+        if (s.tokens[i].kind == Token::Word) s.words.push_back(i);
+    s.readings.resize(s.words.size());
+    for (size_t w = 0; w < s.words.size(); ++w) s.readings[w] = Analyse(s.tokens[s.words[w]].text);
+}
+
+std::vector<Analysis> Engine::Analyse(std::wstring_view word) const {
+    // The readings of a word depend on its folded form alone, and a text repeats its words: the
+    // frequent ones are analysed once. The store is emptied when it is full.
+    constexpr size_t kStored = 8192, kLongestStored = 32;
+    std::wstring key = FoldKey(word);
+    bool store = key.size() <= kLongestStored;
+    if (store) {
+        std::lock_guard<std::mutex> lock(analysesLock_);
+        if (auto it = analyses_.find(key); it != analyses_.end()) return it->second;
+    }
+    std::vector<Analysis> readings;
+    if (source_ != Language::Russian) {
+        readings = sourceMorph_.Analyse(key);
+    } else {
+        readings = russian_.Analyse(key);
+        for (auto& r : readings) {
+            r.pos = DictionaryPos(r.pos);
+            r.lemma = FoldKey(r.lemma);
+        }
+    }
+    if (store) {
+        std::lock_guard<std::mutex> lock(analysesLock_);
+        if (analyses_.size() >= kStored) analyses_.clear();
+        analyses_.emplace(std::move(key), readings);
+    }
+    return readings;
+}
+
+}  // namespace lingua

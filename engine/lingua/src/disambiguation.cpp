@@ -1,0 +1,85 @@
+// Disambiguation: which of its readings a word has in its sentence.
+#include "engine.h"
+
+#include <algorithm>
+
+#include "text.h"
+
+namespace lingua {
+
+// The part of speech of each word, from the direction's model of its source language.
+void Engine::TagWords(Sentence& s) const {
+    s.posTags.assign(s.words.size(), {});
+    if (!tagger_.Loaded()) return;
+    std::vector<std::wstring> surfaces(s.words.size());
+    std::vector<std::vector<std::wstring>> options(s.words.size());
+    for (size_t w = 0; w < s.words.size(); ++w) {
+        surfaces[w] = s.tokens[s.words[w]].text;
+        for (const auto& a : s.readings[w])
+            if (std::find(options[w].begin(), options[w].end(), a.pos) == options[w].end()) options[w].push_back(a.pos);
+    }
+    s.posTags = tagger_.Tag(surfaces, options);
+}
+
+// The reading the context asks for: a noun after a determiner or preposition, a verb after a
+// subject pronoun, "to", a modal or an auxiliary (the model's tag where the direction has one).
+std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
+    const auto& tokens = s.tokens;
+    const auto& words = s.words;
+    const auto& readings = s.readings;
+    const auto& units = s.units;
+    const Unit* prev = units.empty() ? nullptr : &units.back();
+    std::wstring wanted;
+    if (tagger_.Loaded()) {
+        wanted = s.posTags[w];
+        // A sentence that opens with a verb's plain form and then, within two words, an
+        // article or a preposition gives an order ("Walk past the church"): a bare
+        // singular noun does not open a sentence so.
+        if (w == 0 && std::any_of(readings[w].begin(), readings[w].end(),
+                                  [](const Analysis& a) { return a.pos == L"v" && a.features.empty(); })) {
+            for (size_t k = 1; k <= 2 && k < words.size(); ++k) {
+                auto rule = Rule(L"closed", FoldKey(tokens[words[k]].text));
+                // "Snow fell", "Water boils": a finite verb after it is the sentence's verb.
+                bool finite = std::any_of(readings[k].begin(), readings[k].end(), [](const Analysis& a) {
+                    return a.pos == L"v" && (HasTag(a.features, L"past") || HasTag(a.features, L"3sg"));
+                });
+                if (!rule && finite) break;
+                if (!rule) continue;
+                auto cls = Split(*rule, kField)[0];
+                if (cls == L"drop" || cls == L"prep" || cls == L"adjlike") wanted = L"v";
+                break;
+            }
+        }
+    } else if (prev) {
+        const auto& c = prev->cls;
+        if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
+        else if (c == L"pron" || c == L"to" || c == L"modal" || c == L"will" || c == L"aux" || c == L"neg") wanted = L"v";
+        else if (c == L"be") {
+            bool progressive = std::any_of(readings[w].begin(), readings[w].end(),
+                                           [](const Analysis& a) { return a.pos == L"v" && HasTag(a.features, L"ing"); });
+            wanted = progressive ? L"v" : L"adj";
+        }
+    }
+    // "the old town": a word that can be an adjective before a possible noun is one.
+    if (!tagger_.Loaded() && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", FoldKey(tokens[words[w + 1]].text)) &&
+        std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&
+        std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }))
+        wanted = L"adj";
+    return wanted;
+}
+
+bool Engine::OrderPossible(const Sentence& s, size_t w) const {
+    const auto& tokens = s.tokens;
+    const auto& words = s.words;
+    // An imperative opens its sentence with no subject after it ("Fermez la porte", not
+    // "Aimez-vous le café ?").
+    bool orderPossible = w == 0;
+    if (orderPossible && w + 1 < words.size())
+        if (auto next = Rule(L"closed", FoldKey(tokens[words[w + 1]].text))) {
+            auto f = Split(Split(*next, kRecord)[0], kField);
+            orderPossible = !(f[0] == L"pron" && !(f.size() > 2 && HasTag(f[2], L"obj")));
+        }
+    return orderPossible;
+}
+
+}  // namespace lingua

@@ -1,0 +1,297 @@
+// Generation: agreement within the clause and the target language's forms of every unit.
+#include "engine.h"
+
+#include <algorithm>
+
+#include "text.h"
+
+namespace lingua {
+namespace {
+
+std::wstring Number(std::wstring_view features) { return HasTag(features, L"pl") ? L"pl" : L"sg"; }
+std::wstring Gender(std::wstring_view features) {
+    return HasTag(features, L"f") ? L"f" : HasTag(features, L"nt") ? L"nt" : L"m";
+}
+
+}  // namespace
+
+void Engine::Generate(Sentence& s) const {
+    auto& units = s.units;
+    Clause clause;
+    // The subject may follow its verb in a question ("can you help"): the first one found leads.
+    for (const auto& unit : units) {
+        if (unit.cls == L"pron" && !HasTag(unit.features, L"obj")) {
+            clause.subject = unit.features;
+            break;
+        }
+        if (unit.pos == L"n" && unit.grammaticalCase == L"nom") {
+            clause.subject = NounSubject(unit);
+            break;
+        }
+    }
+    for (size_t u = 0; u < units.size(); ++u) {
+        auto& unit = units[u];
+        const auto& c = unit.cls;
+        if (unit.existential) {
+            // есть / был, была, было, были / будет, agreeing with what exists.
+            std::wstring thing = L"p3.sg.nt";
+            for (size_t k = u + 1; k < units.size(); ++k)
+                if (units[k].pos == L"n") {
+                    thing = NounSubject(units[k]);
+                    break;
+                }
+            if (HasTag(unit.features, L"past"))
+                unit.out = russian_.Generate(L"быть", L"vbser", L"past." + (HasTag(thing, L"pl") ? std::wstring(L"pl") : L"sg." + Gender(thing))).value_or(L"");
+            else
+                unit.out = clause.future ? L"будет" : L"есть";
+        } else if (c == L"cond") {
+            clause.past = true;  // "would go": пошёл бы
+            unit.out = unit.lemma;
+        } else if (c == L"must") {
+            // должен, должна, должно, должны: a short adjective agreeing with the subject.
+            auto forms = Split(unit.lemma, L' ');
+            size_t i = HasTag(clause.subject, L"pl") ? 3 : HasTag(clause.subject, L"f") ? 1 : HasTag(clause.subject, L"nt") ? 2 : 0;
+            unit.out = forms.size() == 4 ? std::wstring(forms[i]) : unit.lemma;
+        } else if (c == L"modal" && HasTag(unit.features, L"past") && u == 0 && units.size() > 1 && units[1].cls == L"pron" &&
+                   HasTag(units[1].features, L"p2")) {
+            unit.out = L"не могли бы";  // "Could you ...?": the polite request
+        } else if (c == L"num") {
+            unit.out = unit.lemma;
+            // два, две: the numeral two takes the gender of its noun.
+            for (size_t k = u + 1; k < units.size() && k <= u + 3; ++k)
+                if (units[k].pos == L"n") {
+                    if (unit.lemma == L"два" && HasTag(NounSubject(units[k]), L"f")) unit.out = L"две";
+                    break;
+                }
+        } else if (c == L"pron") {
+            unit.out = unit.lemma;
+            if (!HasTag(unit.features, L"obj")) clause.subject = unit.features;
+        } else if (c == L"be" && unit.perfect) {
+            clause.past = true;  // "ist ... gekommen": the participle says it
+        } else if (c == L"be") {
+            bool progressive = u + 1 < units.size() && units[u + 1].pos == L"v";
+            if (HasTag(unit.features, L"past") || unit.perfect) clause.past = true;
+            if (HasTag(unit.features, L"fut")) clause.future = true;
+            if (!progressive && clause.past && target_ == Language::Russian)
+                unit.out = russian_.Generate(L"быть", L"vbser", L"past." + (HasTag(clause.subject, L"pl") ? std::wstring(L"pl") : L"sg." + std::wstring(HasTag(clause.subject, L"f") ? L"f" : HasTag(clause.subject, L"nt") ? L"nt" : L"m"))).value_or(L"");
+            else if (!progressive && clause.future)
+                unit.out = russian_.Generate(L"быть", L"", L"fut." + std::wstring(HasTag(clause.subject, L"p1") ? L"p1" : HasTag(clause.subject, L"p2") ? L"p2" : L"p3") + L"." + Number(clause.subject)).value_or(L"");
+        } else if (c == L"will") {
+            clause.future = true;
+        } else if (c == L"aux") {
+            if (HasTag(unit.features, L"past")) clause.past = true;
+        } else if (c == L"have") {
+            bool perfect = unit.perfect || (u + 1 < units.size() && (HasTag(units[u + 1].features, L"past") || units[u + 1].cls == L"neg"));
+            if (perfect) {
+                clause.past = true;
+            } else {
+                Unit verb = unit;  // "has two children": the verb иметь
+                verb.pos = L"v";
+                unit.out = Inflect(verb, clause);
+            }
+        } else if (c == L"phrase" && unit.pos == L"v" && target_ == Language::Russian) {
+            size_t space = unit.lemma.find(L' ');
+            Unit head = unit;
+            head.lemma = unit.lemma.substr(0, space);
+            unit.out = Inflect(head, clause) + (space == std::wstring::npos ? L"" : unit.lemma.substr(space));
+        } else if (c == L"open" || c == L"adjlike" || c == L"modal") {
+            if (unit.pos == L"n" && unit.grammaticalCase == L"nom" && !HasTag(clause.subject, L"p1") && !HasTag(clause.subject, L"p2"))
+                clause.subject = NounSubject(unit);
+            unit.out = target_ == Language::Russian  ? Inflect(unit, clause)
+                       : target_ == Language::English ? InflectEnglish(unit)
+                                                      : InflectFromRules(unit, clause);
+            if (unit.negated && !unit.out.empty()) unit.out = L"не " + unit.out;
+        } else {
+            unit.out = unit.lemma;
+        }
+    }
+    if (target_ != Language::Russian) AddArticles(units);
+    // Adjectives before a noun take its gender, number, case and animacy.
+    if (target_ == Language::Russian)
+        for (size_t u = 0; u < units.size(); ++u) {
+            auto& unit = units[u];
+            if (!(unit.pos == L"adj" || unit.cls == L"adjlike") || unit.lemma.find(L' ') != std::wstring::npos) continue;
+            size_t k = u + 1;
+            while (k < units.size() && (units[k].pos == L"adj" || units[k].pos == L"adv" || units[k].cls == L"adjlike")) ++k;
+            if (k >= units.size() || units[k].pos != L"n" || units[k].lemma.find(L' ') != std::wstring::npos) continue;
+            std::wstring tags = russian_.LemmaTags(units[k].lemma, L"n");
+            std::wstring number = Number(units[k].features);
+            std::wstring wanted = number + L"." + (units[k].grammaticalCase.empty() ? L"nom" : units[k].grammaticalCase);
+            if (number == L"sg") wanted += HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m";
+            wanted += HasTag(tags, L"aa") ? L".aa" : L".nn";
+            if (auto form = russian_.Generate(unit.lemma, L"", wanted)) unit.out = *form;
+        }
+}
+
+// A target language with articles gives a noun group one unless a word determines it already
+// (a possessive, a demonstrative, a numeral: the rules' "determiner" words), another noun governs
+// it ("cup tea") or it is a name (capitalised inside a Russian sentence). The article is the rules'
+// "article:noun" (and "noun.pl", "noun.f", "noun.elided" where the form differs); a language
+// without one there is left as it is.
+void Engine::AddArticles(std::vector<Unit>& units) const {
+    if (!Rule(L"article", L"noun")) return;
+    // The article's form: of a plural, of a word it elides before ("l'école"), of a feminine noun
+    // (the generator's "feminine" forms), else the plain one.
+    auto articleFor = [&](const Unit& noun, const std::wstring& first) {
+        std::wstring_view kind = L"noun";
+        auto elision = Rule(L"elision", L"before");
+        if (HasTag(noun.features, L"pl") || !noun.countNumber.empty()) kind = L"noun.pl";
+        else if (elision && !first.empty() && elision->find(ToLower(first[0])) != std::wstring_view::npos) kind = L"noun.elided";
+        else if (Rule(L"feminine", FoldKey(noun.lemma))) kind = L"noun.f";
+        auto article = Rule(L"article", kind);
+        return std::wstring(article ? *article : *Rule(L"article", L"noun"));
+    };
+    for (size_t u = 0; u < units.size(); ++u) {
+        if (units[u].pos != L"n" || units[u].out.empty() || units[u].cls == L"unknown") continue;
+        if (u > 0 && IsUpper(units[u].source[0])) continue;
+        size_t k = u;  // the group's first word, past its adjectives
+        while (k > 0 && (units[k - 1].pos == L"adj" || units[k - 1].pos == L"adv")) --k;
+        if (units[k].out.empty()) continue;
+        if (k > 0) {
+            const Unit& before = units[k - 1];
+            if (before.cls == L"num" || before.pos == L"n" || Rule(L"determiner", FoldKey(before.out))) continue;
+        }
+        std::wstring article = articleFor(units[u], units[k].out);
+        bool elided = !article.empty() && (article.back() == L'\'' || article.back() == 0x2019);
+        units[k].out = article + (elided ? L"" : L" ") + units[k].out;
+    }
+}
+
+// Person, number and gender of a noun as a subject: "p3.pl", "p3.sg.f".
+std::wstring Engine::NounSubject(const Unit& noun) const {
+    std::wstring tags = russian_.LemmaTags(noun.lemma, L"n");
+    std::wstring number = noun.countNumber.empty() ? Number(noun.features) : L"pl";
+    return L"p3." + number + (HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m");
+}
+
+std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
+    const std::wstring& lemma = unit.lemma;
+    if (lemma.find(L' ') != std::wstring::npos) return unit.pos == L"n" ? InflectAdjectiveNoun(unit) : lemma;
+    std::wstring subject = clause.subject;
+    std::wstring person = HasTag(subject, L"p1") ? L"p1" : HasTag(subject, L"p2") ? L"p2" : L"p3";
+    if (unit.pos == L"n") {
+        std::wstring grammaticalCase = unit.grammaticalCase.empty() ? L"nom" : unit.grammaticalCase;
+        // After "three" or "five" a noun in the nominative or accusative is in the genitive.
+        if (!unit.countNumber.empty() && (grammaticalCase == L"nom" || grammaticalCase == L"acc"))
+            return russian_.Generate(lemma, L"n", unit.countNumber + L".gen").value_or(lemma);
+        std::wstring wanted = Number(unit.features) + L"." + grammaticalCase;
+        return russian_.Generate(lemma, L"n", wanted).value_or(lemma);
+    }
+    if (unit.pos == L"v" || unit.cls == L"modal") {
+        if (unit.infinitive) return lemma;
+        if (unit.imperative || HasTag(unit.features, L"imp")) return russian_.Generate(lemma, L"", L"imp.pl").value_or(lemma);
+        // A conditional is the past with бы: "viendrait" пришла бы.
+        bool conditional = HasTag(unit.features, L"cond");
+        bool past = clause.past || HasTag(unit.features, L"past") || conditional;
+        if (past) {
+            std::wstring wanted = HasTag(subject, L"pl") ? L"past.pl"
+                                  : L"past.sg." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
+            return russian_.Generate(lemma, L"", wanted).value_or(lemma) + (conditional ? L" бы" : L"");
+        }
+        std::wstring agreement = person + L"." + Number(subject);
+        if (clause.future || HasTag(unit.features, L"fut")) {
+            if (auto form = russian_.Generate(lemma, L"", L"fut." + agreement)) return *form;
+            if (auto be = russian_.Generate(L"быть", L"", L"fut." + agreement)) return *be + L" " + lemma;
+        }
+        if (auto form = russian_.Generate(lemma, L"", L"pres." + agreement)) return *form;
+        return russian_.Generate(lemma, L"", L"fut." + agreement).value_or(lemma);
+    }
+    if (unit.pos == L"adj" && !unit.grammaticalCase.empty()) return lemma;
+    if (unit.pos == L"adj") {
+        // A predicative adjective agrees with the subject.
+        std::wstring wanted = HasTag(subject, L"pl") ? L"pl.nom"
+                              : L"sg.nom." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
+        return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
+    }
+    return lemma;
+}
+
+// A noun translated by an adjective and a noun ("университетский колледж"): the noun takes the
+// case and number, the adjective agrees with it. Other word groups stay as they are.
+std::wstring Engine::InflectAdjectiveNoun(const Unit& unit) const {
+    auto words = Split(unit.lemma, L' ');
+    if (words.size() != 2) return unit.lemma;
+    std::wstring adjective(words[0]), noun(words[1]);
+    std::wstring grammaticalCase = unit.grammaticalCase.empty() ? L"nom" : unit.grammaticalCase;
+    std::wstring number = Number(unit.features);
+    auto nounForm = russian_.Generate(noun, L"n", number + L"." + grammaticalCase);
+    if (!nounForm) return unit.lemma;
+    std::wstring tags = russian_.LemmaTags(noun, L"n");
+    std::wstring wanted = number + L"." + grammaticalCase;
+    if (number == L"sg") wanted += HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m";
+    wanted += HasTag(tags, L"aa") ? L".aa" : L".nn";
+    auto adjectiveForm = russian_.Generate(adjective, L"adj", wanted);
+    if (!adjectiveForm) return unit.lemma;
+    return *adjectiveForm + L" " + *nounForm;
+}
+
+// English forms of a Russian reading: plural nouns, third-person present, past and future verbs.
+// The forms the English generator knows are in the direction's rules ("plural:child" -> children,
+// "past:buy" -> bought); others follow the regular endings.
+std::wstring Engine::InflectEnglish(const Unit& unit) const {
+    const std::wstring& word = unit.lemma;
+    if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
+    const wchar_t* kind = nullptr;
+    bool verb = unit.pos == L"v";
+    // "три яблока": a counted noun is in the genitive singular, in English the plural.
+    if (unit.pos == L"n" && (HasTag(unit.features, L"pl") || !unit.countNumber.empty())) kind = L"plural";
+    else if (verb && HasTag(unit.features, L"pres") && HasTag(unit.features, L"p3") && HasTag(unit.features, L"sg")) kind = L"3sg";
+    else if (verb && HasTag(unit.features, L"past")) kind = L"past";
+    // A perfective verb's present-looking form is its future: отремонтирую "will repair".
+    else if (verb && HasTag(unit.features, L"fut")) return L"will " + word;
+    if (!kind) return word;
+    if (auto form = Rule(kind, word)) return std::wstring(Split(*form, kRecord)[0]);
+    auto ends = [&](const wchar_t* e) { return word.ends_with(e); };
+    if (std::wstring_view(kind) == L"past") {
+        if (ends(L"e")) return word + L"d";
+        if (word.size() > 1 && ends(L"y") && std::wstring_view(L"aeiou").find(word[word.size() - 2]) == std::wstring_view::npos)
+            return word.substr(0, word.size() - 1) + L"ied";
+        return word + L"ed";
+    }
+    if (ends(L"s") || ends(L"x") || ends(L"z") || ends(L"ch") || ends(L"sh") || (ends(L"o") && unit.pos == L"v")) return word + L"es";
+    if (word.size() > 1 && ends(L"y") && std::wstring_view(L"aeiou").find(word[word.size() - 2]) == std::wstring_view::npos)
+        return word.substr(0, word.size() - 1) + L"ies";
+    return word + L"s";
+}
+
+// Forms of a target language that its generator or its rules give ("pres.p3.sg:acheter" achète,
+// "fut.p1.pl:", "imp:", "pp:", "past.p3.sg:", "plural:"): the person and number the Russian verb
+// carries, else its subject's; a past is the "perfect:past" auxiliary's present and the participle
+// (a acheté) where the rules name one. A form the rules lack leaves the lemma.
+std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) const {
+    const std::wstring& word = unit.lemma;
+    if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
+    // The form the rules list for the lemma, else the first regular ending that fits it
+    // ("ending:pres.p3.sg" en -> t: kaufen kauft).
+    auto form = [&](const std::wstring& kind, std::wstring_view lemma) -> std::optional<std::wstring> {
+        if (auto f = Rule(kind, FoldKey(lemma))) return std::wstring(Split(*f, kRecord)[0]);
+        if (auto endings = Rule(L"ending", kind))
+            for (auto record : Split(*endings, kRecord)) {
+                auto e = Split(record, kField);
+                if (e.size() == 2 && lemma.size() > e[0].size() + 1 && lemma.ends_with(e[0]))
+                    return std::wstring(lemma.substr(0, lemma.size() - e[0].size())) + std::wstring(e[1]);
+            }
+        return std::nullopt;
+    };
+    const std::wstring& f = unit.features;
+    if (unit.pos == L"n")
+        return HasTag(f, L"pl") || !unit.countNumber.empty() ? form(L"plural", word).value_or(word) : word;
+    if (unit.pos != L"v" || unit.infinitive) return word;
+    if (unit.imperative || HasTag(f, L"imp")) return form(L"imp", word).value_or(word);
+    const std::wstring& s = clause.subject;
+    std::wstring person = HasTag(f, L"p1") ? L"p1" : HasTag(f, L"p2") ? L"p2" : HasTag(f, L"p3") ? L"p3"
+                          : HasTag(s, L"p1") ? L"p1" : HasTag(s, L"p2") ? L"p2" : L"p3";
+    std::wstring number = HasTag(f, L"pl") ? L"pl" : HasTag(f, L"sg") ? L"sg" : Number(s);
+    std::wstring agreement = person + L"." + number;
+    if (HasTag(f, L"past") || clause.past) {
+        auto participle = form(L"pp", word);
+        if (auto auxiliary = Rule(L"perfect", L"past"); auxiliary && participle)
+            if (auto present = form(L"pres." + agreement, *auxiliary)) return *present + L" " + *participle;
+        return form(L"past." + agreement, word).value_or(participle.value_or(word));
+    }
+    if (HasTag(f, L"fut") || clause.future)
+        if (auto future = form(L"fut." + agreement, word)) return *future;
+    return form(L"pres." + agreement, word).value_or(word);
+}
+
+}  // namespace lingua

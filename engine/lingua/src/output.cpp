@@ -1,0 +1,69 @@
+// Output: the units written where their words stood, with the source's spacing and punctuation.
+#include "engine.h"
+
+#include <algorithm>
+
+#include "text.h"
+
+namespace lingua {
+namespace {
+
+std::wstring Capitalised(std::wstring text, bool all) {
+    if (all) {
+        for (auto& c : text) c = ToUpper(c);
+    } else if (!text.empty()) {
+        text[0] = ToUpper(text[0]);
+    }
+    return text;
+}
+
+}  // namespace
+
+void Engine::Write(const Sentence& s, Sink& sink) const {
+    const auto& tokens = s.tokens;
+    size_t from = s.from, to = s.to;
+    const auto& units = s.units;
+    std::vector<bool> dropSpace(to - from, false);
+    for (const auto& unit : units)
+        if (unit.out.empty() && unit.first > from && tokens[unit.first - 1].kind == Token::Space &&
+            (unit.last + 1 >= to || tokens[unit.last + 1].kind == Token::Punct))
+            dropSpace[unit.first - 1 - from] = true;
+    size_t u = 0;
+    bool skipSpace = false, first = true, carryCapital = false;
+    bool glued = false;  // the last thing written is a unit's word, with nothing after it yet
+    for (size_t i = from; i < to; ++i) {
+        const Token& t = tokens[i];
+        if (u < units.size() && i == units[u].first) {
+            auto& unit = units[u];
+            i = unit.last;
+            ++u;
+            if (unit.out.empty()) {
+                // "The weather": the capital of a dropped first word goes to the next one.
+                carryCapital = carryCapital || (first && IsUpper(unit.source[0]));
+                skipSpace = true;
+                continue;
+            }
+            // Words the source wrote together ("J'ai", "l'école") are apart in a language without
+            // elision.
+            if (glued && IsLetter(unit.out[0])) sink.Text(L" ");
+            bool all = unit.source.size() > 1 && std::all_of(unit.source.begin(), unit.source.end(), [](wchar_t ch) { return !IsLetter(ch) || IsUpper(ch); });
+            bool capital = (carryCapital || (IsUpper(unit.source[0]) && (first || source_ != Language::German))) &&
+                           unit.cls != L"unknown";
+            carryCapital = false;
+            sink.Text(capital || all ? Capitalised(unit.out, all) : unit.out);
+            first = false;
+            skipSpace = false;
+            glued = IsLetter(unit.out.back());
+            continue;
+        }
+        if (t.kind == Token::Space && (skipSpace || dropSpace[i - from])) {
+            skipSpace = false;
+            continue;
+        }
+        skipSpace = false;
+        glued = false;
+        sink.Text(t.text);
+    }
+}
+
+}  // namespace lingua

@@ -1,0 +1,203 @@
+// Lexical selection: the sentence cut into units (phrases first, closed-class words, open words)
+// and each unit's reading and translation.
+#include "engine.h"
+
+#include <algorithm>
+
+#include "text.h"
+
+namespace lingua {
+namespace {
+
+bool PosMatches(std::wstring_view sensePos, std::wstring_view pos) {
+    return sensePos == pos || (sensePos.starts_with(pos) && sensePos.size() > pos.size() && sensePos[pos.size()] == L'.');
+}
+
+}  // namespace
+
+void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const {
+    const auto& tokens = s.tokens;
+    const auto& words = s.words;
+    const auto& readings = s.readings;
+    const auto& posTags = s.posTags;
+    auto& units = s.units;
+    for (size_t w = 0; w < words.size();) {
+        Unit unit;
+        unit.first = unit.last = words[w];
+        unit.source = tokens[words[w]].text;
+        size_t taken = 1;
+        std::wstring firstSurface = FoldKey(unit.source);
+        bool phrase = StartsPhrase(firstSurface) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma));
+        for (size_t len = std::min<size_t>(4, words.size() - w); phrase && len >= 2 && unit.cls.empty(); --len) {
+            // The words as written too: elided ("s'il vous plaît") or joined by hyphens
+            // ("rendez-vous", cut where a pronoun may follow a verb).
+            std::wstring surface, lemmas, written;
+            for (size_t k = w; k < w + len; ++k) {
+                surface += (k > w ? L" " : L"") + FoldKey(tokens[words[k]].text);
+                lemmas += (k > w ? L" " : L"") + (readings[k].empty() ? FoldKey(tokens[words[k]].text) : readings[k][0].lemma);
+                if (k > w) written += words[k] == words[k - 1] + 1 ? L"" : tokens[words[k - 1] + 1].hyphen ? L"-" : L" ";
+                written += FoldKey(tokens[words[k]].text);
+            }
+            if (written == surface) written.clear();
+            // A compound noun is written open or hyphenated ("post office", "post-office"): nouns in
+            // a row may be looked up hyphenated.
+            bool nouns = tagger_.Loaded();
+            for (size_t k = w; k < w + len && nouns; ++k) nouns = posTags[k] == L"n";
+            std::wstring hyphenated = nouns ? surface : L"", hyphenatedLemmas = nouns ? lemmas : L"";
+            std::replace(hyphenated.begin(), hyphenated.end(), L' ', L'-');
+            std::replace(hyphenatedLemmas.begin(), hyphenatedLemmas.end(), L' ', L'-');
+            for (const auto& key : {written, surface, lemmas, hyphenated, hyphenatedLemmas}) {
+                auto senses = key.empty() ? std::vector<Sense>{} : Senses(key);
+                if (senses.empty()) continue;
+                unit.cls = L"phrase";
+                unit.lemma = std::wstring(senses[0].translation);
+                // A compound noun is a noun: it takes its case and its last word's number.
+                if (key.find(L'-') != std::wstring::npos && PosMatches(senses[0].pos, L"n")) {
+                    unit.cls = L"open", unit.pos = L"n";
+                    for (const auto& a : readings[w + len - 1])
+                        if (a.pos == L"n") {
+                            unit.features = a.features;
+                            break;
+                        }
+                    unit.last = words[w + len - 1];
+                    taken = len;
+                    break;
+                }
+                // A phrase led by a verb ("went to bed") keeps the verb's tense on its first word.
+                for (const auto& a : readings[w])
+                    if (a.pos == L"v") unit.features = a.features, unit.pos = L"v";
+                unit.last = words[w + len - 1];
+                taken = len;
+                break;
+            }
+        }
+        std::wstring key = FoldKey(unit.source);
+        // A word the language capitalises inside a sentence to mean another ("Sie": the polite
+        // you) has a rule of its own.
+        std::optional<std::wstring_view> closed;
+        if (unit.cls.empty() && w > 0 && IsUpper(unit.source[0])) closed = Rule(L"capital", key);
+        if (unit.cls.empty() && !closed) closed = Rule(L"closed", key);
+        if (unit.cls.empty())
+            if (auto rule = closed) {
+                // A word of two closed classes ("sein": be, or his) is the determiner before a
+                // word that can be a noun or an adjective, the other class elsewhere.
+                auto records = Split(*rule, kRecord);
+                bool beforeNoun = w + 1 < words.size() && !Rule(L"closed", FoldKey(tokens[words[w + 1]].text)) &&
+                                  std::any_of(readings[w + 1].begin(), readings[w + 1].end(),
+                                              [](const Analysis& a) { return a.pos == L"n" || a.pos == L"adj"; });
+                auto determiner = [](std::wstring_view record) {
+                    auto cls = record.substr(0, record.find(kField));
+                    return cls == L"adjlike" || cls == L"fixed" || cls == L"drop";
+                };
+                std::wstring_view chosen = records[0];
+                for (auto record : records)
+                    if (determiner(record) == beforeNoun) {
+                        chosen = record;
+                        break;
+                    }
+                auto f = Split(chosen, kField);
+                unit.cls = std::wstring(f[0]);
+                unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
+                unit.features = f.size() > 2 ? std::wstring(f[2]) : L"";
+                unit.pos = unit.cls;
+            }
+        // Any form of a Russian determiner ("нашу", "этой") is its lemma's, when that is a fixed
+        // closed-class word.
+        if (unit.cls.empty() && source_ == Language::Russian)
+            for (const auto& a : readings[w]) {
+                if (a.pos == L"n" || a.pos == L"v") continue;
+                auto rule = Rule(L"closed", a.lemma);
+                if (!rule) continue;
+                auto f = Split(Split(*rule, kRecord)[0], kField);
+                if (f[0] != L"fixed" && f[0] != L"adjlike") continue;
+                unit.cls = std::wstring(f[0]);
+                unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
+                unit.features = f.size() > 2 ? std::wstring(f[2]) : L"";
+                unit.pos = unit.cls;
+                break;
+            }
+        // Any form of an auxiliary or modal verb ("avions", "pouvait") is that verb's closed class,
+        // in the form's own tense.
+        if (unit.cls.empty())
+            for (const auto& a : readings[w]) {
+                if (a.pos != L"v") continue;
+                auto rule = Rule(L"closed", a.lemma);
+                if (!rule) continue;
+                auto f = Split(Split(*rule, kRecord)[0], kField);
+                if (!(f[0] == L"be" || f[0] == L"have" || f[0] == L"modal")) continue;
+                unit.cls = std::wstring(f[0]);
+                unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
+                unit.features = a.features;
+                unit.pos = unit.cls;
+                break;
+            }
+        if (unit.cls.empty()) {
+            std::wstring wanted = WantedPos(s, w);
+            bool orderPossible = OrderPossible(s, w);
+            const Analysis* best = nullptr;
+            std::vector<Sense> bestSenses;
+            int bestScore = 1 << 30;
+            for (size_t r = 0; r < readings[w].size(); ++r) {
+                const auto& a = readings[w][r];
+                auto senses = Senses(a.lemma);
+                bool has = std::any_of(senses.begin(), senses.end(), [&](const Sense& s) { return PosMatches(s.pos, a.pos); });
+                int score = int(r) + (has ? 0 : 20) + (senses.empty() ? 50 : 0);
+                if (!wanted.empty() && a.pos == wanted) score -= 10;
+                if (!senses.empty() && PosMatches(senses[0].pos, a.pos)) score -= 3;
+                if (wanted == L"v" && HasTag(a.features, L"ing")) score -= 2;
+                if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = &a;
+                    bestSenses = std::move(senses);
+                }
+            }
+            if (best && !bestSenses.empty()) {
+                unit.cls = L"open";
+                unit.pos = best->pos;
+                unit.sourceLemma = best->lemma;
+                unit.features = best->features;
+                auto sense = std::find_if(bestSenses.begin(), bestSenses.end(), [&](const Sense& s) { return PosMatches(s.pos, best->pos); });
+                if (sense == bestSenses.end()) sense = bestSenses.begin();
+                unit.lemma = std::wstring(sense->translation);
+                if (unit.pos.starts_with(L"n") && source_ != Language::Russian) unit.pos = L"n";
+            } else if (auto senses = Senses(key); !senses.empty()) {
+                unit.cls = L"open";
+                unit.pos = std::wstring(senses[0].pos);
+                unit.lemma = std::wstring(senses[0].translation);
+            } else if (auto adverb = AdverbFromAdjective(key); !adverb.empty()) {
+                unit.cls = L"open";
+                unit.pos = L"adv";
+                unit.lemma = adverb;
+            } else {
+                unit.cls = L"unknown";
+                unit.lemma = unit.source;
+                // A lone letter (an initial, a list mark) is copied, not a word to report.
+                if (unit.source.size() > 1 && reported.insert(unit.source).second) sink.UnknownWord(unit.source);
+            }
+        }
+        units.push_back(std::move(unit));
+        w += taken;
+    }
+}
+
+// An English adverb in "-ly" that the dictionary lacks is its adjective's: "slowly" is "slow", and
+// a Russian adverb is the adjective's short neuter form (медленный -> медленно).
+std::wstring Engine::AdverbFromAdjective(const std::wstring& word) const {
+    if (source_ != Language::English || target_ != Language::Russian || word.size() < 5 || !word.ends_with(L"ly")) return {};
+    std::wstring stem = word.substr(0, word.size() - 2);
+    const std::wstring bases[] = {stem, stem.substr(0, stem.size() - 1) + L"y", stem + L"e", stem.substr(0, stem.size() - 2),
+                                  stem.substr(0, stem.size() - 1) + L"e"};
+    for (const auto& base : bases)
+        for (const auto& sense : Senses(base)) {
+            if (sense.pos != L"adj" || sense.translation.find(L' ') != std::wstring_view::npos) continue;
+            std::wstring adjective(sense.translation);
+            if (auto form = russian_.Generate(adjective, L"adj", L"short.nt.sg")) return *form;
+            if (adjective.size() > 3 && (adjective.ends_with(L"ый") || adjective.ends_with(L"ой") || adjective.ends_with(L"ий")))
+                return adjective.substr(0, adjective.size() - 2) + L"о";
+            return {};
+        }
+    return {};
+}
+
+}  // namespace lingua

@@ -1,0 +1,131 @@
+// Structural transfer: clauses, verb brackets, the cases nouns take, infinitives, orders and what
+// numerals count.
+#include "engine.h"
+
+#include <algorithm>
+
+#include "text.h"
+
+namespace lingua {
+
+void Engine::Transfer(Sentence& s) const {
+    const auto& tokens = s.tokens;
+    size_t to = s.to;
+    auto& units = s.units;
+    // Where clauses end: punctuation between a unit and the next, or the sentence's end.
+    for (size_t u = 0; u < units.size(); ++u) {
+        size_t next = u + 1 < units.size() ? units[u + 1].first : to;
+        units[u].clauseEnd = u + 1 == units.size() ||
+                             std::any_of(tokens.begin() + std::ptrdiff_t(units[u].last + 1), tokens.begin() + std::ptrdiff_t(next),
+                                         [](const Token& t) { return t.kind == Token::Punct; });
+    }
+    if (source_ == Language::German) CloseVerbBrackets(units);
+
+    // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
+    // are infinitives, imperatives or negated; what numerals count.
+    auto isVerb = [](const Unit& x) { return x.pos == L"v"; };
+    // The verb a modal governs, past its subject in a question ("can you help").
+    auto governedVerb = [&](size_t u) -> Unit* {
+        for (size_t k = u + 1; k < units.size() && k <= u + 4; ++k) {
+            if (isVerb(units[k])) return &units[k];
+            const auto& c = units[k].cls;
+            if (!(c == L"pron" || c == L"neg" || c == L"drop" || c == L"adjlike" || c == L"fixed" || units[k].pos == L"n" ||
+                  units[k].pos == L"adj" || units[k].pos == L"adv"))
+                return nullptr;
+        }
+        return nullptr;
+    };
+    std::wstring pending;
+    bool verbSeen = false, negativeWord = false;
+    for (size_t u = 0; u < units.size(); ++u) {
+        auto& unit = units[u];
+        if (unit.cls == L"prep") pending = unit.features;
+        else if (unit.cls == L"to" && u + 1 < units.size() && isVerb(units[u + 1])) {
+            units[u + 1].infinitive = true;
+            unit.lemma.clear();  // the infinitive's "to" has no word of its own
+        } else if (unit.cls == L"to") pending = unit.features;
+        else if (unit.cls == L"modal" || unit.cls == L"must") {
+            if (Unit* verb = governedVerb(u)) verb->infinitive = true;
+            if (HasTag(unit.features, L"neg")) unit.negated = true;  // "cannot"
+        } else if (isVerb(unit) || unit.cls == L"have") {
+            verbSeen = true, pending.clear();
+            if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
+        } else if (unit.pos == L"n" || (unit.cls == L"pron" && HasTag(unit.features, L"obj"))) {
+            unit.grammaticalCase = !pending.empty() ? pending : verbSeen ? L"acc" : L"nom";
+            pending.clear();
+        }
+        // "going to" + verb: an intention, собираться + infinitive.
+        if (isVerb(unit) && FoldKey(unit.source) == L"going" && u + 2 < units.size() && units[u + 1].cls == L"to" &&
+            isVerb(units[u + 2]) && target_ == Language::Russian)
+            unit.lemma = L"собираться", unit.features.clear(), unit.cls = L"open";
+        if (HasTag(unit.features, L"negword")) negativeWord = true;
+        if (unit.cls == L"fixed" && (unit.lemma == L"и" || unit.lemma == L"но" || unit.lemma == L"или")) negativeWord = false;
+        // "there is a cafe", "is there a cafe": the verb says that something exists.
+        if (unit.cls == L"there") {
+            Unit* be = u + 1 < units.size() && units[u + 1].cls == L"be" ? &units[u + 1]
+                       : u > 0 && units[u - 1].cls == L"be"       ? &units[u - 1]
+                                                                   : nullptr;
+            if (be) be->existential = true, unit.lemma.clear();
+        }
+        // A numeral counts the noun after it (past its adjectives): "three books" три книги.
+        if (unit.cls == L"num" && (HasTag(unit.features, L"few") || HasTag(unit.features, L"many"))) {
+            size_t k = u + 1;
+            while (k < units.size() && (units[k].pos == L"adj" || units[k].cls == L"adjlike")) ++k;
+            if (k < units.size() && units[k].pos == L"n") units[k].countNumber = HasTag(unit.features, L"few") ? L"sg" : L"pl";
+        }
+    }
+    // A sentence that opens with a plain verb, before any subject, gives an order: that verb, and
+    // the verbs joined to it, are imperatives ("Walk past the church and cross the square").
+    bool ordering = false;
+    for (size_t u = 0; u < units.size(); ++u) {
+        auto& unit = units[u];
+        const auto& c = unit.cls;
+        if (c == L"pron" || c == L"be" || c == L"will" || c == L"modal" || c == L"have" || c == L"cond" || c == L"must" ||
+            c == L"there" || unit.pos == L"n" || (c == L"aux" && u + 1 < units.size() && units[u + 1].cls != L"neg"))
+            break;
+        if (isVerb(unit) && !unit.infinitive && unit.features.empty()) {
+            ordering = true;
+            break;
+        }
+    }
+    if (ordering)
+        for (size_t u = 0; u < units.size(); ++u) {
+            auto& unit = units[u];
+            if (unit.cls == L"pron" || (unit.pos == L"n" && unit.grammaticalCase == L"nom")) break;
+            if (isVerb(unit) && !unit.infinitive && unit.features.empty()) unit.imperative = true;
+        }
+}
+
+// German puts the rest of a verb at the end of its clause: a separable particle ("kommt ... an" is
+// ankommen), the participle after haben or sein ("hat ... verkauft": the past), the infinitive
+// after a modal or werden ("kann ... finden").
+void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        Unit& last = units[end];
+        size_t finite = start;
+        while (finite < end && !(units[finite].pos == L"v" || units[finite].cls == L"have" || units[finite].cls == L"be" ||
+                                 units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will"))
+            ++finite;
+        if (finite < end) {
+            Unit& verb = units[finite];
+            if (verb.pos == L"v" && Rule(L"separable", FoldKey(last.source))) {
+                auto senses = Senses(FoldKey(last.source) + verb.sourceLemma);
+                auto sense = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos == L"v"; });
+                if (sense != senses.end()) {
+                    verb.lemma = std::wstring(sense->translation);
+                    last.lemma.clear(), last.cls = L"drop", last.pos.clear();
+                }
+            } else if (last.pos == L"v" && (verb.cls == L"have" || verb.cls == L"be")) {
+                verb.perfect = true;
+                last.features = L"past";
+            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"must" || verb.cls == L"will")) {
+                last.infinitive = true;
+            }
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace lingua
