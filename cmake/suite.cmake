@@ -55,10 +55,18 @@ function(suite_device_data target)
     set_property(GLOBAL APPEND PROPERTY SUITE_DELIVERABLES ${target})
 endfunction()
 
-# Registry data an installation writes (REGEDIT4, 8-bit): imported when the device is installed.
+# Registry data of the device's own platform (REGEDIT4, 8-bit): imported when the device is
+# installed. What the suite's installation writes is not here but in the installer's kit
+# (suite_kit_registry), from which the device gets it too.
 function(suite_device_registry file)
     get_filename_component(name ${file} NAME)
     configure_file(${file} ${SUITE_DEVICE_REG_DIR}/${name} COPYONLY)
+endfunction()
+
+# Lines of the main files' registry file in the installer's kit (the installer's line format,
+# 8-bit in code page 1251, lines ended by CR LF), in the order of the modules.
+function(suite_kit_registry file)
+    set_property(GLOBAL APPEND PROPERTY SUITE_KIT_MAIN_REGISTRY ${file})
 endfunction()
 
 # A program that tests start in the device (a fixture, not a deliverable).

@@ -67,6 +67,12 @@ function(lingua_english_dictionary package name)
 endfunction()
 lingua_english_dictionary(dict-freedict-deu-eng freedict-deu-eng)
 lingua_english_dictionary(dict-freedict-fra-eng freedict-fra-eng)
+# The German forms the German-English dictionary names (a noun's gender and plural, a strong
+# verb's present, past and participle), listed as a generator's would be.
+add_custom_command(OUTPUT ${LINGUA_WORK}/de.forms
+    COMMAND ${convert} germanforms ${LINGUA_WORK}/de.forms ${LINGUA_WORK}/freedict-deu-eng.index ${LINGUA_WORK}/freedict-deu-eng.dict
+    DEPENDS lingua-convert device_init ${LINGUA_WORK}/freedict-deu-eng.index ${LINGUA_WORK}/freedict-deu-eng.dict
+    COMMENT "Listing the German forms")
 
 # lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name] [TEXT lang] [PIVOT name SOURCE_TEXT lang]):
 # TEXT, a Russian text whose common words are given first among a sense's translations; PIVOT, an
@@ -181,8 +187,8 @@ endfunction()
 lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru)
 lingua_source_tagger(ER en)
 lingua_inverse(RE ER FORMS en-generated TEXT en)
-lingua_forward(GR wikdict freedict-deu-rus TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de)
+lingua_forward(GR wikdict freedict-deu-rus FORMS de TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de)
 lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru PIVOT freedict-fra-eng)
-lingua_inverse(RG GR TEXT de)
+lingua_inverse(RG GR FORMS de TEXT de)
 lingua_inverse(RF FR FORMS fr-generated)
 add_custom_target(lingua_data DEPENDS lingua_data_ER lingua_data_RE lingua_data_GR lingua_data_FR lingua_data_RG lingua_data_RF)

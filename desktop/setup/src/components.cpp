@@ -2,23 +2,11 @@
 
 #include "setup/device.h"
 #include "setup/installrun.h"
+#include "setup/regfile.h"
 #include "setup/texts.h"
 #include "setup/timelog.h"
 
 namespace {
-
-// The stem between "install" and the extension.
-CStringA FileStem(int component, const char* xy) {
-    switch (component) {
-    case kComponentMain: return "";
-    case kComponentXY:
-    case kComponentYX: return ComponentDirectionCode(component, xy);
-    case kComponentExtraXY:
-    case kComponentExtraYX: return ComponentDirectionCode(component, xy) + "extra";
-    case kComponentHelp: return "Help";
-    default: return "";
-    }
-}
 
 // The length of a file that can be opened for reading; false when it cannot.
 bool FileLength(const char* path, int& length) {
@@ -33,36 +21,6 @@ bool FileLength(const char* path, int& length) {
 
 }  // namespace
 
-void ComponentTable::SetDefaultFolders(const CStringA& installFolder, const char* xy) {
-    entries[kComponentMain].folder = installFolder;
-    for (int c : {kComponentXY, kComponentYX, kComponentExtraXY, kComponentExtraYX})
-        entries[c].folder = installFolder + "\\" + ComponentDirectionCode(c, xy);
-    entries[kComponentHelp].folder = "\\Windows";
-}
-
-void ComponentTable::CopyExtraFolders() {
-    entries[kComponentExtraXY].folder = entries[kComponentXY].folder;
-    entries[kComponentExtraYX].folder = entries[kComponentYX].folder;
-}
-
-bool ComponentTable::AnyInstalled() const {
-    for (int flag : installed)
-        if (flag) return true;
-    return false;
-}
-
-CStringA ComponentDirectionCode(int component, const char* xy) {
-    CStringA code;
-    if (component == kComponentXY || component == kComponentExtraXY) {
-        code += xy[0];
-        code += xy[1];
-    } else if (component == kComponentYX || component == kComponentExtraYX) {
-        code += xy[1];
-        code += xy[0];
-    }
-    return code;
-}
-
 CStringA ComponentLabel(int component, const char* xy) {
     static const UINT kLabels[kComponentCount] = {14, 15, 15, 16, 16, 17};
     CStringA text = LoadSetupText(kLabels[component]);
@@ -73,52 +31,6 @@ CStringA ComponentLabel(int component, const char* xy) {
     return label;
 }
 
-bool ComponentOffered(int component, BOOL extraDicts) {
-    if (component == kComponentExtraXY || component == kComponentExtraYX) return extraDicts != 0;
-    return component >= 0 && component < kComponentCount;
-}
-
-CStringA ComponentListFileName(int component, const char* xy) { return "install" + FileStem(component, xy) + ".ini"; }
-
-CStringA ComponentRegistryFileName(int component, const char* xy) {
-    return "install" + FileStem(component, xy) + ".reg";
-}
-
-std::vector<CStringA> SplitKitLines(const char* bytes, size_t length) {
-    std::vector<CStringA> lines;
-    size_t start = 0;
-    auto add = [&](size_t end) {  // the line [start, end)
-        CStringA line(bytes + start, static_cast<int>(end - start));
-        int nul = line.Find('\0');
-        if (nul >= 0) line = line.Left(nul);
-        if (lines.empty() || line.IsEmpty() || line[0] != ' ') lines.push_back(line);
-    };
-    for (size_t i = 0; i < length; ++i) {
-        if (bytes[i] != '\n') continue;
-        size_t end = i > start && bytes[i - 1] == '\r' ? i - 1 : i;
-        add(end);
-        start = i + 1;
-    }
-    if (start < length) add(length);
-    return lines;
-}
-
-BOOL ReadKitFileLines(const char* path, std::vector<CStringA>& lines) {
-    lines.clear();
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD high = 0;
-    DWORD size = GetFileSize(file, &high);
-    std::vector<char> bytes(size);
-    DWORD read = 0;
-    BOOL ok = high == 0 && size != INVALID_FILE_SIZE &&
-              (size == 0 || (ReadFile(file, bytes.data(), size, &read, nullptr) && read == size));
-    CloseHandle(file);
-    if (!ok) return FALSE;
-    lines = SplitKitLines(bytes.data(), bytes.size());
-    return TRUE;
-}
-
 BOOL ReadKitFileForRun(InstallRun& run, const char* path, std::vector<CStringA>& lines) {
     if (!ReadKitFileLines(path, lines)) {
         if (run.IsLogging()) g_log.Write("ERROR open file: %s", path);
@@ -127,16 +39,6 @@ BOOL ReadKitFileForRun(InstallRun& run, const char* path, std::vector<CStringA>&
     }
     if (run.IsLogging()) g_log.Write("CORRECT open file: %s", path);
     return TRUE;
-}
-
-CStringA ListLineFileName(const CStringA& line) {
-    int blank = line.Find(' ');
-    return blank < 0 ? line : line.Left(blank);
-}
-
-CStringA ListDeviceFileName(const CStringA& fileName) {
-    int slash = fileName.ReverseFind('\\');
-    return slash < 0 ? fileName : fileName.Mid(slash + 1);
 }
 
 void ReadComponentSizes(ComponentTable& table, const char* platformFolder, const char* xy, HWND owner, BOOL silent) {
@@ -167,4 +69,25 @@ int TotalComponentSize(const ComponentTable& table, BOOL extraDicts) {
     for (int c = 0; c < kComponentCount; ++c)
         if (ComponentOffered(c, extraDicts)) total += table.entries[c].size;
     return total;
+}
+
+void ScanInstalledComponents(ComponentTable& table, const char* platformFolder, const char* xy, HWND owner) {
+    for (int& flag : table.installed) flag = 0;
+    if (!owner) owner = GetForegroundWindow();
+    for (int c = 0; c < kComponentCount; ++c) {
+        CStringA path = CStringA(platformFolder) + ComponentRegistryFileName(c, xy);
+        std::vector<CStringA> lines;
+        if (!ReadKitFileLines(path, lines)) {
+            ShowFileNotFound(owner, path);
+            continue;
+        }
+        RegistryLine fields;
+        if (lines.empty() || !SplitRegistryLine(lines[0], fields)) continue;
+        HKEY root = RegistryRootFromText(fields.root);
+        if (!root) continue;
+        CStringA value;
+        table.installed[c] = ReadDeviceRegValue(root, fields.subKey, fields.value, RegistryTypeText(fields.flags), value);
+        if (table.installed[c] && c <= kComponentYX) table.entries[c].folder = value;
+    }
+    table.CopyExtraFolders();
 }

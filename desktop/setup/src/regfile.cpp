@@ -59,40 +59,6 @@ bool DeletesKeys(int component, const ComponentTable& table, BOOL extraDicts) {
 
 }  // namespace
 
-bool SplitRegistryLine(const CStringA& line, RegistryLine& fields) {
-    CStringA* parts[] = {&fields.root, &fields.subKey, &fields.value, &fields.flags};
-    int start = 0;
-    for (CStringA* part : parts) {
-        int comma = line.Find(',', start);
-        if (comma < 0) return false;
-        *part = line.Mid(start, comma - start);
-        start = comma + 2;  // the comma and the character after it
-    }
-    fields.data = line.Mid(start);
-    return true;
-}
-
-HKEY RegistryRootFromText(const CStringA& root) {
-    if (root.CompareNoCase("HKLM") == 0) return HKEY_LOCAL_MACHINE;
-    if (root.CompareNoCase("HKCU") == 0) return HKEY_CURRENT_USER;
-    if (root.CompareNoCase("HKCR") == 0) return HKEY_CLASSES_ROOT;
-    return nullptr;
-}
-
-CStringA RegistryTypeText(const CStringA& flags) {
-    if (flags == "0x00000000" || flags == "0x00000002") return "1";
-    if (flags == "0x00010003") return "4";
-    return flags;
-}
-
-CStringA RegistryLineData(const CStringA& data, const CStringA& folder) {
-    CStringA result = data;
-    result.TrimRight();
-    int at = result.Find("%InstallDir%");
-    if (at >= 0) result = result.Left(at) + folder + result.Mid(at + static_cast<int>(strlen("%InstallDir%")));
-    return result;
-}
-
 InstallStepResult ApplyRegistryFile(InstallRun& run, const ComponentTable& table, int component, const char* path,
                                     int language) {
     std::vector<CStringA> lines;
@@ -135,25 +101,4 @@ InstallStepResult RemoveRegistryFile(InstallRun& run, const ComponentTable& tabl
         if (!isShared) DeleteDeviceRegKey(root, fields.subKey);
     }
     return InstallStepResult::Completed;
-}
-
-void ScanInstalledComponents(ComponentTable& table, const char* platformFolder, const char* xy, HWND owner) {
-    for (int& flag : table.installed) flag = 0;
-    if (!owner) owner = GetForegroundWindow();
-    for (int c = 0; c < kComponentCount; ++c) {
-        CStringA path = CStringA(platformFolder) + ComponentRegistryFileName(c, xy);
-        std::vector<CStringA> lines;
-        if (!ReadKitFileLines(path, lines)) {
-            ShowFileNotFound(owner, path);
-            continue;
-        }
-        RegistryLine fields;
-        if (lines.empty() || !SplitRegistryLine(lines[0], fields)) continue;
-        HKEY root = RegistryRootFromText(fields.root);
-        if (!root) continue;
-        CStringA value;
-        table.installed[c] = ReadDeviceRegValue(root, fields.subKey, fields.value, RegistryTypeText(fields.flags), value);
-        if (table.installed[c] && c <= kComponentYX) table.entries[c].folder = value;
-    }
-    table.CopyExtraFolders();
 }

@@ -1,12 +1,15 @@
 // componentdata: writes, at build time, the data files of the catalogue components and the
-// device's direction registry data from the repository's lists and the language engine's data.
+// registry files of the directions' components of the installer's kit from the repository's lists
+// and the language engine's data.
 //
-//   componentdata DATA_DIR PRODUCTS.txt OUT_DIR OUT.reg
+//   componentdata DATA_DIR PRODUCTS.txt OUT_DIR REG_DIR
 //
 // The directions are the shipped ones of <engine/directions.h>.
 // DATA_DIR holds one folder per direction (<Prefix>\subjects.txt, <Prefix>\about.txt); a
 // direction without its folder is left out. OUT_DIR receives "vrdopro.dat" and "tovrin.dat".
-// The registry file is REGEDIT4 in code page 1251, as an installation writes it.
+// REG_DIR receives "install<Prefix>.reg" for each direction: the installer's line format
+// ("ROOT, SUBKEY, VALUE, FLAGS, DATA", code page 1251, CR LF), its first line the direction's
+// folder ("Path", which the installed-state scan reads back).
 #include "sources.h"
 
 #include <componentkit/com.h>
@@ -39,44 +42,32 @@ std::string To1251(const std::wstring& text) {
     return out;
 }
 
-// A REGEDIT4 string: backslashes and quotes escaped.
-std::wstring RegString(const std::wstring& s) {
-    std::wstring out = L"\"";
-    for (wchar_t c : s) {
-        if (c == L'\\' || c == L'"') out += L'\\';
-        out += c;
-    }
-    return out + L"\"";
-}
-
+// One direction's registry file: each value a line under the current key.
 class Registry {
 public:
-    void Key(const std::wstring& path) { text_ += L"\r\n[HKEY_CURRENT_USER\\" + path + L"]\r\n"; }
+    void Key(const std::wstring& path) { key_ = path; }
     void String(const std::wstring& name, const std::wstring& value) {
-        text_ += (name.empty() ? L"@" : RegString(name)) + L"=" + RegString(value) + L"\r\n";
+        text_ += L"HKCU, " + key_ + L", " + name + L", 0x00000000, " + value + L"\r\n";
     }
     void Dword(const std::wstring& name, DWORD value) {
-        wchar_t hex[16];
-        swprintf(hex, 16, L"%08x", unsigned(value));
-        text_ += RegString(name) + L"=dword:" + hex + L"\r\n";
+        text_ += L"HKCU, " + key_ + L", " + name + L", 0x00010003, " + std::to_wstring(value) + L"\r\n";
     }
-    std::string Bytes() const { return To1251(L"REGEDIT4\r\n" + text_); }
+    std::string Bytes() const { return To1251(text_); }
 
 private:
-    std::wstring text_;
+    std::wstring key_, text_;
 };
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 5) return Fail(L"usage: componentdata DATA_DIR PRODUCTS.txt OUT_DIR OUT.reg");
+    if (argc != 5) return Fail(L"usage: componentdata DATA_DIR PRODUCTS.txt OUT_DIR REG_DIR");
     const std::wstring dataDir = argv[1], outDir = argv[3];
     const std::vector<sources::Direction> directions = sources::Directions();
     std::vector<sources::Product> products;
     if (!sources::ReadProducts(argv[2], &products)) return Fail(L"cannot read the product list");
 
     std::vector<componentkit::Record> infos;
-    Registry reg;
     for (const auto& d : directions) {
         const std::wstring folder = dataDir + L"\\" + d.prefix + L"\\";
         if (!std::filesystem::is_directory(std::filesystem::path(folder))) continue;
@@ -87,10 +78,11 @@ int wmain(int argc, wchar_t** argv) {
         infos.push_back({d.dirId, {glotta::WideToBytes(sources::InfoText(d, about))}});
 
         const std::wstring key = std::wstring(engine::kDirectionsKey) + L"\\" + d.prefix;
+        Registry reg;
         reg.Key(key);
+        reg.String(L"Path", L"%InstallDir%");  // the direction component's folder
         reg.Dword(L"DirID", d.dirId);
         reg.String(L"Prefix", d.prefix);
-        reg.String(L"Path", L"");  // the install folder + Prefix
         reg.String(L"Name", d.name);
         reg.Dword(L"Trans3", 0);
         reg.Key(key + L"\\Templates\\" + sources::kGeneralSubjectKey);
@@ -100,6 +92,8 @@ int wmain(int argc, wchar_t** argv) {
             reg.String(L"", s.name);
             reg.String(L"0", s.templateName);
         }
+        if (!WriteFile(std::wstring(argv[4]) + L"\\install" + d.prefix + L".reg", reg.Bytes()))
+            return Fail(L"cannot write the registry file of " + d.prefix);
     }
 
     std::vector<componentkit::Record> catalogue;
@@ -115,8 +109,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     if (!WriteFile(outDir + L"\\tovrin.dat", componentkit::WriteRecords(componentkit::kDirInfoMagic, infos)) ||
-        !WriteFile(outDir + L"\\vrdopro.dat", componentkit::WriteRecords(componentkit::kProductsMagic, catalogue)) ||
-        !WriteFile(argv[4], reg.Bytes()))
+        !WriteFile(outDir + L"\\vrdopro.dat", componentkit::WriteRecords(componentkit::kProductsMagic, catalogue)))
         return Fail(L"cannot write the output");
     return 0;
 }

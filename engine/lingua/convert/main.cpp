@@ -5,6 +5,7 @@
 //                          [frequency=TEXT]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
 //   lingua-convert tagger OUT TAGGED     (TAGGED: a corpus in the stream format of a tagger)
+//   lingua-convert germanforms OUT INDEX BODY   (the forms a German-English dictd dictionary names)
 #include <windows.h>
 
 #include <algorithm>
@@ -752,6 +753,16 @@ int TaggerModel(const std::wstring& out, const std::wstring& taggedPath) {
     return 0;
 }
 
+// ---- German forms from the German-English dictionary ----
+
+int GermanForms(const std::wstring& out, const std::wstring& index, const std::wstring& body) {
+    size_t nouns = 0, verbs = 0;
+    std::wstring listing = GermanFormsListing(ReadDictdEntries(index, body), &nouns, &verbs);
+    if (!WriteUtf8(out, listing)) return Fail(L"cannot write " + out);
+    std::printf("german forms: %zu nouns, %zu verbs with forms of their own\n", nouns, verbs);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -763,5 +774,6 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"forward") return Forward(args);
     if (command == L"inverse") return Inverse(args);
     if (command == L"tagger" && args.size() == 2) return TaggerModel(args[0], args[1]);
+    if (command == L"germanforms" && args.size() == 3) return GermanForms(args[0], args[1], args[2]);
     return Fail(L"unknown command " + command);
 }

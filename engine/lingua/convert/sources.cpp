@@ -363,6 +363,162 @@ SourceEntry ParseEnglishGlossEntry(const std::wstring& text) {
     return entry;
 }
 
+namespace {
+
+// Levenshtein distance of two short words.
+size_t Distance(std::wstring_view a, std::wstring_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+// The German forms the dictionary names, as a listing like a generator's ("lemma<tag><tag>:form"):
+// a noun's gender from its headword ("<masc, n, sg>") and its plural, a plural headword ("<pl>")
+// its singular's entry refers to; a verb's third person present ("er/sie isst"), past ("ich/er/sie
+// aß", "wir/sie aßen") and participle ("gegessen"), from the forms its entry refers to. An entry
+// refers to the forms of its synonyms too: of each kind the form nearest the lemma is its own.
+std::wstring GermanFormsListing(const std::vector<std::wstring>& texts, size_t* nouns, size_t* verbs) {
+    struct Entry {
+        std::set<std::wstring> tags;
+        std::vector<std::wstring> seen;  // the forms and words it refers to
+    };
+    std::map<std::wstring, std::vector<Entry>> entries;  // by headword as written
+    for (const auto& text : texts) {
+        auto lines = Split(text, L'\n');
+        std::wstring_view head = lines[0];
+        size_t angle = head.find(L" <");
+        std::wstring headword(Trim(head.substr(0, std::min(head.find(L" /"), angle))));
+        if (headword.empty()) continue;
+        Entry e;
+        if (angle != std::wstring_view::npos) {
+            auto inside = head.substr(angle + 2);
+            for (auto part : Split(inside.substr(0, inside.find(L'>')), L',')) e.tags.insert(std::wstring(Trim(part)));
+        }
+        for (auto line : lines) {
+            line = Trim(line);
+            if (!line.starts_with(L"see:")) continue;
+            for (size_t open = line.find(L'{'); open != std::wstring_view::npos; open = line.find(L'{', open + 1)) {
+                size_t close = line.find(L'}', open);
+                if (close == std::wstring_view::npos) break;
+                e.seen.emplace_back(line.substr(open + 1, close - open - 1));
+            }
+        }
+        entries[headword].push_back(std::move(e));
+    }
+    auto isPlural = [&](const std::wstring& word) {
+        auto it = entries.find(word);
+        return it != entries.end() && std::any_of(it->second.begin(), it->second.end(), [](const Entry& e) {
+                   return e.tags.count(L"pl") && !e.tags.count(L"v");
+               });
+    };
+    auto single = [](std::wstring_view w) {
+        return !w.empty() && std::all_of(w.begin(), w.end(), [](wchar_t c) { return IsLetter(c); });
+    };
+    // A form's own entry refers to its verb ("ich/er/sie sang": singen): the forms referring to each word.
+    std::map<std::wstring, std::vector<std::wstring>> referring;
+    for (const auto& [headword, list] : entries)
+        for (const auto& e : list)
+            for (const auto& s : e.seen) {
+                referring[s].push_back(headword);
+                // A separable verb's finite forms are its base verb's with the particle ("ich/er/sie
+                // stand auf": aufstehen, so stand of stehen).
+                for (size_t n = 2; n <= 5 && n + 3 < s.size(); ++n) {
+                    std::wstring particle = s.substr(0, n), base = s.substr(n);
+                    if (headword.ends_with(L" " + particle) && headword.find(L'/') != std::wstring::npos)
+                        referring[base].push_back(headword.substr(0, headword.size() - n - 1));
+                }
+            }
+    std::wstring listing;
+    *nouns = *verbs = 0;
+    for (const auto& [headword, list] : entries) {
+        if (!single(headword)) continue;
+        bool noun = false, verb = false;
+        std::wstring gender;
+        for (const auto& e : list) {
+            if (e.tags.count(L"n") && !e.tags.count(L"pl")) {
+                noun = true;
+                if (gender.empty()) gender = e.tags.count(L"masc") ? L"m" : e.tags.count(L"fem") ? L"f" : e.tags.count(L"neut") ? L"nt" : L"";
+            }
+            verb |= e.tags.count(L"v") > 0;
+        }
+        if (noun && IsUpper(headword[0])) {
+            // The nearest plural headword the entries refer to.
+            std::wstring plural;
+            size_t best = std::max<size_t>(3, headword.size() / 2) + 1;
+            for (const auto& e : list)
+                for (const auto& s : e.seen)
+                    if (single(s) && s != headword && isPlural(s) && Distance(s, headword) < best) best = Distance(s, headword), plural = s;
+            std::wstring tags = L"<n>" + (gender.empty() ? L"" : L"<" + gender + L">");
+            listing += headword + tags + L"<sg>:" + headword + L"\n";
+            if (!plural.empty()) listing += headword + tags + L"<pl>:" + plural + L"\n";
+            ++*nouns;
+        }
+        auto isVerb = [&](const std::wstring& word) {
+            auto it = entries.find(word);
+            return it != entries.end() &&
+                   std::any_of(it->second.begin(), it->second.end(), [](const Entry& e) { return e.tags.count(L"v") > 0; });
+        };
+        if (verb && !IsUpper(headword[0]) && headword.size() > 3 && headword.ends_with(L"n")) {
+            std::wstring stem = headword.substr(0, headword.size() - (headword.ends_with(L"en") ? 2 : 1));
+            // kind -> (subject written before the form, the regular form it is nearest to)
+            struct Kind {
+                const wchar_t* tags;
+                std::wstring subject, like;
+            };
+            const Kind kinds[] = {{L"<pres><p3><sg>", L"er/sie ", stem + L"t"},
+                                  {L"<past><sg>", L"ich/er/sie ", stem},
+                                  {L"<past><pl>", L"wir/sie ", headword},
+                                  {L"<pp>", L"", L"ge" + headword}};
+            bool any = false;
+            std::wstring pastSingular;
+            for (const auto& k : kinds) {
+                std::wstring form;
+                size_t best = std::max<size_t>(k.subject == L"er/sie " ? 2 : 3, k.like.size() / 3) + 1;
+                std::vector<std::wstring> candidates = referring[headword];
+                for (const auto& e : list) candidates.insert(candidates.end(), e.seen.begin(), e.seen.end());
+                for (const auto& s : candidates) {
+                        if (!s.starts_with(k.subject)) continue;
+                        std::wstring f = s.substr(k.subject.size());
+                        if (!single(f) || f == headword || (k.subject.empty() && f.ends_with(L"end"))) continue;
+                        // A participle without "ge" (verstanden, bekommen) is nearest the lemma itself,
+                        // and is never the third person's form.
+                        size_t d = k.subject.empty() ? std::min(Distance(f, k.like), Distance(f, headword)) : Distance(f, k.like);
+                        if (k.subject.empty() && (!(f.ends_with(L"en") || f.ends_with(L"t")) || f == stem + L"t" || f == stem + L"et" || isVerb(f) ||
+                                                  (!f.starts_with(L"ge") && f.substr(0, 3) != headword.substr(0, 3))))
+                            continue;
+                        // Ablaut changes a verb's vowel, never its onset (aß: essen, fand: finden).
+                        std::wstring_view root = k.subject.empty() && f.starts_with(L"ge") && !headword.starts_with(L"ge") ? std::wstring_view(f).substr(2) : std::wstring_view(f);
+                        auto vowel = [](wchar_t c) { return std::wstring_view(L"aeiouäöü").find(ToLower(c)) != std::wstring_view::npos; };
+                        if (d > 1 && (root.empty() || !(root[0] == headword[0] || (vowel(root[0]) && vowel(headword[0]))))) continue;
+                        if (d < best) best = d, form = f;
+                    }
+                if (form.empty()) continue;
+                listing += headword + L"<vblex>" + k.tags + L":" + form + L"\n";
+                // A past plural the dictionary does not name is its singular's with -en (sang: sangen).
+                if (std::wstring_view(k.tags) == L"<past><sg>") pastSingular = form;
+                if (std::wstring_view(k.tags) == L"<past><pl>") pastSingular.clear();
+                any = true;
+            }
+            if (!pastSingular.empty())
+                listing += headword + L"<vblex><past><pl>:" + pastSingular + (pastSingular.ends_with(L"e") ? L"n" : L"en") + L"\n";
+            *verbs += any;
+        }
+    }
+    return listing;
+}
+
+
 // The vocabulary of the rule tables: each kind of line with its fewest fields, and the classes a
 // closed-class word may have (the engine's transfer passes know these and no others).
 // A line has at least `required` fields; missing trailing ones (an empty feature list) are empty,
@@ -378,6 +534,8 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},
     {L"capital", 3, 4},     {L"vowel", 5, 5},       {L"perfect", 3, 3},     {L"target", 4, 4},
     {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},  {L"elision", 3, 3},
+    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3},   {L"adjective", 3, 3},
+    {L"nounending", 3, 3},  {L"contraction", 3, 3}, {L"adjectiveorder", 3, 3},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num"};

@@ -51,6 +51,11 @@ SourceEntry ParseWikdictEntry(const std::wstring& text);
 // sense; examples, synonyms and references are indented.
 SourceEntry ParseEnglishGlossEntry(const std::wstring& text);
 
+// The German forms a FreeDict German-English dictionary names (its entries' texts), listed as a
+// generator's are ("lemma<tag><tag>:form" a line): a noun's gender and plural, a verb's third
+// person present, past and participle. Counts the nouns and the verbs with forms of their own.
+std::wstring GermanFormsListing(const std::vector<std::wstring>& texts, size_t* nouns, size_t* verbs);
+
 // A hand-written rule table: lines of tab-separated fields (comments dropped), the subject labels
 // and the penalised labels.
 struct Rules {

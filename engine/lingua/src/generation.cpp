@@ -105,14 +105,17 @@ void Engine::Generate(Sentence& s) const {
             unit.out = unit.lemma;
         }
     }
-    if (target_ != Language::Russian) AddArticles(units);
+    if (target_ != Language::Russian) AddArticles(units), Contract(units);
     // Adjectives before a noun take its gender, number, case and animacy.
     if (target_ == Language::Russian)
         for (size_t u = 0; u < units.size(); ++u) {
             auto& unit = units[u];
             if (!(unit.pos == L"adj" || unit.cls == L"adjlike") || unit.lemma.find(L' ') != std::wstring::npos) continue;
             size_t k = u + 1;
-            while (k < units.size() && (units[k].pos == L"adj" || units[k].pos == L"adv" || units[k].cls == L"adjlike")) ++k;
+            // An article between ("tous les jours") has no word of its own.
+            while (k < units.size() && (units[k].pos == L"adj" || units[k].pos == L"adv" || units[k].cls == L"adjlike" ||
+                                        (units[k].cls == L"drop" && units[k].out.empty())))
+                ++k;
             if (k >= units.size() || units[k].pos != L"n" || units[k].lemma.find(L' ') != std::wstring::npos) continue;
             std::wstring tags = russian_.LemmaTags(units[k].lemma, L"n");
             std::wstring number = Number(units[k].features);
@@ -125,11 +128,16 @@ void Engine::Generate(Sentence& s) const {
 
 // A target language with articles gives a noun group one unless a word determines it already
 // (a possessive, a demonstrative, a numeral: the rules' "determiner" words), another noun governs
-// it ("cup tea") or it is a name (capitalised inside a Russian sentence). The article is the rules'
-// "article:noun" (and "noun.pl", "noun.f", "noun.elided" where the form differs); a language
-// without one there is left as it is.
+// it ("cup tea", in a language without case) or it is a name (capitalised inside a Russian
+// sentence). The article is the rules' "article:noun" (and "noun.pl", "noun.f", "noun.elided"
+// where the form differs); a language that declines its noun groups has an article for each
+// gender or plural and case ("noun.f.dat": der), and endings for the group's words: "adjective"
+// (after an article, "weak"; after a determiner, "mixed"; else "strong"), "einending" (the
+// "einword" determiners: unsere) and "nounending" (des Waldes, den Bäumen). A language without articles
+// is left as it is.
 void Engine::AddArticles(std::vector<Unit>& units) const {
     if (!Rule(L"article", L"noun")) return;
+    bool declines = Rule(L"article", L"noun.m.nom").has_value();
     // The article's form: of a plural, of a word it elides before ("l'école"), of a feminine noun
     // (the generator's "feminine" forms), else the plain one.
     auto articleFor = [&](const Unit& noun, const std::wstring& first) {
@@ -141,19 +149,100 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         auto article = Rule(L"article", kind);
         return std::wstring(article ? *article : *Rule(L"article", L"noun"));
     };
+    // An ending of the rules, "-" for none; nullopt when the rules have no such line.
+    auto ending = [&](std::wstring_view kind, const std::wstring& key) -> std::optional<std::wstring> {
+        auto e = Rule(kind, key);
+        if (!e) return std::nullopt;
+        return *e == L"-" ? std::wstring() : std::wstring(*e);
+    };
+    auto append = [](std::wstring& word, const std::wstring& end) {
+        if (end.empty() || word.empty() || word.find(L' ') != std::wstring::npos) return;
+        // A stem's own e takes an ending's (leise: leisen, unsere).
+        word += word.back() == L'e' && end[0] == L'e' ? end.substr(1) : end;
+    };
     for (size_t u = 0; u < units.size(); ++u) {
         if (units[u].pos != L"n" || units[u].out.empty() || units[u].cls == L"unknown") continue;
         if (u > 0 && IsUpper(units[u].source[0])) continue;
         size_t k = u;  // the group's first word, past its adjectives
         while (k > 0 && (units[k - 1].pos == L"adj" || units[k - 1].pos == L"adv")) --k;
         if (units[k].out.empty()) continue;
+        Unit* determiner = nullptr;
+        bool counted = false;
         if (k > 0) {
-            const Unit& before = units[k - 1];
-            if (before.cls == L"num" || before.pos == L"n" || Rule(L"determiner", FoldKey(before.out))) continue;
+            Unit& before = units[k - 1];
+            if (before.pos == L"n" && !declines) continue;
+            counted = before.cls == L"num";
+            if (Rule(L"determiner", FoldKey(before.out))) determiner = &before;
         }
-        std::wstring article = articleFor(units[u], units[k].out);
-        bool elided = !article.empty() && (article.back() == L'\'' || article.back() == 0x2019);
-        units[k].out = article + (elided ? L"" : L" ") + units[k].out;
+        if (!declines) {
+            if (counted || determiner) continue;
+            std::wstring article = articleFor(units[u], units[k].out);
+            bool elided = !article.empty() && (article.back() == L'\'' || article.back() == 0x2019);
+            units[k].out = article + (elided ? L"" : L" ") + units[k].out;
+            continue;
+        }
+        std::wstring key = GroupKey(units, k, units[u]);
+        if (Unit* d = determiner; d && Rule(L"einword", FoldKey(d->out)))
+            if (auto e = ending(L"einending", key)) append(d->out, *e);
+        std::wstring declension = determiner ? L"mixed" : counted ? L"strong" : L"weak";
+        for (size_t a = k; a < u; ++a)
+            if (units[a].pos == L"adj")
+                if (auto e = ending(L"adjective", declension + L"." + key)) append(units[a].out, *e);
+        if (auto e = ending(L"nounending", key); e && !e->empty() && units[u].out.find(L' ') == std::wstring::npos) {
+            // No second s or n: des Hauses is left as des Haus, den Frauen as it is.
+            wchar_t last = ToLower(units[u].out.back());
+            if (!(last == (*e)[0] || std::wstring_view(L"sßxzn").find(last) != std::wstring_view::npos)) units[u].out += *e;
+        }
+        if (!determiner && !counted) {
+            auto article = Rule(L"article", L"noun." + key);
+            units[k].out = std::wstring(article ? *article : *Rule(L"article", L"noun")) + L" " + units[k].out;
+        }
+    }
+}
+
+// The gender or plural and the case of a noun group in a language that declines it ("f.dat",
+// "pl.acc"): the case its preposition governs (the rules' "governs" lines), else the Russian
+// noun's own, the prepositional and instrumental read as the dative.
+std::wstring Engine::GroupKey(const std::vector<Unit>& units, size_t first, const Unit& noun) const {
+    std::wstring number = HasTag(noun.features, L"pl") || !noun.countNumber.empty() ? L"pl"
+                          : Rule(L"feminine", FoldKey(noun.lemma))                 ? L"f"
+                          : Rule(L"neuter", FoldKey(noun.lemma))                   ? L"nt"
+                                                                                   : L"m";
+    std::wstring grammaticalCase;
+    for (size_t p = first; p-- > 0 && grammaticalCase.empty();) {
+        if (units[p].out.empty() || units[p].pos == L"adj") continue;
+        if (auto governed = Rule(L"governs", FoldKey(units[p].out))) grammaticalCase = *governed;
+        if (!Rule(L"determiner", FoldKey(units[p].out))) break;  // past a determiner to its preposition
+    }
+    if (grammaticalCase.empty()) {
+        const auto& f = noun.features;
+        grammaticalCase = HasTag(f, L"gen") || HasTag(f, L"par") ? L"gen"
+                          : HasTag(f, L"dat") || HasTag(f, L"prp") || HasTag(f, L"ins") || HasTag(f, L"loc") ? L"dat"
+                          : HasTag(f, L"acc") ? L"acc"
+                          : HasTag(f, L"nom") ? L"nom"
+                          : noun.grammaticalCase.empty() ? L"nom" : noun.grammaticalCase;
+        // A Russian nominative and accusative are often one form (стол, дело): the noun's place
+        // before or after the verb tells them apart.
+        if ((grammaticalCase == L"nom" || grammaticalCase == L"acc") &&
+            (noun.grammaticalCase == L"nom" || noun.grammaticalCase == L"acc"))
+            grammaticalCase = noun.grammaticalCase;
+    }
+    return number + L"." + grammaticalCase;
+}
+
+// A preposition and the article after it written as one word where the language does ("in dem":
+// im, "de le": du), from the rules' "contraction" lines.
+void Engine::Contract(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        auto& next = units[u + 1].out;
+        size_t space = next.find(L' ');
+        if (units[u].out.empty() || units[u].out.find(L' ') != std::wstring::npos || space == std::wstring::npos) continue;
+        if (auto joined = Rule(L"contraction", FoldKey(units[u].out + L" " + next.substr(0, space)))) {
+            bool capital = IsUpper(units[u].out[0]);
+            units[u].out = std::wstring(*joined);
+            if (capital) units[u].out[0] = ToUpper(units[u].out[0]);
+            next.erase(0, space + 1);
+        }
     }
 }
 

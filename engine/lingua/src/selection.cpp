@@ -48,6 +48,10 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
             std::replace(hyphenatedLemmas.begin(), hyphenatedLemmas.end(), L' ', L'-');
             for (const auto& key : {written, surface, lemmas, hyphenated, hyphenatedLemmas}) {
                 auto senses = key.empty() ? std::vector<Sense>{} : Senses(key);
+                // A name ("Большой Пёс", the constellation) only for words written as one.
+                if (!senses.empty() && !senses[0].translation.empty() && IsUpper(senses[0].translation[0]) &&
+                    !IsUpper(tokens[words[w + len - 1]].text[0]))
+                    senses.clear();
                 if (senses.empty()) continue;
                 unit.cls = L"phrase";
                 unit.lemma = std::wstring(senses[0].translation);

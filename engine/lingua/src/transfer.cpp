@@ -20,6 +20,7 @@ void Engine::Transfer(Sentence& s) const {
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
     if (source_ == Language::German) CloseVerbBrackets(units);
+    if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
     // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
     // are infinitives, imperatives or negated; what numerals count.
@@ -94,6 +95,18 @@ void Engine::Transfer(Sentence& s) const {
             if (unit.cls == L"pron" || (unit.pos == L"n" && unit.grammaticalCase == L"nom")) break;
             if (isVerb(unit) && !unit.infinitive && unit.features.empty()) unit.imperative = true;
         }
+}
+
+// A language that puts its adjectives after the noun ("les pierres chaudes") gives them to Russian
+// before it (тёплые камни): each unit keeps the place of the words it stands at.
+void Engine::PutAdjectivesBeforeNouns(std::vector<Unit>& units) const {
+    for (size_t u = 1; u < units.size(); ++u) {
+        if (units[u].pos != L"adj" || units[u - 1].pos != L"n" || units[u - 1].clauseEnd) continue;
+        std::swap(units[u - 1], units[u]);
+        std::swap(units[u - 1].first, units[u].first);
+        std::swap(units[u - 1].last, units[u].last);
+        std::swap(units[u - 1].clauseEnd, units[u].clauseEnd);
+    }
 }
 
 // German puts the rest of a verb at the end of its clause: a separable particle ("kommt ... an" is

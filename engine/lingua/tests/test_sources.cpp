@@ -16,6 +16,33 @@ std::vector<std::string> Translations(const SourceSense& sense) {
     return out;
 }
 
+// German forms from entries shaped like the German-English dictionary's: an entry refers to the
+// forms of its synonyms too, and a form's own entry to its verb.
+TEST(SourcesTest, GermanFormsAreTheNearestNamedOnes) {
+    const std::vector<std::wstring> entries = {
+        L"Vogel /f/ <masc, n, sg>\nbird <n>\n see: {Vögel}\n",
+        L"Vögel /f/ <pl>\nbirds\n see: {Vogel}\n",
+        L"Haus /h/ <n, neut>\nhouse\n see: {Häuser}, {Hütten}\n",
+        L"Häuser /h/ <pl>\nhouses\n",
+        L"Hütten /h/ <pl>\nhuts\n",
+        L"denken /d/ <v>\nthink <v>\n see: {denkend}, {findend}, {gefunden}, {er/sie findet}, {ich/er/sie fand}\n",
+        L"singen /z/ <v, intr>\nsing <v>\n see: {singend}, {gesungen}, {er/sie singt}, {ich/er/sie sang}, {ich/er/sie sänge}\n",
+        L"ich/er/sie stand auf /i/\nI got up\n see: {aufstehen}, {aufgestanden}\n",
+        L"stehen /s/ <v>\nstand <v>\n see: {stehend}, {gestanden}\n",
+    };
+    size_t nouns = 0, verbs = 0;
+    std::string listing = ToUtf8(GermanFormsListing(entries, &nouns, &verbs));
+    for (const char* line : {"Vogel<n><m><pl>:Vögel\n", "Haus<n><nt><sg>:Haus\n", "Haus<n><nt><pl>:Häuser\n",
+                             "singen<vblex><past><sg>:sang\n", "singen<vblex><past><pl>:sangen\n",
+                             "singen<vblex><pp>:gesungen\n", "singen<vblex><pres><p3><sg>:singt\n",
+                             "stehen<vblex><past><sg>:stand\n", "stehen<vblex><pp>:gestanden\n"})
+        EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
+    // A synonym's forms, whose onset differs, are not the verb's own.
+    EXPECT_EQ(listing.find("denken<vblex>"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("sänge"), std::string::npos) << listing;
+    EXPECT_EQ(verbs, 2u);
+}
+
 TEST(SourcesTest, WikdictEntryKeepsSensesGenderAndDomainLabels) {
     SourceEntry e = ParseWikdictEntry(
         L"Bank /baŋk/ <n, fem>\n1. скамья, скамейка, лавка\nSitz- oder Ablagegelegenheit\n2. банк 2.\n"

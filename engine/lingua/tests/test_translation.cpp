@@ -283,6 +283,47 @@ TEST(TranslationTest, FrenchArticlesAgreeAndElide) {
     }
 }
 
+// A German noun group declines: the article by the noun's gender or plural and case, a preposition
+// and the article as one word (im, zum), adjectives and possessives with their endings, plurals and
+// strong pasts as the dictionary names them; French writes de le, à les as du, aux.
+TEST(TranslationTest, NounGroupsDeclineAndContract) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"RG", L"Моя сестра читает книгу в саду.", "Meine Schwester liest das Buch im Garten"},
+        {L"RG", L"Дети играли в парке.", "Die Kinder spielten im Park"},
+        {L"RG", L"Птицы пели на деревьях.", "Die Vögel sangen auf den Bäumen"},
+        {L"RG", L"Мы говорили с нашим директором.", "mit unserem Direktor"},
+        {L"RG", L"Он живёт в маленьком доме.", "im kleinen Haus"},
+        {L"RF", L"Он вернулся из магазина.", "du magasin"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// French puts most adjectives after the noun, Russian before it, agreeing; French determiners are
+// closed-class words, and du is "of the".
+TEST(TranslationTest, FrenchAdjectivesComeBeforeTheNounAndDeterminersAgree) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"J'ai acheté une voiture rouge.", "красную машину"},
+        {L"Nos enfants aiment les fleurs blanches.", "Наши дети"},
+        {L"Nos enfants aiment les fleurs blanches.", "белые цвет"},
+        {L"Elle lit ces livres tous les soirs.", "все вечера"},
+        {L"Le verre du vin est sur la table.", "вина"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"FR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // German closes a clause with the rest of its verb: a separable particle joins the verb, a
 // participle after haben or sein makes the past, an infinitive after a modal is governed by it; a
 // word of two closed classes ("sein") is told apart by what follows.
@@ -320,7 +361,7 @@ TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
         {L"RE", L"Завтра я отремонтирую велосипед.", "will re"},
         {L"RE", L"Она прочитала письмо.", "read"},
         {L"RG", L"Мы купили новый холодильник.", "kauf"},
-        {L"RG", L"Они написали письмо.", "schreib"},
+        {L"RG", L"Они написали письмо.", "schrieb"},
         {L"RF", L"Они написали письмо.", "écri"},
     };
     for (const auto& c : cases) {

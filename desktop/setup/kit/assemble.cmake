@@ -1,0 +1,104 @@
+# Puts the installer's kit together (cmake -P), from the built deliverables and the kit's sources:
+#
+#   KIT_DIR/setup.ini, readme.txt, pverdo.cab, setup.exe (when built)
+#   KIT_DIR/Pocket/            the platform folder of the handheld (Pocket PC, ARM):
+#     install.ini / .reg       the main files: the programs and libraries MAIN_FILES names and
+#                              the data files of BIN_DIR
+#     install<XY>.ini / .reg   each direction whose data the build made (BIN_DIR/data/<XY>), its
+#                              files in the subfolder <XY>; the extra dictionaries' files empty
+#     installHelp.ini / .reg   the help page
+#
+# Variables: BIN_DIR, KIT_DIR, SOURCE_DIR (this folder), DIRECTION_REGISTRY_DIR (the directions'
+# registry files), MAIN_REGISTRY (the modules' lines of the main files' registry file, a list
+# separated by "|"), MAIN_FILES (a file naming the main programs and libraries, one a line), PAIR (the letters "setup.ini" names), SETUP_EXE (optional), CODES_FILE (where
+# the direction codes of the kit are written, separated by blanks).
+# Built files are hard links where the file system allows, so the kit costs no copies of the data;
+# the kit's own sources are copied.
+
+set(platform ${KIT_DIR}/Pocket)
+file(REMOVE_RECURSE ${platform})
+file(MAKE_DIRECTORY ${platform})
+
+function(kit_file source destination)
+    file(CREATE_LINK ${source} ${destination} COPY_ON_ERROR)
+endfunction()
+function(kit_copy source destination)
+    file(COPY_FILE ${source} ${destination} ONLY_IF_DIFFERENT)
+endfunction()
+
+# A list or registry file: the given lines, each ended by CR LF.
+function(kit_lines path)
+    set(text "")
+    foreach(line IN LISTS ARGN)
+        string(APPEND text "${line}\r\n")
+    endforeach()
+    file(WRITE ${path} "${text}")
+endfunction()
+
+# The main files.
+file(STRINGS ${MAIN_FILES} main)
+file(GLOB data RELATIVE ${BIN_DIR} ${BIN_DIR}/*.dat)
+list(APPEND main ${data})
+list(SORT main)
+foreach(name IN LISTS main)
+    kit_file(${BIN_DIR}/${name} ${platform}/${name})
+endforeach()
+kit_lines(${platform}/install.ini ${main})
+string(REPLACE "|" ";" pieces "${MAIN_REGISTRY}")
+foreach(piece IN LISTS pieces)
+    file(READ ${piece} text HEX)
+    if(NOT text MATCHES "0d0a$")
+        message(FATAL_ERROR "${piece}: every line of a kit registry file ends with CR LF")
+    endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${SOURCE_DIR}/install.reg ${pieces}
+                OUTPUT_FILE ${platform}/install.reg RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "could not write the main files' registry file")
+endif()
+
+# The directions.
+file(GLOB codes RELATIVE ${BIN_DIR}/data ${BIN_DIR}/data/*)
+set(directions "")
+foreach(code IN LISTS codes)
+    if(NOT IS_DIRECTORY ${BIN_DIR}/data/${code})
+        continue()
+    endif()
+    if(NOT EXISTS ${DIRECTION_REGISTRY_DIR}/install${code}.reg)
+        message(FATAL_ERROR "no registry file for the direction ${code}")
+    endif()
+    list(APPEND directions ${code})
+    file(MAKE_DIRECTORY ${platform}/${code})
+    file(GLOB files RELATIVE ${BIN_DIR}/data/${code} ${BIN_DIR}/data/${code}/*)
+    list(SORT files)
+    set(lines "")
+    foreach(name IN LISTS files)
+        kit_file(${BIN_DIR}/data/${code}/${name} ${platform}/${code}/${name})
+        list(APPEND lines "${code}\\${name}")
+    endforeach()
+    kit_lines(${platform}/install${code}.ini ${lines})
+    kit_copy(${DIRECTION_REGISTRY_DIR}/install${code}.reg ${platform}/install${code}.reg)
+    # No extra dictionaries are made: their files are there and name nothing.
+    kit_lines(${platform}/install${code}extra.ini)
+    kit_lines(${platform}/install${code}extra.reg)
+endforeach()
+
+# The help.
+kit_copy(${SOURCE_DIR}/pverdo.htm ${platform}/pverdo.htm)
+kit_lines(${platform}/installHelp.ini pverdo.htm)
+kit_copy(${SOURCE_DIR}/installHelp.reg ${platform}/installHelp.reg)
+
+# Beside the program.
+string(SUBSTRING "${PAIR}" 0 1 x)
+string(SUBSTRING "${PAIR}" 1 1 y)
+kit_lines(${KIT_DIR}/setup.ini "[Info]" "PrefixX=${x}" "PrefixY=${y}" "ExtraDicts=0")
+foreach(name readme.txt pverdo.cab)
+    kit_copy(${SOURCE_DIR}/${name} ${KIT_DIR}/${name})
+endforeach()
+if(SETUP_EXE AND EXISTS ${SETUP_EXE})
+    file(REMOVE ${KIT_DIR}/setup.exe)
+    kit_file(${SETUP_EXE} ${KIT_DIR}/setup.exe)
+endif()
+
+string(REPLACE ";" " " directions "${directions}")
+file(WRITE ${CODES_FILE} "${directions}")
