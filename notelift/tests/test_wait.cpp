@@ -11,6 +11,7 @@
 #include "common/starters.h"
 #include "gatewaytest/device.h"
 #include "testsupport/modal_responder.h"
+#include "testsupport/wait_until.h"
 #include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
 
@@ -83,7 +84,8 @@ TEST_F(WaitWindow, TheBarMovesWithTheSegmentedTranslation) {
     EXPECT_TRUE(IsWindowVisible(bar));
     CString result;
     ASSERT_TRUE(engine.TranslateText(0, CString(L"$one$two$three"), result, TRANSLATE_SEGMENTED));
-    Sleep(200);  // the progress reaches the bar by posted messages
+    // The progress reaches the bar by posted messages: as soon as the window's thread gets to them.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) == 3; }));
     EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 3);
     EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 3);
     wait.Close();

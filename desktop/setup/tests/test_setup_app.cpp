@@ -136,9 +136,10 @@ TEST(SetupProgram, ASecondStartBringsBackTheFirst) {
     SetupFolder folder("[Info]\r\nPrefixX=E\r\nPrefixY=R\r\n");
     HANDLE process = folder.Start();
     ASSERT_NE(process, nullptr);
-    // Our window is served while the other program shows it.
+    // Our window is served while the other program shows it (for as long as a loaded machine
+    // takes to start it).
     DWORD waited = WAIT_TIMEOUT;
-    for (int i = 0; i < 300 && waited == WAIT_TIMEOUT; ++i) {
+    for (int i = 0; i < 1200 && waited == WAIT_TIMEOUT; ++i) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         waited = WaitForSingleObject(process, 50);
