@@ -27,27 +27,11 @@ void PostKey(HWND popup, UINT key) {
 
 }  // namespace
 
-// One snapshot of the top-level windows: a FindWindowEx walk ends early when another program
-// destroys the window it continues from.
 HWND FindOpenPopupMenu(DWORD processId) {
-    struct Search {
-        DWORD processId;
-        HWND popup;
-    } search{processId, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(context);
-            wchar_t cls[16] = {};
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (!GetClassNameW(w, cls, 16) || lstrcmpW(cls, L"#32768") != 0 || !IsWindowVisible(w) ||
-                (s->processId && owner != s->processId))
-                return TRUE;
-            s->popup = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.popup;
+    WindowQuery query;
+    query.processId = processId;
+    query.className = L"#32768";
+    return FindTopWindow(query);
 }
 
 HWND WaitForPopupMenu(DWORD processId, DWORD timeoutMs) {
