@@ -100,7 +100,7 @@ private:
     // The confirm page while the worker copies, and how the run ends.
     void ShowRunning() {
         CConfirmDlg& page = m_pageConfirm;
-        SendMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_DISABLEDFINISH);
+        PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_DISABLEDFINISH);  // after the page's own, as Finish does
         page.ShowStatus(LoadSetupText(IDS_COPYING_FILE) + "\\Program Files\\VERDO Mobile\\ER\\general.dic");
         page.SetProgressRange(100);
         page.SetProgressPos(40);
