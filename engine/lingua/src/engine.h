@@ -41,6 +41,7 @@ private:
         bool imperative = false;
         bool negated = false;      // a verb after a negative word ("nobody came": никто не пришёл)
         bool existential = false;  // "there is": the verb "be" that says something exists
+        bool passive = false;      // a participle after "be" ("is saved"): the reflexive verb in be's tense
         bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
         bool clauseEnd = false;    // the last unit before punctuation or the sentence's end
         std::wstring out;

@@ -254,6 +254,16 @@ std::wstring Engine::NounSubject(const Unit& noun) const {
 }
 
 std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
+    if (unit.passive && unit.lemma.find(L' ') == std::wstring::npos) {
+        // The Russian passive of a process is the reflexive verb: сохраняется, строился, будет
+        // отправляться; the tense is the clause's.
+        Unit active = unit;
+        active.passive = false;
+        active.features.clear();
+        std::wstring form = Inflect(active, clause);
+        if (form.empty() || form.ends_with(L"ся") || form.ends_with(L"сь")) return form;
+        return form + (std::wstring_view(L"аеёиоуыэюя").find(form.back()) != std::wstring_view::npos ? L"сь" : L"ся");
+    }
     const std::wstring& lemma = unit.lemma;
     if (lemma.find(L' ') != std::wstring::npos) return unit.pos == L"n" ? InflectAdjectiveNoun(unit) : lemma;
     std::wstring subject = clause.subject;
@@ -268,7 +278,7 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     }
     if (unit.pos == L"v" || unit.cls == L"modal") {
         if (unit.infinitive) return lemma;
-        if (unit.imperative || HasTag(unit.features, L"imp")) return russian_.Generate(lemma, L"", L"imp.pl").value_or(lemma);
+        if (unit.imperative || HasTag(unit.features, L"imp")) return russian_.Generate(lemma, L"", L"imp.p2.pl").value_or(lemma);
         // A conditional is the past with бы: "viendrait" пришла бы.
         bool conditional = HasTag(unit.features, L"cond");
         bool past = clause.past || HasTag(unit.features, L"past") || conditional;

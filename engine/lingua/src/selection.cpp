@@ -138,6 +138,12 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         if (unit.cls.empty()) {
             std::wstring wanted = WantedPos(s, w);
             bool orderPossible = OrderPossible(s, w);
+            // After a form of "be" (past a negation or an adverb) a participle makes the passive.
+            bool afterBe = false;
+            for (size_t k = units.size(); k-- > 0;) {
+                if (units[k].cls == L"be") afterBe = true;
+                if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
+            }
             const Analysis* best = nullptr;
             std::vector<Sense> bestSenses;
             int bestScore = 1 << 30;
@@ -149,6 +155,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (!wanted.empty() && a.pos == wanted) score -= 10;
                 if (!senses.empty() && PosMatches(senses[0].pos, a.pos)) score -= 3;
                 if (wanted == L"v" && HasTag(a.features, L"ing")) score -= 2;
+                if (afterBe && HasTag(a.features, L"pp")) score -= 2;
                 if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
                 if (score < bestScore) {
                     bestScore = score;

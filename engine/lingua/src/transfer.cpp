@@ -30,7 +30,7 @@ void Engine::Transfer(Sentence& s) const {
         for (size_t k = u + 1; k < units.size() && k <= u + 4; ++k) {
             if (isVerb(units[k])) return &units[k];
             const auto& c = units[k].cls;
-            if (!(c == L"pron" || c == L"neg" || c == L"drop" || c == L"adjlike" || c == L"fixed" || units[k].pos == L"n" ||
+            if (!(c == L"pron" || c == L"neg" || c == L"drop" || c == L"adjlike" || c == L"fixed" || c == L"be" || units[k].pos == L"n" ||
                   units[k].pos == L"adj" || units[k].pos == L"adv"))
                 return nullptr;
         }
@@ -56,6 +56,12 @@ void Engine::Transfer(Sentence& s) const {
             pending.clear();
         }
         // "going to" + verb: an intention, собираться + infinitive.
+        // "is saved", "was built": a participle after a form of "be" is a passive (сохраняется).
+        if (isVerb(unit) && HasTag(unit.features, L"pp"))
+            for (size_t k = u; k-- > 0;) {
+                if (units[k].cls == L"be") unit.passive = true;
+                if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
+            }
         if (isVerb(unit) && FoldKey(unit.source) == L"going" && u + 2 < units.size() && units[u + 1].cls == L"to" &&
             isVerb(units[u + 2]) && target_ == Language::Russian)
             unit.lemma = L"собираться", unit.features.clear(), unit.cls = L"open";

@@ -201,6 +201,23 @@ TEST(TranslationTest, OpeningVerbBeforeAnArticleGivesAnOrder) {
     }
 }
 
+// A participle after a form of "be" is a passive: the reflexive verb in be's tense, an infinitive
+// after a modal.
+TEST(TranslationTest, PassiveIsTheReflexiveVerb) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"The letters are sent every morning.", "посылаются"},
+        {L"The house was sold last year.", "продавался"},
+        {L"The letters must be sent today.", "должны посылаться"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // German: "Sie" capitalised inside a sentence is the polite you, with its possessive; a modal
 // verb in any person governs the infinitive at the clause's end; possessives take their endings.
 TEST(TranslationTest, GermanPoliteYouModalsAndPossessives) {
