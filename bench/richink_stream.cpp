@@ -1,7 +1,8 @@
 // Prints the rich-ink control's time and memory for reading large Rich Text documents as the file
 // translator reads them (a hidden control without wrapping): one paragraph of 20 KB and of 100 KB,
 // and a binary run of 100 KB; and, for comparison, the 20 KB paragraph in a narrow control that
-// wraps (its cost grows with the square of the paragraph: 100 KB takes minutes).
+// wraps (its cost grows with the square of the paragraph: 100 KB takes minutes); then the file
+// translator's steps for 10 KB and 100 KB in short paragraphs (read, text out, text in, write).
 //   richink_stream
 #include <windows.h>
 #include <richedit.h>
@@ -26,6 +27,56 @@ DWORD CALLBACK Read(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* done) {
     source->at += n;
     *done = static_cast<LONG>(n);
     return 0;
+}
+
+DWORD CALLBACK Write(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done) {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer), count);
+    *done = count;
+    return 0;
+}
+
+double Milliseconds(const LARGE_INTEGER& start) {
+    LARGE_INTEGER end, frequency;
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * (end.QuadPart - start.QuadPart) / frequency.QuadPart;
+}
+
+// A Rich Text document of about `size` bytes in paragraphs of about 50 characters.
+std::string Paragraphs(size_t size) {
+    std::string body;
+    for (int n = 0; body.size() < size; ++n) body += "the quick brown fox " + std::to_string(n) + " jumps over the lazy dog\\par\r\n";
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\r\n" + body + "}\r\n";
+}
+
+// The file translator's steps in the control, as it takes them for a Rich Text document: read
+// the document, take its text, put the translation in (here the same text) and write Rich Text.
+void RoundTrip(HMODULE library, const char* name, const std::string& document) {
+    HWND ink = CreateWindowExW(0, richink::kInkClass, nullptr, WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                               library, nullptr);
+    SendMessageW(ink, EM_SETTARGETDEVICE, 0, 1);
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    Source source{&document};
+    EDITSTREAM in{reinterpret_cast<DWORD_PTR>(&source), 0, Read};
+    SendMessageW(ink, EM_STREAMIN, richink::kInkStreamDocument, reinterpret_cast<LPARAM>(&in));
+    double read = Milliseconds(start);
+    QueryPerformanceCounter(&start);
+    std::wstring text(SendMessageW(ink, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
+    text.resize(SendMessageW(ink, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    double get = Milliseconds(start);
+    QueryPerformanceCounter(&start);
+    SendMessageW(GetWindow(ink, GW_CHILD), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    double set = Milliseconds(start);
+    QueryPerformanceCounter(&start);
+    std::string written;
+    EDITSTREAM out{reinterpret_cast<DWORD_PTR>(&written), 0, Write};
+    SendMessageW(ink, EM_STREAMOUT, richink::kInkStreamDocument, reinterpret_cast<LPARAM>(&out));
+    double write = Milliseconds(start);
+    printf("%-24s read %6.0f ms  text out %5.0f ms  text in %6.0f ms  write %6.0f ms  (%zu characters)\n", name, read, get,
+           set, write, text.size());
+    fflush(stdout);
+    DestroyWindow(ink);
 }
 
 std::string Paragraph(size_t size) {
@@ -75,5 +126,7 @@ int wmain() {
             DestroyWindow(ink);
         }
     }
+    RoundTrip(library, "round trip, 10 KB", Paragraphs(10000));
+    RoundTrip(library, "round trip, 100 KB", Paragraphs(100000));
     return 0;
 }

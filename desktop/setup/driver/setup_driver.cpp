@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "uiauto/tree_view.h"
 #include "uiauto/ui_driver.h"
 
 namespace {
@@ -115,66 +116,27 @@ std::wstring AnswerBox(HWND box) {
     return snapshot.text;
 }
 
-std::wstring ItemText(HWND tree, HTREEITEM item) {
-    wchar_t text[256] = {};
-    TVITEMW data{};
-    data.mask = TVIF_TEXT;
-    data.hItem = item;
-    data.pszText = text;
-    data.cchTextMax = 256;
-    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
-    return text;
-}
-void CollectItems(HWND tree, HTREEITEM item, std::vector<HTREEITEM>& items) {
-    for (; item; item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-        items.push_back(item);
-        CollectItems(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))), items);
-    }
-}
-bool IsChecked(HWND tree, HTREEITEM item) {
-    UINT state = static_cast<UINT>(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK));
-    return (state >> 12) == 2;
-}
-// Clicks an item's check box where the mouse would.
-void ClickCheckBox(HWND tree, HTREEITEM item) {
-    RECT rect{};
-    *reinterpret_cast<HTREEITEM*>(&rect) = item;
-    SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
-    int indent = static_cast<int>(SendMessageW(tree, TVM_GETINDENT, 0, 0));
-    POINT point{rect.left - indent / 2 - 16 - 2, (rect.top + rect.bottom) / 2};
-    // The box is the state image just left of the item's icon.
-    TVHITTESTINFO hit{};
-    for (int x = rect.left - 1; x >= 0; --x) {
-        hit.pt = {x, point.y};
-        SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-        if (hit.flags & TVHT_ONITEMSTATEICON) {
-            point.x = x;
-            break;
-        }
-    }
-    POINT screen = point;
-    ClientToScreen(tree, &screen);
-    SetCursorPos(screen.x, screen.y);
-    LPARAM where = MAKELPARAM(point.x, point.y);
-    SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, where);
-    SendMessageW(tree, WM_LBUTTONUP, 0, where);
-}
-
+// The tree's boxes as their labels begin: ticked (+) or cleared (-), each by a click on its box
+// when it is not so already.
 bool ChangeComponents(HWND sheet, const std::vector<std::wstring>& changes) {
     HWND tree = WaitControl(sheet, kTree);
     if (!tree) return false;
-    std::vector<HTREEITEM> items;
-    CollectItems(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), items);
     for (const std::wstring& change : changes) {
-        bool tick = change[0] == L'+';
-        std::wstring label = change.substr(1);
+        const bool tick = change[0] == L'+';
+        const std::wstring label = change.substr(1);
         bool found = false;
-        for (HTREEITEM item : items) {
-            if (ItemText(tree, item).rfind(label, 0) != 0) continue;
+        for (const uiauto::TreeViewEntry& entry : uiauto::ReadTreeView(tree)) {
+            if (entry.text.rfind(label, 0) != 0) continue;
             found = true;
-            if (IsChecked(tree, item) != tick) ClickCheckBox(tree, item);
-            if (IsChecked(tree, item) != tick) {
-                Print(L"setup-driver: the box of \"" + ItemText(tree, item) + L"\" does not change");
+            auto ticked = [&] {
+                for (const uiauto::TreeViewEntry& now : uiauto::ReadTreeView(tree))
+                    if (now.item == entry.item) return now.checkState == 2;
+                return false;
+            };
+            if (ticked() != tick && uiauto::TapTreeCheckBox(tree, entry.item))
+                for (int i = 0; i < 50 && ticked() != tick; ++i) Sleep(100);
+            if (ticked() != tick) {
+                Print(L"setup-driver: the box of \"" + entry.text + L"\" does not change");
                 return false;
             }
         }

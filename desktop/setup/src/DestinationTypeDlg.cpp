@@ -26,7 +26,7 @@ void CDestinationTypeDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CDestinationTypeDlg::OnInitDialog() {
     CBasePage::OnInitDialog();
-    const CInstallerDlg& components = GetSheet()->m_pageComponents;
+    CInstallerDlg& components = GetSheet()->m_pageComponents;
     m_nMemory = 0;
     m_memoryList.ResetContent();
     CString mainMemory;
@@ -49,7 +49,7 @@ BOOL CDestinationTypeDlg::OnSetActive() {
 }
 
 void CDestinationTypeDlg::OnSelChangeMemory() {
-    const CInstallerDlg& components = GetSheet()->m_pageComponents;
+    CInstallerDlg& components = GetSheet()->m_pageComponents;
     const int need = components.GetTotalSize();
     const int item = m_memoryList.GetCurSel();
     CString free;

@@ -24,6 +24,11 @@ public:
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // The component page's installed flags (and the folders of installed components) from the
+    // device; a registry file missing from the kit shows its message (owner `owner`, or the
+    // foreground window).
+    virtual void ScanInstalledComponents(HWND owner);
+
     // --- start-up checks (StartupChecks.cpp) ---
     BOOL IsCertificateInstalled();
     // FALSE: the wizard must end.

@@ -44,13 +44,18 @@ BOOL CMainDlg::RunStartupChecks() {
         EndDialog(0);
         return FALSE;
     }
-    ScanInstalledComponents(components.m_table, components.GetInstallFolder(), g_chPrefix, nullptr);
+    ScanInstalledComponents(nullptr);
     if (components.m_table.AnyInstalled()) m_pageType.SetMode(TRUE);
     // A run that was cut short left the device half changed: this run puts it right.
     if (WasPreviousRunInterrupted())
         SetupMessageBox(m_hWnd, LoadSetupText(IDS_RUN_INTERRUPTED_BEFORE), LoadSetupText(IDS_SETUP_TITLE),
                         MB_OK | MB_ICONINFORMATION);
     return TRUE;
+}
+
+void CMainDlg::ScanInstalledComponents(HWND owner) {
+    CInstallerDlg& components = m_pageComponents;
+    ::ScanInstalledComponents(components.m_table, components.GetInstallFolder(), g_chPrefix, owner);
 }
 
 BOOL CMainDlg::IsCertificateInstalled() { return IsDeviceCertificateInstalled(); }

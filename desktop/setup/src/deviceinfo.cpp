@@ -176,10 +176,15 @@ void CDeviceInformation::CollectDeviceSysInfo() {
     if (processor == kProcessorArm) QueryDeviceCpu();
 }
 
+CStringA CDeviceInformation::ProgramFolder() {
+    if (m_strProgramFolder.IsEmpty()) m_strProgramFolder = GetProgramFilesFolder();
+    return m_strProgramFolder;
+}
+
 void CDeviceInformation::ReadDefaultFolder() {
     HKEY key = nullptr;
     if (CeRegOpenKeyEx(HKEY_LOCAL_MACHINE, L"\\PMail\\Attachments", 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        m_strDefaultFolder = GetProgramFilesFolder() + "\\VERDO Mobile";
+        m_strDefaultFolder = ProgramFolder() + "\\VERDO Mobile";
         return;
     }
     wchar_t root[261] = {};
@@ -189,7 +194,7 @@ void CDeviceInformation::ReadDefaultFolder() {
         m_strDefaultFolder = CStringA(wide.GetNarrow()) + "\\VERDO Mobile";
     } else {
         // An unreadable root would send the suite into the device's root folder.
-        m_strDefaultFolder = GetProgramFilesFolder() + "\\VERDO Mobile";
+        m_strDefaultFolder = ProgramFolder() + "\\VERDO Mobile";
     }
     CeRegCloseKey(key);
 }

@@ -1,4 +1,5 @@
 #include "internal.h"
+#include "fields.h"
 #include "text.h"
 
 namespace lingua {
@@ -6,8 +7,8 @@ namespace lingua {
 std::vector<Sense> ParseSenses(std::wstring_view value) {
     std::vector<Sense> senses;
     for (auto rec : Split(value, kRecord)) {
-        auto f = Split(rec, kField);
-        if (f.size() >= 3) senses.push_back({f[0], f[1], f[2]});
+        std::wstring_view f[3];
+        if (SplitFirst(rec, kField, f, 3) == 3) senses.push_back({f[0], f[1], f[2]});
     }
     return senses;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "fields.h"
 #include "internal.h"
 #include "text.h"
 
@@ -79,8 +80,9 @@ std::vector<Analysis> Morphology::AnalyseWithoutPrefix(std::wstring_view word) c
     std::wstring w = FoldKey(word);
     if (auto v = forms_.Find(w))
         for (auto rec : Split(*v, kRecord)) {
-            auto f = Split(rec, kField);
-            if (f.size() >= 3) AddUnique(out, {std::wstring(f[0]), std::wstring(f[1]), std::wstring(f[2])});
+            std::wstring_view f[3];
+            if (SplitFirst(rec, kField, f, 3) == 3)
+                AddUnique(out, {std::wstring(f[0]), std::wstring(f[1]), std::wstring(f[2])});
         }
     if (auto v = lemmas_.Find(w))
         for (auto pos : Split(*v, kRecord)) AddUnique(out, {w, std::wstring(pos), L""});
@@ -88,8 +90,8 @@ std::vector<Analysis> Morphology::AnalyseWithoutPrefix(std::wstring_view word) c
         auto rules = rules_.Find(std::wstring_view(w).substr(w.size() - k));
         if (!rules) continue;
         for (auto rec : Split(*rules, kRecord)) {
-            auto f = Split(rec, kField);
-            if (f.size() < 3) continue;
+            std::wstring_view f[3];
+            if (SplitFirst(rec, kField, f, 3) < 3) continue;
             std::wstring lemma = w.substr(0, w.size() - k);
             lemma += f[0];
             auto poses = lemmas_.Find(lemma);
@@ -139,8 +141,8 @@ std::vector<RussianMorphology::Entry> RussianMorphology::Entries(std::wstring_vi
     auto v = lemmas_.Find(lemma);
     if (!v) return out;
     for (auto rec : Split(*v, kRecord)) {
-        auto f = Split(rec, kField);
-        if (f.size() < 2) continue;
+        std::wstring_view f[2];
+        if (SplitFirst(rec, kField, f, 2) < 2) continue;
         uint32_t id = ParseNumber(f[0]);
         if (id < paradigms_.Size()) out.push_back({f[1], paradigms_.Value(id)});
     }
@@ -225,15 +227,16 @@ std::optional<std::wstring> RussianMorphology::Generate(std::wstring_view lemma,
         // The paradigm's header record, then its cells, read one at a time (a verb has dozens).
         std::wstring_view all = entry.paradigm;
         size_t end = std::min(all.find(kRecord), all.size());
-        auto head = Split(all.substr(0, end), kField);
-        if (head.size() < 2 || (!pos.empty() && head[0] != pos)) continue;
+        std::wstring_view head[2];
+        if (SplitFirst(all.substr(0, end), kField, head, 2) < 2 || (!pos.empty() && head[0] != pos)) continue;
         if (head[1].size() > entry.lemma.size()) continue;
         std::wstring_view stem = entry.lemma.substr(0, entry.lemma.size() - head[1].size());
         for (size_t start = end + 1; start <= all.size();) {
             end = std::min(all.find(kRecord, start), all.size());
-            auto cell = Split(all.substr(start, end - start), kField);
+            std::wstring_view cell[2];
+            const size_t fields = SplitFirst(all.substr(start, end - start), kField, cell, 2);
             start = end + 1;
-            if (cell.size() >= 2 && CellMatches(cell[1], wantedTags)) return std::wstring(stem) + std::wstring(cell[0]);
+            if (fields == 2 && CellMatches(cell[1], wantedTags)) return std::wstring(stem) + std::wstring(cell[0]);
         }
     }
     return std::nullopt;
@@ -241,8 +244,10 @@ std::optional<std::wstring> RussianMorphology::Generate(std::wstring_view lemma,
 
 std::wstring RussianMorphology::LemmaTags(std::wstring_view lemma, std::wstring_view pos) const {
     for (const auto& entry : Entries(FoldKey(lemma))) {
-        auto head = Split(entry.paradigm.substr(0, entry.paradigm.find(kRecord)), kField);
-        if (head.size() >= 3 && (pos.empty() || head[0] == pos)) return std::wstring(head[2]);
+        std::wstring_view head[3];
+        if (SplitFirst(entry.paradigm.substr(0, entry.paradigm.find(kRecord)), kField, head, 3) == 3 &&
+            (pos.empty() || head[0] == pos))
+            return std::wstring(head[2]);
     }
     return {};
 }

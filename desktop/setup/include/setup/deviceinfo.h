@@ -55,11 +55,13 @@ CStringA PlatformSubfolder(const CStringA& platform, DWORD majorVersion, const C
 class CDeviceInformation {
 public:
     // Fills everything below from the device (free memory, cards, version, processor, platform,
-    // default install folder).
+    // program folder, default install folder).
     void CollectDeviceSysInfo();
     // The default install folder: the device's "\PMail\Attachments" "TopDir" + "\VERDO Mobile",
     // else the program folder + "\VERDO Mobile".
     void ReadDefaultFolder();
+    // The device's program folder, asked of the device once.
+    CStringA ProgramFolder();
     // Asks the device's setup library for the processor's name: an Intel PXA shows as "XScale\ARM"
     // in the CPU text (m_strCpu stays "ARM").
     void QueryDeviceCpu();
@@ -79,6 +81,7 @@ public:
     CStringA m_strCpuText;           // m_strCpu, or "XScale\ARM"
     BOOL m_bInited = FALSE;          // the information was collected
     CStringA m_strDefaultFolder;     // where a full installation goes by default
+    CStringA m_strProgramFolder;     // the device's program folder (GetProgramFilesFolder)
     BOOL m_bLog = FALSE;             // the sheet's log switch, copied after the collection
 };
 

@@ -201,6 +201,15 @@ public:
     BOOL SelectItem(HTREEITEM item) {
         return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)));
     }
+    // The item at `point` of the tree's client area (nullptr for none); `flags` receives which part
+    // of it is there (TVHT_ONITEMSTATEICON: the check box, TVHT_ONITEMLABEL ...).
+    HTREEITEM HitTest(POINT point, UINT* flags = nullptr) const {
+        TVHITTESTINFO hit{};
+        hit.pt = point;
+        HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (flags) *flags = hit.flags;
+        return item;
+    }
     HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
     HTREEITEM GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
     HTREEITEM GetChildItem(HTREEITEM item) const { return GetNextItem(item, TVGN_CHILD); }
