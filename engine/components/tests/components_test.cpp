@@ -335,7 +335,9 @@ TEST(DirectionRegistry, EachInstalledDirectionIsRegisteredWithItsSubjects) {
         ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
         EXPECT_EQ(RegNumber(key, L"DirID"), d.dirId);
         EXPECT_EQ(RegText(key, nullptr, L"Prefix"), d.prefix);
-        EXPECT_EQ(RegText(key, nullptr, L"Path"), L"");
+        // The installation names each direction's own folder; an empty value means the same folder.
+        const std::wstring folder = RegText(key, nullptr, L"Path");
+        if (!folder.empty()) EXPECT_EQ(folder + L"\\", InstallFolder() + d.prefix + L"\\");
         EXPECT_EQ(RegText(key, nullptr, L"Name"), d.name);
         EXPECT_EQ(RegNumber(key, L"Trans3"), 0u);
 

@@ -326,8 +326,18 @@ TEST_F(Saving, AFileThatCannotBeWrittenIsReportedAndNoneIsLeft) {
     CreateDirectoryW(folder, nullptr);
     EXPECT_FALSE(SaveTextAsRtf(&folder, &text));
     RemoveDirectoryW(folder);
-    // The hidden rich-ink window goes on every path.
-    EXPECT_EQ(FindWindowW(richink::kInkClass, nullptr), nullptr);
+    // The hidden rich-ink window goes on every path (only this program's windows count: other
+    // programs of the test run may have theirs open).
+    bool inkLeft = false;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM left) -> BOOL {
+            wchar_t cls[64] = {};
+            if (GetClassNameW(w, cls, 64) && lstrcmpiW(cls, richink::kInkClass) == 0) *reinterpret_cast<bool*>(left) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&inkLeft));
+    EXPECT_FALSE(inkLeft);
 }
 
 }  // namespace
