@@ -65,13 +65,13 @@ protected:
         return shown;
     }
     // Whether the service attaches the browser plug-in to a newly started browser's window
-    // within a few of its ticks (800 ms each). The browser is closed again.
-    bool BrowserWindowAttached() {
+    // within `waitMs` (its ticks are 800 ms apart). The browser is closed again.
+    bool BrowserWindowAttached(DWORD waitMs) {
         uiauto::DeviceProcess browser(L"iexplore.exe");
         HWND main = browser.WaitForWindow({browser.Id(), hosts::browser::kMainClass, hosts::browser::kMainTitle, 0});
         EXPECT_NE(main, nullptr);
         if (!main) return false;
-        const bool attached = WaitUntil([&] { return GetPropW(main, L"PluginPreviousProc") != nullptr; }, 3000);
+        const bool attached = WaitUntil([&] { return GetPropW(main, L"PluginPreviousProc") != nullptr; }, waitMs);
         PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_EQ(browser.WaitForExit(5000), 0u);
         return attached;
@@ -111,7 +111,7 @@ TEST_F(QuintarProgram, ABrowserPluginSwitchedOffStaysOffAndTheRunningServiceNoLo
     service = std::make_unique<uiauto::DeviceProcess>(Installed(L"pverdoservice.exe"));
     ASSERT_TRUE(WaitUntil([&] { return uiauto::FindTopWindow({service->Id(), L"", L"PVERDOSERVICE", 0, true}) != nullptr; }));
     // Switched on: the service attaches the plug-in to a browser window.
-    EXPECT_TRUE(BrowserWindowAttached()) << "attached while switched on";
+    EXPECT_TRUE(BrowserWindowAttached(uiauto::kWaitMs)) << "attached while switched on";
 
     {
         HWND dialog = nullptr, list = nullptr;
@@ -139,7 +139,7 @@ TEST_F(QuintarProgram, ABrowserPluginSwitchedOffStaysOffAndTheRunningServiceNoLo
         EXPECT_EQ(program->WaitForExit(), 0u);
     }
     // The same service, still running, leaves a new browser window alone.
-    EXPECT_FALSE(BrowserWindowAttached()) << "not attached while switched off";
+    EXPECT_FALSE(BrowserWindowAttached(3000)) << "not attached while switched off (a few ticks)";
 }
 
 // On the device's screen at both densities: inside the screen, every control inside the dialog,

@@ -487,8 +487,11 @@ TEST_F(UninstallFullRemoval, AnInstallFolderAtWindowsLosesOnlyTheSuitesNames) {
     // The test device keeps the suite's file-explorer extension there, as an installation does:
     // it goes too (and is put back after the test).
     EXPECT_FALSE(Exists(L"\\Windows\\shellpick.dll"));
-    for (const std::wstring& name : before)
-        if (_wcsicmp(name.c_str(), L"shellpick.dll") != 0) EXPECT_TRUE(Exists(L"\\Windows\\" + name)) << uiauto::Narrow(name);
+    for (const std::wstring& name : before) {
+        if (_wcsicmp(name.c_str(), L"shellpick.dll") != 0) {
+            EXPECT_TRUE(Exists(L"\\Windows\\" + name)) << uiauto::Narrow(name);
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #pragma once
 #include <functional>
 #include <vector>
+#include "uiauto/ui_driver.h"
 #include "uiauto/window_reader.h"
 
 namespace testsupport {
@@ -32,7 +33,7 @@ public:
     // Every window answered so far, in the order they appeared.
     std::vector<uiauto::DialogSnapshot> Seen() const;
     // Waits until `count` windows were answered; false on time-out.
-    bool WaitSeen(size_t count, DWORD timeoutMs = 10000) const;
+    bool WaitSeen(size_t count, DWORD timeoutMs = uiauto::kWaitMs) const;
 };
 
 // While alive, dialog windows that nobody answers are left alone instead of being failed and

@@ -4,10 +4,12 @@
 
 #include <functional>
 
+#include "uiauto/ui_driver.h"
+
 namespace testsupport {
 
 // True as soon as `done` holds; false when it still does not after `timeoutMs`.
-inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
+inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = uiauto::kWaitMs) {
     for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
         if (done()) return true;
     return done();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "uiauto/ui_driver.h"
+
 namespace uiauto {
 
 struct MenuItem {
@@ -19,7 +21,7 @@ struct MenuItem {
 // The open popup menu window (class "#32768") of a process (0: of any); nullptr when none.
 HWND FindOpenPopupMenu(DWORD processId = 0);
 // Polls for it; nullptr on time-out.
-HWND WaitForPopupMenu(DWORD processId = 0, DWORD timeoutMs = 10000);
+HWND WaitForPopupMenu(DWORD processId = 0, DWORD timeoutMs = kWaitMs);
 // The items of the open popup menu, in order; false when they cannot be read.
 bool ReadPopupMenu(HWND popupWindow, std::vector<MenuItem>& items);
 // Picks the item with this command the way the keyboard does (down to it, Enter); false when

@@ -8,6 +8,11 @@
 
 namespace uiauto {
 
+// How long a wait for another program lasts unless the caller says: a loaded machine (two cores
+// running eight test programs at once) may take that long to start a program and show its
+// window. A wait ends as soon as what it waits for is there.
+constexpr DWORD kWaitMs = 30000;
+
 // What identifies a top-level window; empty fields match anything.
 struct WindowQuery {
     DWORD processId = 0;
@@ -20,9 +25,9 @@ struct WindowQuery {
 // Visible windows only unless the query says `hidden`.
 HWND FindTopWindow(const WindowQuery& query);
 // Polls until the window exists and is visible; nullptr on time-out.
-HWND WaitForWindow(const WindowQuery& query, DWORD timeoutMs = 15000);
+HWND WaitForWindow(const WindowQuery& query, DWORD timeoutMs = kWaitMs);
 // Polls until `parent` holds a child with this id; nullptr on time-out.
-HWND WaitForControl(HWND parent, int id, DWORD timeoutMs = 15000);
+HWND WaitForControl(HWND parent, int id, DWORD timeoutMs = kWaitMs);
 
 // Clicks a button of a dialog the way the mouse does (BM_CLICK, posted: returns at once).
 void Click(HWND dialog, int id);
@@ -47,11 +52,11 @@ public:
 
     bool Started() const { return process_ != nullptr; }
     DWORD Id() const { return id_; }
-    HWND WaitForWindow(WindowQuery query, DWORD timeoutMs = 15000) const;
+    HWND WaitForWindow(WindowQuery query, DWORD timeoutMs = kWaitMs) const;
     // The next message box (or other dialog) of this program, read as it stands.
-    DialogSnapshot WaitForDialog(DWORD timeoutMs = 15000) const;
+    DialogSnapshot WaitForDialog(DWORD timeoutMs = kWaitMs) const;
     // The exit code, or STILL_ACTIVE when the program has not ended within the time.
-    DWORD WaitForExit(DWORD timeoutMs = 15000) const;
+    DWORD WaitForExit(DWORD timeoutMs = kWaitMs) const;
     void Kill();
     // Whether the program has a library of this file name loaded (any case).
     bool HasModule(const wchar_t* fileName) const;
