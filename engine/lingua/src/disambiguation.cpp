@@ -15,8 +15,10 @@ void Engine::TagWords(Sentence& s) const {
     std::vector<std::vector<std::wstring>> options(s.words.size());
     for (size_t w = 0; w < s.words.size(); ++w) {
         surfaces[w] = s.tokens[s.words[w]].text;
-        for (const auto& a : s.readings[w])
-            if (std::find(options[w].begin(), options[w].end(), a.pos) == options[w].end()) options[w].push_back(a.pos);
+        for (const auto& a : s.readings[w]) {
+            std::wstring reading = a.features.empty() ? a.pos : a.pos + L"." + a.features;
+            if (std::find(options[w].begin(), options[w].end(), reading) == options[w].end()) options[w].push_back(std::move(reading));
+        }
     }
     s.posTags = tagger_.Tag(surfaces, options);
 }
