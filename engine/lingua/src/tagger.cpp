@@ -90,8 +90,8 @@ size_t Tagger::TagIndex(std::wstring_view tag) const {
     return tags_.size();
 }
 
-std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring>& words,
-                                      const std::vector<std::vector<std::wstring>>& options) const {
+std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring_view>& words,
+                                      const std::vector<std::vector<std::wstring_view>>& options) const {
     const size_t n = tags_.size();
     const double none = -std::numeric_limits<double>::infinity();
     // One row of n per word, in one block each (a sentence costs three allocations, not three a word).
@@ -102,7 +102,8 @@ std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring>& words,
     for (size_t i = 0; i < words.size(); ++i) {
         // log P(word | tag), up to a constant: log P(tag | word) - log P(tag).
         std::fill(emission.begin(), emission.end(), none);
-        auto seen = words_.Find(FoldKey(words[i]));
+        // A word longer than every word of the model is not folded in vain.
+        auto seen = FoldedLength(words[i]) > words_.LongestKey() ? std::nullopt : words_.Find(FoldKey(words[i]));
         if (seen) {
             auto counts = Counts(*seen);
             double sum = 0;

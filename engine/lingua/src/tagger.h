@@ -16,8 +16,8 @@ public:
     bool Loaded() const { return !tags_.empty(); }
     // The most likely class of each word. `options[i]` are the classes the analyser offers for
     // word i (empty: any class the model saw the word with, or the classes of unseen words).
-    std::vector<std::wstring> Tag(const std::vector<std::wstring>& words,
-                                  const std::vector<std::vector<std::wstring>>& options) const;
+    std::vector<std::wstring> Tag(const std::vector<std::wstring_view>& words,
+                                  const std::vector<std::vector<std::wstring_view>>& options) const;
 
 private:
     size_t TagIndex(std::wstring_view tag) const;
