@@ -11,7 +11,7 @@ namespace lingua {
 void Engine::TagWords(Sentence& s) const {
     s.posTags.assign(s.words.size(), {});
     if (!tagger_.Loaded()) return;
-    std::vector<std::wstring> surfaces(s.words.size());
+    std::vector<std::wstring_view> surfaces(s.words.size());
     std::vector<std::vector<std::wstring>> options(s.words.size());
     for (size_t w = 0; w < s.words.size(); ++w) {
         surfaces[w] = s.tokens[s.words[w]].text;

@@ -88,7 +88,10 @@ bool Engine::StartsPhrase(std::wstring_view word) const {
 std::optional<std::wstring_view> Engine::Rule(std::wstring_view kind, std::wstring_view key) const {
     // "kind:key", built on the stack: a rule is asked for several times a word.
     wchar_t buffer[64];
-    if (kind.size() + 1 + key.size() > std::size(buffer)) return general_.Rule(std::wstring(kind) + L':' + std::wstring(key));
+    if (kind.size() + 1 + key.size() > std::size(buffer)) {
+        if (kind.size() + 1 + key.size() > general_.LongestRuleKey()) return std::nullopt;
+        return general_.Rule(std::wstring(kind) + L':' + std::wstring(key));
+    }
     std::copy(kind.begin(), kind.end(), buffer);
     buffer[kind.size()] = L':';
     std::copy(key.begin(), key.end(), buffer + kind.size() + 1);

@@ -82,7 +82,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 break;
             }
         }
-        std::wstring key = FoldKey(unit.source);
+        std::wstring key = std::move(firstSurface);  // the same folded word
         // A word the language capitalises inside a sentence to mean another ("Sie": the polite
         // you) has a rule of its own.
         std::optional<std::wstring_view> closed;

@@ -139,7 +139,8 @@ std::vector<double> Tagger::Emission(std::wstring_view word, const std::vector<s
     auto fitsSome = [&](size_t t) {
         return std::any_of(options.begin(), options.end(), [&](const std::wstring& o) { return Fits(tags_[t], o); });
     };
-    if (auto seen = words_.Find(FoldKey(word))) {
+    // A word longer than every word of the model is not folded in vain.
+    if (auto seen = FoldedLength(word) > words_.LongestKey() ? std::nullopt : words_.Find(FoldKey(word))) {
         std::vector<double> counts(n, 0);
         double sum = 0;
         for (auto& [tag, c] : Counts(*seen))
@@ -165,7 +166,7 @@ std::vector<double> Tagger::Emission(std::wstring_view word, const std::vector<s
     return emission;
 }
 
-std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring>& words,
+std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring_view>& words,
                                       const std::vector<std::vector<std::wstring>>& options) const {
     const size_t n = tags_.size(), m = words.size();
     const double none = -std::numeric_limits<double>::infinity();

@@ -20,7 +20,7 @@ public:
     // The most likely part of speech of each word. `options[i]` are the readings the analyser
     // offers for word i, each its part of speech and features ("v.past.pp", "n.pl", "v"); empty:
     // any class the model saw the word with, or the classes of unseen words.
-    std::vector<std::wstring> Tag(const std::vector<std::wstring>& words,
+    std::vector<std::wstring> Tag(const std::vector<std::wstring_view>& words,
                                   const std::vector<std::vector<std::wstring>>& options) const;
     // Whether a class of the model can be an analyser's reading: the same part of speech, and the
     // class's feature among the reading's (a reading without features is a plain form: an

@@ -55,7 +55,7 @@ protected:
         DeleteFileW(wordsPath_.c_str());
         DeleteFileW(classesPath_.c_str());
     }
-    std::vector<std::wstring> Tag(const std::vector<std::wstring>& words, std::vector<std::vector<std::wstring>> options = {}) {
+    std::vector<std::wstring> Tag(const std::vector<std::wstring_view>& words, std::vector<std::vector<std::wstring>> options = {}) {
         options.resize(words.size());
         return tagger_.Tag(words, options);
     }
