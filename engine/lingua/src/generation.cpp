@@ -478,7 +478,16 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
     std::wstring agreement = person + L"." + number;
     if (HasTag(f, L"past") || clause.past) {
         auto participle = form(L"pp", word);
-        if (auto auxiliary = Rule(L"perfect", L"past"); auxiliary && participle)
+        // A verb with an auxiliary of its own ("perfect:aller" être) agrees its participle with the
+        // subject, in the gender and number the Russian past carries (ушла: partie), else the subject's.
+        auto own = Rule(L"perfect", FoldKey(word));
+        if (own) {
+            bool feminine = HasTag(f, L"f") || (!HasTag(f, L"m") && HasTag(s, L"f"));
+            bool plural = HasTag(f, L"pl") || (!HasTag(f, L"sg") && HasTag(s, L"pl"));
+            std::wstring kind = std::wstring(L"pp") + (feminine ? L".f" : L"") + (plural ? L".pl" : L"");
+            if (auto agreeing = form(kind, word)) participle = agreeing;
+        }
+        if (auto auxiliary = own ? own : Rule(L"perfect", L"past"); auxiliary && participle)
             if (auto present = form(L"pres." + agreement, *auxiliary)) return *present + L" " + *participle;
         return form(L"past." + agreement, word).value_or(participle.value_or(word));
     }

@@ -297,6 +297,9 @@ TEST(TranslationTest, RussianVerbsAndCountedNounsAgreeInTheTarget) {
         {L"RF", L"Она читает газету.", "Elle lit"},
         {L"RF", L"Мы работаем дома.", "travaillons"},
         {L"RF", L"Я купил хлеб.", "ai "},
+        // A verb of motion makes its past with être, the participle agreeing with the subject.
+        {L"RF", L"Она пришла домой.", "est arrivée"},
+        {L"RF", L"Мы приехали вчера.", "sommes venus"},
         {L"RG", L"Она читает газету.", "liest"},
         {L"RG", L"Мой отец работает в больнице.", "arbeitet"},
         {L"RG", L"Я работаю дома.", "arbeite"},
