@@ -239,13 +239,7 @@ void Engine::SupplyCopula(Sentence& s) const {
         Unit* before = nullptr;  // the unit the copula follows
         bool question = subject > first && units[first].cls == L"fixed" && units[first].out.find(L' ') == std::wstring::npos &&
                         !hasReading(units[first], L"prep") && !hasReading(units[first], L"conj");
-        if (question) {
-            // Only a question opens with what it asks: a question mark ends the clause.
-            size_t next = end + 1 < units.size() ? units[end + 1].first : s.to;
-            question = std::any_of(s.tokens.begin() + std::ptrdiff_t(units[end].last + 1), s.tokens.begin() + std::ptrdiff_t(next),
-                                   [](const Token& t) { return t.kind == Token::Punct && t.text == L"?"; });
-        }
-        if (question) {
+        if (question && AsksAQuestion(s, end)) {  // only a question opens with what it asks
             if (!units[first].out.empty()) units[first].out += L" " + std::wstring(*copula);
             continue;
         }

@@ -273,10 +273,32 @@ TEST(TranslationTest, GermanPoliteYouModalsAndPossessives) {
         const char* part;
         const char* absent;
     } cases[] = {
-        {L"Vergessen Sie Ihren Regenschirm nicht.", "вы ваш", "они"},
+        {L"Vergessen Sie Ihren Regenschirm nicht.", "ваш", "они"},
         {L"Können Sie mir helfen?", "вы", "они"},
         {L"Die Kinder wollen draußen spielen.", "хотят", "шерст"},
         {L"In der Nähe unseres Hauses", "наш", "unseres"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// German: a clause opening with its verb and the polite "Sie" that asks nothing is an order (the
+// imperative, no pronoun); "nicht" after the finite verb negates it (не before the verb, the
+// modal or a perfect's participle), elsewhere it stays where it is.
+TEST(TranslationTest, GermanPoliteOrdersAndNegation) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Bitte schließen Sie die Tür.", "Пожалуйста закрывайте дверь", " вы "},
+        {L"Vergessen Sie Ihren Regenschirm nicht.", "Не забывайте", "зонт не"},
+        {L"Können Sie mir helfen?", "Можете вы", "Можете мне"},
+        {L"Ich kann meine Schlüssel nicht finden.", "не могу", "ключ не"},
+        {L"Er hat den Brief nicht gelesen.", "не читал", "читал не"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"GR", c.source);
