@@ -221,7 +221,7 @@ TEST_F(Integrations, HelpShowsTheHelpPageAtItsTopAndOnlyHelpIsTakenBeforeDispatc
 
 // The screen turned (the system tells its windows of the new work area) or the dialog given a
 // size of someone else's: the dialog fills the work area and the list follows its width.
-TEST_F(Integrations, TheListFollowsTheDialogsWidthWhenTheScreenTurns) {
+TEST_F(Integrations, TheListFollowsTheDialogsWidthAndLeavesRoomBelowWhenTheScreenTurns) {
     profile.SetVersion(L"5.0");
     profile.SetOrientation(L"portrait");
     Open();
@@ -244,8 +244,18 @@ TEST_F(Integrations, TheListFollowsTheDialogsWidthWhenTheScreenTurns) {
         const RECT area = DevGetWorkArea();
         EXPECT_TRUE(EqualRect(window, &area)) << "the dialog fills the work area";
         EXPECT_EQ(list.Width(), client.Width() - margin);
-        EXPECT_EQ(list.Height(), before.Height()) << "the height stays";
         EXPECT_EQ(std::make_pair(list.left, list.top), std::make_pair(before.left, before.top)) << "the place stays";
+        // The height stays where the screen has room for what lies below the list; a screen on
+        // its side has not, and the list gives up height so that the notes stay on it.
+        if (std::wstring(c.orientation) == L"portrait") EXPECT_EQ(list.Height(), before.Height()) << "the height stays";
+        else EXPECT_LT(list.Height(), before.Height());
+        for (HWND child = GetWindow(dialog->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            CRect r;
+            GetWindowRect(child, r);
+            dialog->ScreenToClient(r);
+            EXPECT_LE(r.bottom, client.bottom) << "control " << GetDlgCtrlID(child) << " inside the dialog";
+            if (child != List()) EXPECT_TRUE(r.top >= list.bottom || r.bottom <= list.top) << "clear of the list";
+        }
         EXPECT_EQ(GetFocus(), dialog->m_btnApply.m_hWnd);
     }
 }
