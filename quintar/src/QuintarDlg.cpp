@@ -2,6 +2,8 @@
 
 #include <wchar.h>
 
+#include <algorithm>
+
 #include "classlib/module.h"
 #include "common/help.h"
 #include "common/paths.h"
@@ -146,7 +148,7 @@ void CPVerdoQuintarDlg::OnSize(UINT type, int cx, int cy) {
     CRect client, rect;
     GetClientRect(client);
     m_list.GetWindowRect(rect);
-    ScreenToClient(rect);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
     if (!m_listDesignHeight) {
         m_listDesignHeight = rect.Height();
         for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -162,10 +164,10 @@ void CPVerdoQuintarDlg::OnSize(UINT type, int cx, int cy) {
     for (const auto& [child, top] : m_designTopsBelowList) {
         RECT r;
         ::GetWindowRect(child, &r);
-        lowest = max(lowest, top + static_cast<int>(r.bottom - r.top));
+        lowest = std::max(lowest, top + static_cast<int>(r.bottom - r.top));
     }
     const int rowHeight = IsHighResolution() ? 34 : 17;
-    const int shift = max(0, min(lowest + (IsHighResolution() ? 4 : 2) - client.Height(), m_listDesignHeight - 2 * rowHeight - 4));
+    const int shift = std::max(0, std::min(lowest + (IsHighResolution() ? 4 : 2) - client.Height(), m_listDesignHeight - 2 * rowHeight - 4));
     m_list.SetWindowPos(nullptr, 0, 0, client.Width() - (IsHighResolution() ? 36 : 18), m_listDesignHeight - shift,
                         SWP_NOMOVE | SWP_NOZORDER);
     for (const auto& [child, top] : m_designTopsBelowList) {

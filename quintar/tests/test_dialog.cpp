@@ -252,7 +252,7 @@ TEST_F(Integrations, TheListFollowsTheDialogsWidthAndLeavesRoomBelowWhenTheScree
         for (HWND child = GetWindow(dialog->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             CRect r;
             GetWindowRect(child, r);
-            dialog->ScreenToClient(r);
+            MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
             EXPECT_LE(r.bottom, client.bottom) << "control " << GetDlgCtrlID(child) << " inside the dialog";
             if (child != List()) EXPECT_TRUE(r.top >= list.bottom || r.bottom <= list.top) << "clear of the list";
         }
