@@ -249,12 +249,14 @@ TEST_F(Integrations, TheListFollowsTheDialogsWidthAndLeavesRoomBelowWhenTheScree
         // its side has not, and the list gives up height so that the notes stay on it.
         if (std::wstring(c.orientation) == L"portrait") EXPECT_EQ(list.Height(), before.Height()) << "the height stays";
         else EXPECT_LT(list.Height(), before.Height());
+        CRect listInDialog = list;
+        MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&listInDialog), 2);
         for (HWND child = GetWindow(dialog->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             CRect r;
             GetWindowRect(child, r);
             MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
             EXPECT_LE(r.bottom, client.bottom) << "control " << GetDlgCtrlID(child) << " inside the dialog";
-            if (child != List()) EXPECT_TRUE(r.top >= list.bottom || r.bottom <= list.top) << "clear of the list";
+            if (child != List()) EXPECT_TRUE(r.top >= listInDialog.bottom || r.bottom <= listInDialog.top) << "clear of the list";
         }
         EXPECT_EQ(GetFocus(), dialog->m_btnApply.m_hWnd);
     }
