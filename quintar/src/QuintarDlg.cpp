@@ -177,7 +177,14 @@ void CPVerdoQuintarDlg::OnSize(UINT type, int cx, int cy) {
         ::SetWindowPos(child, nullptr, r.left, top - shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // The one column stays as wide as the list: left at its first width it would bring a
-    // scroll bar across a narrower list and end the highlight short of a wider one's edge.
-    m_list.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
+    // scroll bar across a narrower list and end the highlight short of a wider one's edge. A
+    // list too low for its rows is about to get its up-and-down scroll bar, which the list
+    // does not count yet: the column leaves room for it.
+    CRect inside;
+    m_list.GetClientRect(inside);
+    int columnWidth = inside.Width();
+    const int perPage = static_cast<int>(m_list.SendMessage(LVM_GETCOUNTPERPAGE));
+    if (!(m_list.GetStyle() & WS_VSCROLL) && perPage < m_list.GetItemCount()) columnWidth -= GetSystemMetrics(SM_CXVSCROLL);
+    m_list.SetColumnWidth(0, columnWidth);
     m_btnApply.SetFocus();
 }
