@@ -249,6 +249,12 @@ TEST_F(Integrations, TheListFollowsTheDialogsWidthAndLeavesRoomBelowWhenTheScree
         // its side has not, and the list gives up height so that the notes stay on it.
         if (std::wstring(c.orientation) == L"portrait") EXPECT_EQ(list.Height(), before.Height()) << "the height stays";
         else EXPECT_LT(list.Height(), before.Height());
+        EXPECT_FALSE(GetWindowLongW(List(), GWL_STYLE) & WS_HSCROLL) << "the rows fit the list's width";
+        {
+            CRect inside;
+            GetClientRect(List(), inside);
+            EXPECT_LE(ListView_GetColumnWidth(List(), 0), inside.Width()) << "the column fits the list";
+        }
         CRect listInDialog = list;
         MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&listInDialog), 2);
         for (HWND child = GetWindow(dialog->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
