@@ -96,6 +96,7 @@ BOOL CPVerdoQuintarDlg::OnInitDialog() {
         m_list.InsertItem(i, ReadDescription(section), ReadIcon(section));
         m_list.SetCheck(i, ReadEnabled(section) != 0);
     }
+    FitColumn();  // the rows may now need a scroll bar that the first fitting had no need of
     return TRUE;
 }
 
@@ -137,6 +138,19 @@ void CPVerdoQuintarDlg::OnApply() {
     }
 }
 
+void CPVerdoQuintarDlg::FitColumn() {
+    // The one column stays as wide as the list: left at its first width it would bring a
+    // scroll bar across a narrower list and end the highlight short of a wider one's edge. A
+    // list too low for its rows is about to get its up-and-down scroll bar, which the list
+    // does not count yet: the column leaves room for it.
+    CRect inside;
+    m_list.GetClientRect(inside);
+    int columnWidth = inside.Width();
+    const int perPage = static_cast<int>(m_list.SendMessage(LVM_GETCOUNTPERPAGE));
+    if (!(m_list.GetStyle() & WS_VSCROLL) && perPage < m_list.GetItemCount()) columnWidth -= GetSystemMetrics(SM_CXVSCROLL);
+    m_list.SetColumnWidth(0, columnWidth);
+}
+
 void CPVerdoQuintarDlg::OnCancelButton() { CDialog::OnOK(); }
 
 // The base fits the dialog to the work area again when it was given another size; that fitting
@@ -176,15 +190,6 @@ void CPVerdoQuintarDlg::OnSize(UINT type, int cx, int cy) {
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
         ::SetWindowPos(child, nullptr, r.left, top - shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // The one column stays as wide as the list: left at its first width it would bring a
-    // scroll bar across a narrower list and end the highlight short of a wider one's edge. A
-    // list too low for its rows is about to get its up-and-down scroll bar, which the list
-    // does not count yet: the column leaves room for it.
-    CRect inside;
-    m_list.GetClientRect(inside);
-    int columnWidth = inside.Width();
-    const int perPage = static_cast<int>(m_list.SendMessage(LVM_GETCOUNTPERPAGE));
-    if (!(m_list.GetStyle() & WS_VSCROLL) && perPage < m_list.GetItemCount()) columnWidth -= GetSystemMetrics(SM_CXVSCROLL);
-    m_list.SetColumnWidth(0, columnWidth);
+    FitColumn();
     m_btnApply.SetFocus();
 }

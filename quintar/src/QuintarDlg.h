@@ -39,6 +39,7 @@ public:
     afx_msg void OnCancelButton();
     afx_msg void OnItemChanging(NMHDR* header, LRESULT* result);
     afx_msg void OnSize(UINT type, int cx, int cy);
+    void FitColumn();
 
     CSettingsAccess m_settings;
     CCeButtonST m_btnApply;

@@ -223,6 +223,11 @@ TEST_F(Integrations, HelpShowsTheHelpPageAtItsTopAndOnlyHelpIsTakenBeforeDispatc
 // size of someone else's: the dialog fills the work area and the list follows its width.
 TEST_F(Integrations, TheListFollowsTheDialogsWidthAndLeavesRoomBelowWhenTheScreenTurns) {
     profile.SetVersion(L"5.0");
+    // Opened on its side, the list gets its rows after it was first fitted.
+    profile.SetOrientation(L"landscape");
+    Open();
+    EXPECT_FALSE(GetWindowLongW(List(), GWL_STYLE) & WS_HSCROLL) << "opened on a screen on its side";
+    dialog->DestroyWindow();
     profile.SetOrientation(L"portrait");
     Open();
     const int margin = GetSystemMetrics(SM_CXICON) > 32 ? 36 : 18;
