@@ -84,10 +84,14 @@ private:
     std::wstring NounSubject(const Unit& noun) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
+    void MarkPoliteOrders(Sentence& s) const;
+    bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;
     std::wstring GroupKey(const std::vector<Unit>& units, size_t first, const Unit& noun) const;
     void Contract(std::vector<Unit>& units) const;
+    void SupplyCopula(Sentence& s) const;
+    void SupportNegation(std::vector<Unit>& units) const;
     std::wstring InflectAdjectiveNoun(const Unit& unit) const;
 
     Language source_ = Language::English, target_ = Language::Russian;

@@ -201,6 +201,53 @@ TEST(TranslationTest, OpeningVerbBeforeAnArticleGivesAnOrder) {
     }
 }
 
+// A verb after its subject is a verb though the word is more often a noun ("needs", "watches",
+// "moves"), and a noun whose dictionary senses carry no part of speech stays a noun ("ship").
+TEST(TranslationTest, VerbsAfterTheirSubjectAreVerbs) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"The plant needs more light.", "нуждается"},
+        {L"The old man watches the birds.", "наблюдает"},
+        {L"The pump moves water from the well to the tank.", "двигает"},
+        {L"The ship left the port.", "Корабль"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A Russian present clause without a verb gets the target's "be" in its subject's person and
+// number ("Он врач": he is); one with a verb gets none. English says "not" with an auxiliary: do's
+// in the verb's tense and person, or the verb's own ("cannot").
+TEST(TranslationTest, RussianVerblessClausesAndNegationInTheTarget) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"RE", L"Он врач.", "He is", "He the"},
+        {L"RE", L"Я голоден.", "I am", "I hungry"},
+        {L"RE", L"Погода хорошая.", "is good", "are"},
+        {L"RE", L"Где ближайшая станция?", "Where is", "Where the"},
+        {L"RE", L"Я читаю книгу.", "I read", " am "},
+        {L"RG", L"Погода хорошая.", "ist gut", "Wetter gut"},
+        {L"RF", L"Погода хорошая.", "est bon", "temps bon"},
+        {L"RE", L"Он не понял вопроса.", "did not", "He not"},
+        {L"RE", L"Она не читает.", "does not read", "not reads"},
+        {L"RE", L"Я не мог найти ключи.", "could not", "caned"},
+        {L"RE", L"Не забудьте зонт.", "Do not forget", "Not forget"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // A participle after a form of "be" is a passive: the reflexive verb in be's tense, an infinitive
 // after a modal.
 TEST(TranslationTest, PassiveIsTheReflexiveVerb) {
@@ -226,10 +273,32 @@ TEST(TranslationTest, GermanPoliteYouModalsAndPossessives) {
         const char* part;
         const char* absent;
     } cases[] = {
-        {L"Vergessen Sie Ihren Regenschirm nicht.", "вы ваш", "они"},
+        {L"Vergessen Sie Ihren Regenschirm nicht.", "ваш", "они"},
         {L"Können Sie mir helfen?", "вы", "они"},
         {L"Die Kinder wollen draußen spielen.", "хотят", "шерст"},
         {L"In der Nähe unseres Hauses", "наш", "unseres"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// German: a clause opening with its verb and the polite "Sie" that asks nothing is an order (the
+// imperative, no pronoun); "nicht" after the finite verb negates it (не before the verb, the
+// modal or a perfect's participle), elsewhere it stays where it is.
+TEST(TranslationTest, GermanPoliteOrdersAndNegation) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Bitte schließen Sie die Tür.", "Пожалуйста закрывайте дверь", " вы "},
+        {L"Vergessen Sie Ihren Regenschirm nicht.", "Не забывайте", "зонт не"},
+        {L"Können Sie mir helfen?", "Можете вы", "Можете мне"},
+        {L"Ich kann meine Schlüssel nicht finden.", "не могу", "ключ не"},
+        {L"Er hat den Brief nicht gelesen.", "не читал", "читал не"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"GR", c.source);
@@ -250,6 +319,9 @@ TEST(TranslationTest, RussianVerbsAndCountedNounsAgreeInTheTarget) {
         {L"RF", L"Она читает газету.", "Elle lit"},
         {L"RF", L"Мы работаем дома.", "travaillons"},
         {L"RF", L"Я купил хлеб.", "ai "},
+        // A verb of motion makes its past with être, the participle agreeing with the subject.
+        {L"RF", L"Она пришла домой.", "est arrivée"},
+        {L"RF", L"Мы приехали вчера.", "sommes venus"},
         {L"RG", L"Она читает газету.", "liest"},
         {L"RG", L"Мой отец работает в больнице.", "arbeitet"},
         {L"RG", L"Я работаю дома.", "arbeite"},
