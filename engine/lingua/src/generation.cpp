@@ -264,14 +264,30 @@ void Engine::SupplyCopula(Sentence& s) const {
 // English says "not" with an auxiliary: "не понял" did not understand, "не работает" does not
 // work, "не может" cannot (the rules' "negative" lines: the verb's own negative, else do's, in the
 // present or the past).
+// A language that says it around the verb ("negative:around" ne, pas) puts the first word before
+// the finite verb, elided before a vowel, and the second after it: je ne peux pas, il n'a pas lu.
 void Engine::SupportNegation(std::vector<Unit>& units) const {
-    if (!Rule(L"negative", L"do")) return;
+    auto around = Rule(L"negative", L"around");
+    if (!around && !Rule(L"negative", L"do")) return;
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         Unit& negation = units[u];
         Unit& verb = units[u + 1];
-        if (negation.cls != L"neg" || verb.pos != L"v" || verb.infinitive || verb.out.empty() || verb.lemma.find(L' ') != std::wstring::npos)
-            continue;
         const auto& f = verb.features;
+        if (negation.cls != L"neg" || verb.pos != L"v" || verb.infinitive || HasTag(f, L"inf") || verb.out.empty() ||
+            verb.lemma.find(L' ') != std::wstring::npos)
+            continue;
+        if (around) {
+            auto words = Split(*around, kField);
+            if (words.size() < 2) continue;
+            std::wstring before(words[0]), after(words[1]);
+            size_t space = verb.out.find(L' ');
+            std::wstring head = verb.out.substr(0, space), rest = space == std::wstring::npos ? L"" : verb.out.substr(space);
+            auto elision = Rule(L"elision", L"before");
+            bool elided = elision && !head.empty() && !before.empty() && elision->find(ToLower(head[0])) != std::wstring_view::npos;
+            verb.out = (elided ? before.substr(0, before.size() - 1) + L"'" : before + L" ") + head + L" " + after + rest;
+            negation.out.clear();
+            continue;
+        }
         if (verb.out.starts_with(L"will ")) {  // a perfective's future: will not
             verb.out.insert(5, negation.out + L" ");
             negation.out.clear();
@@ -463,7 +479,8 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
     const std::wstring& f = unit.features;
     if (unit.pos == L"n")
         return HasTag(f, L"pl") || !unit.countNumber.empty() ? form(L"plural", word).value_or(word) : word;
-    if (unit.pos != L"v" || unit.infinitive) return word;
+    // A Russian infinitive ("хочу читать") is the target's.
+    if (unit.pos != L"v" || unit.infinitive || HasTag(f, L"inf")) return word;
     if (unit.imperative || HasTag(f, L"imp")) return form(L"imp", word).value_or(word);
     const std::wstring& s = clause.subject;
     std::wstring person = HasTag(f, L"p1") ? L"p1" : HasTag(f, L"p2") ? L"p2" : HasTag(f, L"p3") ? L"p3"

@@ -221,8 +221,9 @@ TEST(TranslationTest, VerbsAfterTheirSubjectAreVerbs) {
 
 // A Russian present clause without a verb gets the target's "be" in its subject's person and
 // number ("Он врач": he is); one with a verb gets none. English says "not" with an auxiliary: do's
-// in the verb's tense and person, or the verb's own ("cannot").
-TEST(TranslationTest, RussianVerblessClausesAndNegationInTheTarget) {
+// in the verb's tense and person, or the verb's own ("cannot"); French around the verb. A Russian
+// infinitive is the target's.
+TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
     const struct {
         const wchar_t* prefix;
         const wchar_t* source;
@@ -240,6 +241,13 @@ TEST(TranslationTest, RussianVerblessClausesAndNegationInTheTarget) {
         {L"RE", L"Она не читает.", "does not read", "not reads"},
         {L"RE", L"Я не мог найти ключи.", "could not", "caned"},
         {L"RE", L"Не забудьте зонт.", "Do not forget", "Not forget"},
+        // French says it around the finite verb, ne elided before a vowel; a modal is conjugated
+        // and the Russian infinitive after it stays one.
+        {L"RF", L"Я не знаю.", "ne sais pas", "ne pas sais"},
+        {L"RF", L"Я не читал книгу.", "n'ai pas lu", "ne pas ai"},
+        {L"RF", L"Я не могу найти ключи.", "ne peux pas trouver", "pouvoir"},
+        {L"RF", L"Вы можете изменить меню.", "pouvez changer", "changez"},
+        {L"RG", L"Я хочу читать.", "will lesen", "lese."},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
