@@ -212,8 +212,9 @@ int wmain(int argc, wchar_t** argv) {
         HWND summary = WaitControl(sheet, kSummary);
         if (!summary) return 3;
         Sleep(300);
+        // Another program's edit control gives its text only when asked with a message.
         wchar_t text[2048] = {};
-        GetWindowTextW(summary, text, 2048);
+        SendMessageW(summary, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text));
         Print(L"setup-driver: summary:" + std::wstring(text));
         PressSheetButton(sheet, kFinish);
         pagesDone = true;

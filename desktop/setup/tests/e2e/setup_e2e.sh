@@ -25,11 +25,18 @@ device() { "$tools/device" --prefix "$dev" "$@"; }
 step() { echo; echo "=== $*"; }
 fail() { echo "setup-e2e: FAILED: $*" >&2; exit 1; }
 unix() { device path "$1"; }
+# True when the device has the file, its name compared without regard to case as the device does.
+on_device() { # DEVICE_PATH
+    local path
+    path=$(unix "$1")
+    [ -f "$path" ] || [ -n "$(find "$dev/drive_c" -ipath "$path" -type f -print -quit 2>/dev/null)" ]
+}
 
-# A device's files (path and checksum) and registry (key and value lines), for comparing.
+# A device's files (path and checksum) and registry (key and value lines), for comparing. The
+# user's documents are left out: what the user made there stays, and is checked by itself.
 snapshot() { # NAME
     ( cd "$dev/drive_c" && find . -type f ! -name '*.pair' ! -path './windows/temp/*' ! -path './Temp/*' \
-          ! -path './windows/logs/*' ! -path './users/*' -print0 | sort -z | xargs -0 md5sum ) >"$work/$1.files"
+          ! -path './windows/logs/*' ! -path './users/*' ! -path './My Documents/*' -print0 | sort -z | xargs -0 md5sum ) >"$work/$1.files"
     local hive
     for hive in HKCU HKLM; do
         device run reg export "$hive" "C:\\e2e-$hive.reg" /y >/dev/null 2>&1 || fail "could not export $hive"
@@ -78,7 +85,7 @@ for f in '\Windows\corneret.exe' '\Windows\pverdoservice.exe' '\Windows\VerdoUni
          '\Windows\glottacore.DLL' '\Windows\VERDO Mobile.dll' '\Windows\StartUp\VERDO Mobile.lnk' \
          '\Windows\StartUp\VERDO Mobile Service.lnk' '\Windows\Start Menu\Programs\VERDO Mobile.lnk' \
          '\Windows\Start Menu\Programs\VERDO Mobile Dialog.lnk' '\Windows\Help\VERDO Mobile.lnk' '\Windows\pverdo.htm'; do
-    [ -f "$(unix "$f")" ] || fail "$f is missing"
+    on_device "$f" || fail "$f is missing"
 done
 snapshot installed
 grep -q 'Software\\Korvalen\\Pocket VERDO\\PVERDO8\\pverdo\] "path"=' "$work/installed.keys" || fail "no install folder setting"
@@ -119,7 +126,8 @@ if [ -s "$work/files.left" ] || [ -s "$work/keys.left" ]; then
     cat "$work/files.left" "$work/keys.left" >&2
     fail "the device is not as it was before the installation"
 fi
-[ -f "$(unix '\My Documents\notes.txt')" ] || fail "the user's document went"
+[ "$(cat "$(unix '\My Documents\notes.txt')" 2>/dev/null)" = "мой документ" ] || fail "the user's document went"
+[ -f "$(unix '\My Documents\letter.txt')" ] || fail "the document the user translated went"
 
 step "5. the link is cut in the middle of the file phase"
 ( driver full >"$work/cut.out" 2>&1 ) &
@@ -139,7 +147,7 @@ driver full || fail "the next run did not complete"
 grep -q 'Предыдущая установка VERDO Mobile на это устройство не была завершена' "$work/driver.out" || \
     fail "the next run did not say that the previous one was cut short"
 for f in docverter.exe lingate.dll tovrin.dll; do [ -f "$install/$f" ] || fail "$f is missing after the repair"; done
-[ -f "$(unix '\Windows\VerdoUninstall.exe')" ] || fail "the uninstaller is missing after the repair"
+on_device '\Windows\VerdoUninstall.exe' || fail "the uninstaller is missing after the repair"
 SUITE_PAIRING_NAME=e2e device link "$desktop" stop
 device stop
 echo "setup-e2e: all steps passed"
