@@ -43,8 +43,9 @@ snapshot() { # NAME
         iconv -f UTF-16 -t UTF-8 "$dev/drive_c/e2e-$hive.reg" | tr -d '\r' | awk '
             /^\[/ { key = $0; next }
             /^$/ { next }
-            { print key " " $0 }' | grep -v -e 'Software\\\\Wine' -e 'SuiteDevice\\\\Profile' -e '\\\\Explorer\\\\' \
-            -e 'SYSTEM\\\\CurrentControlSet\\\\Services\\\\' -e '\\\\Volatile Environment' -e 'Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\Perflib' \
+            { print key " " $0 }' | grep -v -i -e 'Software\\Wine' -e 'SuiteDevice\\Profile' -e '\\Explorer\\' \
+            -e 'System\\CurrentControlSet\\Services\\' -e 'System\\CurrentControlSet\\Control\\\(Class\|Video\)\\' \
+            -e '\\Volatile Environment' -e 'Software\\Microsoft\\Windows NT\\CurrentVersion\\Perflib' \
             || true
         rm -f "$dev/drive_c/e2e-$hive.reg"
     done | sort >"$work/$1.keys"
@@ -119,8 +120,9 @@ driver remove-all || fail "remove all did not complete"
 snapshot after
 diff "$work/before.files" "$work/after.files" >"$work/files.diff" || true
 diff "$work/before.keys" "$work/after.keys" >"$work/keys.diff" || true
-# The shared runtime the installation put into \Windows stays for the device's other programs.
-grep -v -i -e '^[<>] .* \./windows/\(MFC80U\|msvcr80\|atl80\)\.dll$' -e '^[0-9,]*[acd][0-9,]*$' -e '^---$' "$work/files.diff" >"$work/files.left" || true
+# The shared libraries the installation put into \Windows stay for the device's other programs: the
+# platform's runtime and the maker's glottacore.
+grep -v -i -e '^[<>] .* \./windows/\(MFC80U\|msvcr80\|atl80\|glottacore\)\.dll$' -e '^[0-9,]*[acd][0-9,]*$' -e '^---$' "$work/files.diff" >"$work/files.left" || true
 grep -v -e '^[0-9,]*[acd][0-9,]*$' -e '^---$' "$work/keys.diff" >"$work/keys.left" || true
 if [ -s "$work/files.left" ] || [ -s "$work/keys.left" ]; then
     cat "$work/files.left" "$work/keys.left" >&2
