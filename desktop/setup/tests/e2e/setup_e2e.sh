@@ -135,7 +135,7 @@ step "5. the link is cut in the middle of the file phase"
 ( driver full >"$work/cut.out" 2>&1 ) &
 runner=$!
 for _ in $(seq 600); do
-    n=$(find "$install" -type f 2>/dev/null | wc -l)
+    n=$( { find "$install" -type f 2>/dev/null || true; } | wc -l)  # no folder yet: none
     [ "$n" -ge 10 ] && break
     sleep 0.1
 done
