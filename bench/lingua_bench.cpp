@@ -11,6 +11,8 @@
 //   lingua_bench --translate DATA_DIR PREFIX TEXT     (prints one translation; TEXT "@FILE" reads it)
 //   lingua_bench --unknown DATA_DIR PREFIX CORPUS     (the corpus words the direction does not know)
 //   lingua_bench --pairs DATA_DIR PREFIX EVAL_FILE    (each pair's chrF, translation and reference, worst first)
+//   lingua_bench --speed DATA_DIR PREFIX CORPUS ROUNDS (words/s only, the corpus translated ROUNDS times after
+//                                                      a first round: a steady run to profile)
 #include <windows.h>
 #include <psapi.h>
 
@@ -104,6 +106,22 @@ std::vector<std::pair<std::wstring, std::wstring>> EvalPairs(const std::wstring&
     return pairs;
 }
 
+size_t CountWords(const std::wstring& text) {
+    size_t words = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (IsLetter(text[i]) && (i == 0 || !IsLetter(text[i - 1]))) ++words;
+    return words;
+}
+
+// The corpus translated in pieces of a few thousand characters, as a document would be.
+void TranslateCorpus(const Direction& direction, const std::wstring& text) {
+    struct Discard : Sink {
+        void Text(std::wstring_view) override {}
+        void UnknownWord(std::wstring_view) override {}
+    } out;
+    for (size_t i = 0; i < text.size(); i += 4000) direction.Translate(std::wstring_view(text).substr(i, 4000), out);
+}
+
 // Measures one direction ("PREFIX" or "PREFIX=CORPUS") and prints its row.
 void MeasureDirection(const std::wstring& data, const std::wstring& sentences, const std::wstring& eval,
                       const std::wstring& arg) {
@@ -124,16 +142,9 @@ void MeasureDirection(const std::wstring& data, const std::wstring& sentences, c
     size_t loaded = Memory() - before;
     // Throughput and known words on the corpus.
     std::wstring text = corpus.empty() ? L"" : ReadCorpus(corpus);
-    size_t words = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (IsLetter(text[i]) && (i == 0 || !IsLetter(text[i - 1]))) ++words;
-    struct Discard : Sink {
-        void Text(std::wstring_view) override {}
-        void UnknownWord(std::wstring_view) override {}
-    } out;
+    size_t words = CountWords(text);
     double cpu = ThreadSeconds();
-    // Translated in pieces of a few thousand characters, as a document would be.
-    for (size_t i = 0; i < text.size(); i += 4000) direction->Translate(std::wstring_view(text).substr(i, 4000), out);
+    TranslateCorpus(*direction, text);
     double seconds = ThreadSeconds() - cpu;
     size_t unknownTokens = 0;
     {
@@ -198,6 +209,19 @@ int wmain(int argc, wchar_t** argv) {
         }
         std::sort(rows.begin(), rows.end());
         for (const auto& row : rows) Print(row.second);
+        return 0;
+    }
+    if (argc == 6 && std::wstring(argv[1]) == L"--speed") {
+        std::wstring error;
+        auto direction = Direction::Load(Host(argv[2]) + L"\\" + argv[3], argv[3], &error);
+        if (!direction) return Print(error + L"\n"), 1;
+        std::wstring text = ReadCorpus(Host(argv[4]));
+        TranslateCorpus(*direction, text);
+        int rounds = std::max(1, _wtoi(argv[5]));
+        double cpu = ThreadSeconds();
+        for (int r = 0; r < rounds; ++r) TranslateCorpus(*direction, text);
+        double seconds = ThreadSeconds() - cpu;
+        std::printf("%s %.0f words/s\n", ToUtf8(argv[3]).c_str(), double(CountWords(text)) * rounds / seconds);
         return 0;
     }
     if (argc == 5 && std::wstring(argv[1]) == L"--unknown") {  // the most frequent unknown words of a corpus

@@ -38,8 +38,11 @@ public:
     // The keys that start with `prefix`: indices [first, second).
     std::pair<uint32_t, uint32_t> PrefixRange(std::wstring_view prefix) const;
     std::optional<std::wstring_view> Find(std::wstring_view key) const;
+    // The length of the longest key: a longer text is no key, however long it is.
+    size_t LongestKey() const;
 
 private:
+    bool Hashed() const;
     const uint32_t* keyOffsets_ = nullptr;
     const uint32_t* valueOffsets_ = nullptr;
     const wchar_t* keys_ = nullptr;

@@ -11,12 +11,14 @@ namespace lingua {
 void Engine::TagWords(Sentence& s) const {
     s.posTags.assign(s.words.size(), {});
     if (!tagger_.Loaded()) return;
-    std::vector<std::wstring> surfaces(s.words.size());
+    std::vector<std::wstring_view> surfaces(s.words.size());
     std::vector<std::vector<std::wstring>> options(s.words.size());
     for (size_t w = 0; w < s.words.size(); ++w) {
         surfaces[w] = s.tokens[s.words[w]].text;
-        for (const auto& a : s.readings[w])
-            if (std::find(options[w].begin(), options[w].end(), a.pos) == options[w].end()) options[w].push_back(a.pos);
+        for (const auto& a : s.readings[w]) {
+            std::wstring reading = a.features.empty() ? a.pos : a.pos + L"." + a.features;
+            if (std::find(options[w].begin(), options[w].end(), reading) == options[w].end()) options[w].push_back(std::move(reading));
+        }
     }
     s.posTags = tagger_.Tag(surfaces, options);
 }

@@ -33,7 +33,7 @@ bool Engine::Open(const std::wstring& folder, const std::wstring& prefix, std::w
     if (!russian_.Load(folder + L"\\russian.morph", error)) return false;
     if (source_ != Language::Russian && !sourceMorph_.Load(folder + L"\\source.morph", error)) return false;
     if (GetFileAttributesW((folder + L"\\source.tagger").c_str()) != INVALID_FILE_ATTRIBUTES &&
-        !tagger_.Load(folder + L"\\source.tagger", error))
+        !tagger_.Load(folder + L"\\source.tagger", folder + L"\\source.classes", error))
         return false;
     // The subject dictionaries on offer are listed beside the data, one "name<TAB>title" a line.
     HANDLE file = CreateFileW((folder + L"\\subjects.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -88,7 +88,10 @@ bool Engine::StartsPhrase(std::wstring_view word) const {
 std::optional<std::wstring_view> Engine::Rule(std::wstring_view kind, std::wstring_view key) const {
     // "kind:key", built on the stack: a rule is asked for several times a word.
     wchar_t buffer[64];
-    if (kind.size() + 1 + key.size() > std::size(buffer)) return general_.Rule(std::wstring(kind) + L':' + std::wstring(key));
+    if (kind.size() + 1 + key.size() > std::size(buffer)) {
+        if (kind.size() + 1 + key.size() > general_.LongestRuleKey()) return std::nullopt;
+        return general_.Rule(std::wstring(kind) + L':' + std::wstring(key));
+    }
     std::copy(kind.begin(), kind.end(), buffer);
     buffer[kind.size()] = L':';
     std::copy(key.begin(), key.end(), buffer + kind.size() + 1);

@@ -31,7 +31,8 @@ public:
 
 private:
     static std::wstring FoldedLookup(std::wstring_view word);
-    std::vector<Analysis> AnalyseWithoutPrefix(std::wstring_view word) const;
+    std::vector<Analysis> AnalyseWithoutPrefix(std::wstring_view folded) const;
+    size_t LongestAnalysed() const;
     std::wstring PlainVowel(const std::wstring& word, size_t stem, uint32_t v) const;
     DataFile file_;
     Table forms_, rules_, lemmas_, prefixes_;
@@ -39,6 +40,7 @@ private:
     // ä for a, a noun's plural).
     Table vowels_;
     size_t longestSuffix_ = 0;
+    size_t longestChangedVowel_ = 0;
 };
 
 // Russian analyser and generator over paradigms: a lemma is a stem plus a paradigm of
@@ -84,6 +86,7 @@ public:
     bool StartsPhrase(std::wstring_view word) const;
     // Transfer rules of the direction, by class and key ("prep" + "in" -> "в|prp").
     std::optional<std::wstring_view> Rule(std::wstring_view key) const { return rules_.Find(key); }
+    size_t LongestRuleKey() const { return rules_.LongestKey(); }
     size_t Bytes() const { return file_.Bytes(); }
 
 private:

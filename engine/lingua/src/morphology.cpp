@@ -38,10 +38,31 @@ uint32_t ParseNumber(std::wstring_view digits) {
     return n;
 }
 
-size_t LongestKey(const Table& table) {
-    size_t longest = 0;
-    for (uint32_t i = 0; i < table.Size(); ++i) longest = std::max(longest, table.Key(i).size());
-    return longest;
+// Record `n` of a table value (records separated by kRecord), or nullopt when it has fewer: a
+// paradigm has dozens of cells, and a reading needs its header and one of them.
+std::optional<std::wstring_view> RecordAt(std::wstring_view value, size_t n) {
+    size_t start = 0;
+    for (; n > 0; --n) {
+        size_t end = value.find(kRecord, start);
+        if (end == std::wstring_view::npos) return std::nullopt;
+        start = end + 1;
+    }
+    return value.substr(start, std::min(value.find(kRecord, start), value.size()) - start);
+}
+
+// Whether FoldKey(text) == folded, without making the folded copy.
+bool FoldsTo(std::wstring_view text, std::wstring_view folded) {
+    size_t j = 0;
+    for (wchar_t c : text) {
+        if (c == 0x301) continue;
+        if (c == 0x2010 || c == 0x2011) c = L'-';
+        if (c == 0x2019) c = L'\'';
+        c = ToLower(c);
+        if (c == L'ё') c = L'е';
+        if (j == folded.size() || folded[j] != c) return false;
+        ++j;
+    }
+    return j == folded.size();
 }
 
 }  // namespace
@@ -55,15 +76,17 @@ bool Morphology::Load(const std::wstring& path, std::wstring* error) {
     prefixes_ = file_.Get("prefix");
     lemmas_ = file_.Get("lemma");
     vowels_ = file_.Get("vowel");
-    longestSuffix_ = LongestKey(rules_);
+    longestSuffix_ = rules_.LongestKey();
+    for (uint32_t v = 0; v < vowels_.Size(); ++v) longestChangedVowel_ = std::max(longestChangedVowel_, vowels_.Key(v).size());
     return true;
 }
 
 std::vector<Analysis> Morphology::Analyse(std::wstring_view word) const {
-    std::vector<Analysis> out = AnalyseWithoutPrefix(word);
+    if (FoldedLength(word) > LongestAnalysed()) return {};
+    std::wstring w = FoldKey(word);
+    std::vector<Analysis> out = AnalyseWithoutPrefix(w);
     // A form made with a prefix ("gekauft"): the rest's readings of that part of speech, with the
     // prefix's features.
-    std::wstring w = FoldKey(word);
     for (uint32_t i = 0; i < prefixes_.Size(); ++i) {
         std::wstring_view prefix = prefixes_.Key(i);
         if (w.size() < prefix.size() + 3 || !std::wstring_view(w).starts_with(prefix)) continue;
@@ -75,9 +98,16 @@ std::vector<Analysis> Morphology::Analyse(std::wstring_view word) const {
     return out;
 }
 
-std::vector<Analysis> Morphology::AnalyseWithoutPrefix(std::wstring_view word) const {
+// A word longer than any form, or than any lemma with the longest suffix and changed vowel, has
+// no reading: a run of letters without a space may be a megabyte long.
+size_t Morphology::LongestAnalysed() const {
+    return std::max(forms_.LongestKey(), lemmas_.LongestKey() + longestSuffix_ + longestChangedVowel_);
+}
+
+std::vector<Analysis> Morphology::AnalyseWithoutPrefix(std::wstring_view folded) const {
     std::vector<Analysis> out;
-    std::wstring w = FoldKey(word);
+    if (folded.size() > LongestAnalysed()) return out;
+    std::wstring w(folded);
     if (auto v = forms_.Find(w))
         for (auto rec : Split(*v, kRecord)) {
             std::wstring_view f[3];
@@ -132,7 +162,7 @@ bool RussianMorphology::Load(const std::wstring& path, std::wstring* error) {
     lemmas_ = file_.Get("lemma");
     paradigms_ = file_.Get("para");
     endings_ = file_.Get("end");
-    longestEnding_ = LongestKey(endings_);
+    longestEnding_ = endings_.LongestKey();
     return true;
 }
 
@@ -156,9 +186,14 @@ std::vector<RussianMorphology::Entry> RussianMorphology::Entries(std::wstring_vi
 // the stem. Both give the same readings in the same order (lemma endings sorted, cells ascending).
 std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
     std::vector<Analysis> out;
+    const size_t longestLemma = lemmas_.LongestKey();
+    // No stem of a word this long is a lemma's (a run of letters may be a megabyte long).
+    if (FoldedLength(word) > longestLemma + longestEnding_) return out;
     std::wstring w = FoldKey(word);
     std::wstring lemma;
     for (size_t k = 0; k <= longestEnding_ && k <= w.size(); ++k) {
+        // A stem longer than every lemma is no lemma's (a run of letters may be a megabyte long).
+        if (w.size() - k > longestLemma) continue;
         std::wstring_view ending = std::wstring_view(w).substr(w.size() - k);
         auto groups = endings_.Find(ending);
         if (!groups) continue;
@@ -171,17 +206,20 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
             for (uint32_t i = first; i < last; ++i) {
                 std::wstring_view lemmaEnding = lemmas_.Key(i).substr(stem.size());
                 for (auto entry : Split(lemmas_.Value(i), kRecord)) {
-                    auto e = Split(entry, kField);
-                    if (e.size() < 2) continue;
+                    std::wstring_view e[2];
+                    if (SplitFirst(entry, kField, e, 2) < 2) continue;
                     uint32_t id = ParseNumber(e[0]);
                     if (id >= paradigms_.Size()) continue;
-                    auto para = Split(paradigms_.Value(id), kRecord);
-                    auto head = Split(para[0], kField);
-                    if (head.size() < 2 || FoldKey(head[1]) != lemmaEnding) continue;
-                    for (size_t cell = 1; cell < para.size(); ++cell) {
-                        auto cf = Split(para[cell], kField);
-                        if (cf.size() >= 2 && FoldKey(cf[0]) == ending)
+                    std::wstring_view para = paradigms_.Value(id);
+                    size_t cellStart = std::min(para.find(kRecord), para.size());
+                    std::wstring_view head[2];
+                    if (SplitFirst(para.substr(0, cellStart), kField, head, 2) < 2 || !FoldsTo(head[1], lemmaEnding)) continue;
+                    while (cellStart < para.size()) {
+                        size_t cellEnd = std::min(para.find(kRecord, cellStart + 1), para.size());
+                        std::wstring_view cf[2];
+                        if (SplitFirst(para.substr(cellStart + 1, cellEnd - cellStart - 1), kField, cf, 2) >= 2 && FoldsTo(cf[0], ending))
                             AddUnique(out, {std::wstring(e[1]), std::wstring(head[0]), std::wstring(cf[1])});
+                        cellStart = cellEnd;
                     }
                 }
             }
@@ -194,24 +232,28 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
             size_t end = std::min(all.find(kRecord, start), all.size());
             std::wstring_view rec = all.substr(start, end - start);
             start = end + 1;
-            auto f = Split(rec, kField);
-            if (f.size() < 2) continue;
+            std::wstring_view f[2];
+            if (SplitFirst(rec, kField, f, 2) < 2) continue;
             lemma.assign(stem).append(f[0]);
             auto entries = lemmas_.Find(lemma);
             if (!entries) continue;
             for (auto entry : Split(*entries, kRecord)) {
-                auto e = Split(entry, kField);
-                if (e.size() < 2) continue;
-                for (auto pair : Split(f[1], L' ')) {
+                std::wstring_view e[2];
+                if (SplitFirst(entry, kField, e, 2) < 2) continue;
+                for (size_t p = 0; p <= f[1].size();) {
+                    size_t pairEnd = std::min(f[1].find(L' ', p), f[1].size());
+                    std::wstring_view pair = f[1].substr(p, pairEnd - p);
+                    p = pairEnd + 1;
                     size_t colon = pair.find(L':');
                     if (colon == std::wstring_view::npos || pair.substr(0, colon) != e[0]) continue;
                     uint32_t cell = ParseNumber(pair.substr(colon + 1)), id = ParseNumber(e[0]);
                     if (id >= paradigms_.Size()) continue;
-                    auto para = Split(paradigms_.Value(id), kRecord);
-                    if (cell + 1 >= para.size()) continue;
-                    auto head = Split(para[0], kField);
-                    auto cf = Split(para[cell + 1], kField);
-                    if (cf.size() < 2 || head.empty()) continue;
+                    std::wstring_view para = paradigms_.Value(id);
+                    auto cellRecord = RecordAt(para, size_t(cell) + 1);
+                    if (!cellRecord) continue;
+                    std::wstring_view head[1], cf[2];
+                    SplitFirst(para.substr(0, std::min(para.find(kRecord), para.size())), kField, head, 1);
+                    if (SplitFirst(*cellRecord, kField, cf, 2) < 2) continue;
                     AddUnique(out, {std::wstring(e[1]), std::wstring(head[0]), std::wstring(cf[1])});
                 }
             }

@@ -41,6 +41,7 @@ struct TableIndex {
     std::atomic<bool> ready{false};
     std::mutex building;
     std::vector<uint32_t> slots;  // open addressing, at most half full
+    size_t longestKey = 0;
 };
 
 namespace {
@@ -53,6 +54,7 @@ const std::vector<uint32_t>& Slots(const Table& table, TableIndex& index) {
         while (size < 2 * size_t(table.Size())) size <<= 1;
         index.slots.assign(size, 0);
         for (uint32_t i = 0; i < table.Size(); ++i) {
+            index.longestKey = std::max(index.longestKey, table.Key(i).size());
             uint32_t h = HashKey(table.Key(i));
             size_t slot = h & (size - 1);
             while (index.slots[slot]) slot = (slot + 1) & (size - 1);
@@ -90,13 +92,26 @@ std::pair<uint32_t, uint32_t> Table::PrefixRange(std::wstring_view prefix) const
     return {first, lo};
 }
 
+bool Table::Hashed() const { return count_ >= kHashedFrom && index_ && count_ <= kIndexMask; }
+
+size_t Table::LongestKey() const {
+    if (Hashed()) {
+        Slots(*this, *index_);
+        return index_->longestKey;
+    }
+    size_t longest = 0;
+    for (uint32_t i = 0; i < count_; ++i) longest = std::max(longest, Key(i).size());
+    return longest;
+}
+
 std::optional<std::wstring_view> Table::Find(std::wstring_view key) const {
-    if (count_ < kHashedFrom || !index_ || count_ > kIndexMask) {
+    if (!Hashed()) {
         uint32_t i = LowerBound(key);
         if (i < count_ && Key(i) == key) return Value(i);
         return std::nullopt;
     }
     const auto& slots = Slots(*this, *index_);
+    if (key.size() > index_->longestKey) return std::nullopt;  // a long text is not hashed in vain
     uint32_t h = HashKey(key);
     size_t mask = slots.size() - 1;
     for (size_t slot = h & mask; slots[slot]; slot = (slot + 1) & mask) {

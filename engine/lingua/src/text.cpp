@@ -68,6 +68,12 @@ std::wstring CleanText(std::wstring_view text) {
     return out;
 }
 
+size_t FoldedLength(std::wstring_view text) {
+    size_t n = text.size();
+    for (wchar_t c : text) n -= c == 0x301;
+    return n;
+}
+
 std::wstring FoldKey(std::wstring_view text) {
     std::wstring out = CleanText(text);
     for (auto& c : out) {

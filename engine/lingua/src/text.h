@@ -19,6 +19,8 @@ std::wstring Lower(std::wstring_view text);
 // The form every lookup key takes: lower case, stress marks dropped, ё folded to е, the
 // typographic hyphen and apostrophe made plain.
 std::wstring FoldKey(std::wstring_view text);
+// The length of FoldKey(text), without making it.
+size_t FoldedLength(std::wstring_view text);
 // Cleans a dictionary text the same way, keeping case and ё.
 std::wstring CleanText(std::wstring_view text);
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "datafile.h"
 #include "text.h"
@@ -54,6 +56,32 @@ TEST_F(DataFileTest, FindsKeysAndJoinsRecordsOfOneKey) {
     EXPECT_FALSE(words.Find(L"gone").has_value());
     EXPECT_EQ(file.Get("rule").Find(L"closed:the").value_or(L"?"), L"drop");
     EXPECT_EQ(file.Get("none").Size(), 0u);
+}
+
+// A table of many keys is found through its hash: every key, and no text longer than the longest.
+TEST(DataFileHashTest, FindsEveryKeyOfALargeTableAndNothingLonger) {
+    const std::wstring path = TempPath(L"hashed.dat");
+    DataWriter writer;
+    std::vector<std::wstring> keys;
+    for (int i = 0; i < 500; ++i) keys.push_back(L"w" + std::wstring(size_t(i % 7), L'я') + std::to_wstring(i));
+    for (const auto& key : keys) writer.Add("word", key, L"value " + key);
+    std::wstring error;
+    ASSERT_TRUE(writer.Write(path, "TEST", &error)) << ToUtf8(error);
+    {
+        DataFile file;
+        ASSERT_TRUE(file.Load(path, "TEST", &error)) << ToUtf8(error);
+        Table words = file.Get("word");
+        size_t longest = 0;
+        for (const auto& key : keys) {
+            EXPECT_EQ(words.Find(key).value_or(L"?"), L"value " + key);
+            EXPECT_FALSE(words.Find(key + L"x").has_value()) << ToUtf8(key);
+            longest = std::max(longest, key.size());
+        }
+        EXPECT_EQ(words.LongestKey(), longest);
+        EXPECT_FALSE(words.Find(std::wstring(100000, L'w')).has_value());
+        EXPECT_FALSE(words.Find(L"").has_value());
+    }
+    DeleteFileW(path.c_str());
 }
 
 TEST_F(DataFileTest, RefusesDamagedOrForeignFiles) {
