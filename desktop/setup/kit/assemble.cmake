@@ -11,7 +11,8 @@
 # Variables: BIN_DIR, KIT_DIR, SOURCE_DIR (this folder), DIRECTION_REGISTRY_DIR (the directions'
 # registry files), MAIN_REGISTRY (the modules' lines of the main files' registry file, a list
 # separated by "|"), MAIN_FILES (a file naming the main programs and libraries, one a line), PAIR (the letters "setup.ini" names), SETUP_EXE (optional), CODES_FILE (where
-# the direction codes of the kit are written, separated by blanks).
+# the direction codes of the kit are written, separated by blanks), REGISTRY_DIGEST (a digest of
+# the kit's registry files and the codes, the file written only when the digest changes).
 # Built files are hard links where the file system allows, so the kit costs no copies of the data;
 # the kit's own sources are copied.
 
@@ -102,3 +103,24 @@ endif()
 
 string(REPLACE ";" " " directions "${directions}")
 file(WRITE ${CODES_FILE} "${directions}")
+
+# The digest of what kitreg reads, rewritten only when it differs, so that the file's time says
+# when the device's registry data must be made again.
+if(REGISTRY_DIGEST)
+    file(GLOB registry_files ${platform}/*.reg)
+    list(SORT registry_files)
+    set(digest_input "${directions}\n")
+    foreach(path IN LISTS registry_files)
+        file(SHA256 ${path} one)
+        get_filename_component(name ${path} NAME)
+        string(APPEND digest_input "${name} ${one}\n")
+    endforeach()
+    string(SHA256 digest "${digest_input}")
+    set(previous "")
+    if(EXISTS ${REGISTRY_DIGEST})
+        file(READ ${REGISTRY_DIGEST} previous)
+    endif()
+    if(NOT previous STREQUAL digest)
+        file(WRITE ${REGISTRY_DIGEST} "${digest}")
+    endif()
+endif()
