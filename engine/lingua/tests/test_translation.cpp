@@ -315,6 +315,25 @@ TEST(TranslationTest, GermanPoliteOrdersAndNegation) {
     }
 }
 
+// French says "not" after the finite verb (ne ... pas): Russian не goes before the verb, or before
+// the participle a perfect closes with; a verb follows "ne", and an imperative may open past it.
+TEST(TranslationTest, FrenchNegationGoesBeforeTheVerb) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"L'imprimante ne marche pas.", "не идёт", "марш"},
+        {L"N'oubliez pas votre parapluie.", "Не забывайте", "забывает не"},
+        {L"Je n'ai pas lu le livre.", "не читал", "читал не"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"FR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // From Russian, a verb takes its person, number and tense in the target (the French generator's
 // forms, German endings and irregular presents), a past in French is the passé composé, and a
 // numeral counts its noun in the plural.
