@@ -98,6 +98,9 @@ TEST(TranslationTest, AgreesAndInflects) {
         {L"ER", L"We saw an old man.", "видели старого человека"},
         {L"ER", L"They were in the big house.", "в большом доме"},
         {L"ER", L"She went home.", "шла"},
+        // An ordinal agrees like an adjective with the noun it counts.
+        {L"ER", L"On the fifth day he came.", "пятом"},
+        {L"ER", L"I live on the second floor.", "втором"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
