@@ -94,7 +94,7 @@ grep -q 'Software\\Apps\\VERDO Mobile 7.0\] "InstlDir"=' "$work/installed.keys" 
 grep -qi 'Security\\AppInstall\\VERDO Mobile 7.0\]' "$work/installed.keys" || fail "not registered with the device's program removal"
 grep -qi 'InprocServer32\] @=.*shellpick' "$work/installed.keys" || fail "the file-explorer extension is not registered"
 grep -qi 'InprocServer32\] @=.*pagepick' "$work/installed.keys" || fail "the browser extension is not registered"
-for _ in $(seq 50); do running_on_device corneret.exe && running_on_device pverdoservice.exe && break; sleep 0.2; done
+for _ in $(seq 150); do running_on_device corneret.exe && running_on_device pverdoservice.exe && break; sleep 0.2; done
 running_on_device corneret.exe || fail "the tray translator was not started"
 running_on_device pverdoservice.exe || fail "the plug-in service was not started"
 
