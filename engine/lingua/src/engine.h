@@ -85,6 +85,7 @@ private:
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
+    void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;
     bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;

@@ -20,6 +20,7 @@ void Engine::Transfer(Sentence& s) const {
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
     if (source_ == Language::German) CloseVerbBrackets(units), MarkPoliteOrders(s);
+    if (source_ == Language::French) NegateVerbsBeforeTheirNegation(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
     // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
@@ -112,6 +113,21 @@ void Engine::PutAdjectivesBeforeNouns(std::vector<Unit>& units) const {
         std::swap(units[u - 1].first, units[u].first);
         std::swap(units[u - 1].last, units[u].last);
         std::swap(units[u - 1].clauseEnd, units[u].clauseEnd);
+    }
+}
+
+// French says "not" after the finite verb ("ne marche pas", "n'ai pas lu"); Russian puts не before
+// the verb: the verb itself, or the participle or infinitive an auxiliary or modal governs.
+void Engine::NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const {
+    for (size_t u = 1; u < units.size(); ++u) {
+        if (units[u].cls != L"neg") continue;
+        Unit& before = units[u - 1];
+        Unit* negated = nullptr;
+        if (before.pos == L"v" || before.cls == L"modal") negated = &before;
+        else if ((before.cls == L"have" || before.cls == L"be") && u + 1 < units.size() && units[u + 1].pos == L"v") negated = &units[u + 1];
+        if (!negated) continue;
+        negated->negated = true;
+        units[u].lemma.clear();
     }
 }
 

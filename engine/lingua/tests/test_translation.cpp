@@ -98,6 +98,9 @@ TEST(TranslationTest, AgreesAndInflects) {
         {L"ER", L"We saw an old man.", "видели старого человека"},
         {L"ER", L"They were in the big house.", "в большом доме"},
         {L"ER", L"She went home.", "шла"},
+        // An ordinal agrees like an adjective with the noun it counts.
+        {L"ER", L"On the fifth day he came.", "пятом"},
+        {L"ER", L"I live on the second floor.", "втором"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
@@ -310,6 +313,25 @@ TEST(TranslationTest, GermanPoliteOrdersAndNegation) {
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// French says "not" after the finite verb (ne ... pas): Russian не goes before the verb, or before
+// the participle a perfect closes with; a verb follows "ne", and an imperative may open past it.
+TEST(TranslationTest, FrenchNegationGoesBeforeTheVerb) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"L'imprimante ne marche pas.", "не идёт", "марш"},
+        {L"N'oubliez pas votre parapluie.", "Не забывайте", "забывает не"},
+        {L"Je n'ai pas lu le livre.", "не читал", "читал не"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"FR", c.source);
         EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
         EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
     }
