@@ -53,6 +53,17 @@ struct Cell {
     std::wstring tags, form;
 };
 
+// Some of the generator's paradigms join a stem in й to its ending letter by letter ("чайа",
+// "крайу", "чайом"). Russian spells й and a following vowel as one soft vowel: я, ю, е, и (ё is
+// written е, as in ordinary text).
+std::wstring JoinSoftStem(const std::wstring& lemma, std::wstring form) {
+    if (!lemma.ends_with(L'й') || form.size() <= lemma.size() || !form.starts_with(lemma)) return form;
+    static const std::wstring_view hard = L"аоуыэе", soft = L"яеюиее";
+    size_t vowel = hard.find(form[lemma.size()]);
+    if (vowel == std::wstring_view::npos) return form;
+    return form.substr(0, lemma.size() - 1) + soft[vowel] + form.substr(lemma.size() + 1);
+}
+
 int RussianMorph(const std::wstring& out, const std::wstring& att) {
     std::wstring text;
     if (!ReadText(att, &text)) return Fail(L"cannot read " + att);
@@ -93,7 +104,7 @@ int RussianMorph(const std::wstring& out, const std::wstring& att) {
                     bool participle = (HasTag(tags, L"pp") || HasTag(tags, L"pprs")) && !HasTag(tags, L"adv");
                     if (!participle && !outForm.empty() && !HasTag(tags, L"comp")) {
                         std::wstring pos = tags.substr(0, tags.find(L'.'));
-                        lemmas[{lemma, pos}].push_back({tags, outForm});
+                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, outForm)});
                     }
                 }
             }

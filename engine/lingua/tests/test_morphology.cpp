@@ -91,6 +91,19 @@ TEST(MorphologyTest, GeneratesRussianFormsFromParadigms) {
         {L"идти", L"vblex", L"pres.p1.pl", L"идём"},
         {L"идти", L"vblex", L"past.f.sg", L"шла"},
         {L"человек", L"n", L"pl.gen", L"людей"},
+        // Stems in й and ь: й and the ending's vowel are one soft vowel, whatever paradigm the
+        // noun has.
+        {L"чай", L"n", L"sg.gen", L"чая"},
+        {L"чай", L"n", L"sg.ins", L"чаем"},
+        {L"чай", L"n", L"pl.nom", L"чаи"},
+        {L"музей", L"n", L"sg.gen", L"музея"},
+        {L"музей", L"n", L"pl.gen", L"музеев"},
+        {L"край", L"n", L"sg.dat", L"краю"},
+        {L"край", L"n", L"sg.gen", L"края"},
+        {L"герой", L"n", L"pl.nom", L"герои"},
+        {L"герой", L"n", L"sg.dat", L"герою"},
+        {L"словарь", L"n", L"sg.gen", L"словаря"},
+        {L"тетрадь", L"n", L"pl.ins", L"тетрадями"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToUtf8(Russian().Generate(c.lemma, c.pos, c.tags).value_or(L"(none)")), ToUtf8(c.form))
