@@ -11,20 +11,21 @@ namespace lingua {
 void Engine::TagWords(Sentence& s) const {
     s.posTags.assign(s.words.size(), {});
     if (!tagger_.Loaded()) return;
-    std::vector<std::wstring_view> surfaces(s.words.size());
-    std::vector<std::vector<std::wstring_view>> options(s.words.size());
+    // Each word's classes, all in one list: word w's are [start[w], start[w + 1]).
+    std::vector<std::wstring_view> classes;
+    std::vector<size_t> start(s.words.size() + 1, 0);
     for (size_t w = 0; w < s.words.size(); ++w) {
-        surfaces[w] = s.tokens[s.words[w]].text;
+        start[w] = classes.size();
         for (const auto& a : s.readings[w])
-            if (std::find(options[w].begin(), options[w].end(), a.pos) == options[w].end()) options[w].push_back(a.pos);
+            if (std::find(classes.begin() + std::ptrdiff_t(start[w]), classes.end(), a.pos) == classes.end()) classes.push_back(a.pos);
     }
-    s.posTags = tagger_.Tag(surfaces, options);
+    start[s.words.size()] = classes.size();
+    s.posTags = tagger_.Tag(s.folded, Tagger::Options{classes, start});
 }
 
 // The reading the context asks for: a noun after a determiner or preposition, a verb after a
 // subject pronoun, "to", a modal or an auxiliary (the model's tag where the direction has one).
 std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
-    const auto& tokens = s.tokens;
     const auto& words = s.words;
     const auto& readings = s.readings;
     const auto& units = s.units;
@@ -38,7 +39,7 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         if (w == 0 && std::any_of(readings[w].begin(), readings[w].end(),
                                   [](const Analysis& a) { return a.pos == L"v" && a.features.empty(); })) {
             for (size_t k = 1; k <= 2 && k < words.size(); ++k) {
-                auto rule = Rule(L"closed", FoldKey(tokens[words[k]].text));
+                auto rule = Rule(L"closed", s.folded[k]);
                 // "Snow fell", "Water boils": a finite verb after it is the sentence's verb.
                 bool finite = std::any_of(readings[k].begin(), readings[k].end(), [](const Analysis& a) {
                     return a.pos == L"v" && (HasTag(a.features, L"past") || HasTag(a.features, L"3sg"));
@@ -61,7 +62,7 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         }
     }
     // "the old town": a word that can be an adjective before a possible noun is one.
-    if (!tagger_.Loaded() && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", FoldKey(tokens[words[w + 1]].text)) &&
+    if (!tagger_.Loaded() && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
         std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&
         std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }))
         wanted = L"adj";
@@ -69,13 +70,12 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
 }
 
 bool Engine::OrderPossible(const Sentence& s, size_t w) const {
-    const auto& tokens = s.tokens;
     const auto& words = s.words;
     // An imperative opens its sentence with no subject after it ("Fermez la porte", not
     // "Aimez-vous le café ?").
     bool orderPossible = w == 0;
     if (orderPossible && w + 1 < words.size())
-        if (auto next = Rule(L"closed", FoldKey(tokens[words[w + 1]].text))) {
+        if (auto next = Rule(L"closed", s.folded[w + 1])) {
             auto f = Split(Split(*next, kRecord)[0], kField);
             orderPossible = !(f[0] == L"pron" && !(f.size() > 2 && HasTag(f[2], L"obj")));
         }

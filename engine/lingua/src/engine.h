@@ -12,6 +12,22 @@
 
 namespace lingua {
 
+// A word's readings, shared with the engine's store of analysed words: a sentence holds them
+// without copying, and a store emptied meanwhile does not take them away.
+class Readings {
+public:
+    Readings() = default;
+    explicit Readings(std::shared_ptr<const std::vector<Analysis>> list) : list_(std::move(list)) {}
+    size_t size() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const Analysis& operator[](size_t i) const { return (*list_)[i]; }
+    const Analysis* begin() const { return list_ ? list_->data() : nullptr; }
+    const Analysis* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+
+private:
+    std::shared_ptr<const std::vector<Analysis>> list_;  // null: no reading
+};
+
 class Engine : public Direction {
 public:
     bool Open(const std::wstring& folder, const std::wstring& prefix, std::wstring* error);
@@ -58,7 +74,8 @@ private:
         const std::vector<Token>& tokens;
         size_t from = 0, to = 0;  // its tokens
         std::vector<size_t> words;                    // the tokens that are words
-        std::vector<std::vector<Analysis>> readings;  // analysis: each word's readings
+        std::vector<std::wstring> folded;             // analysis: each word as a lookup key (FoldKey)
+        std::vector<Readings> readings;               // analysis: each word's readings
         std::vector<std::wstring> posTags;            // disambiguation: each word's part of speech
         std::vector<Unit> units;                      // lexical selection onwards
     };
@@ -74,7 +91,7 @@ private:
     void Transfer(Sentence& s) const;                                                 // transfer.cpp
     void Generate(Sentence& s) const;                                                 // generation.cpp
     void Write(const Sentence& s, Sink& sink) const;                                  // output.cpp
-    std::vector<Analysis> Analyse(std::wstring_view word) const;
+    Readings Analyse(std::wstring key) const;  // key: the word folded
     std::vector<Sense> Senses(std::wstring_view key) const;
     bool StartsPhrase(std::wstring_view word) const;
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
@@ -98,7 +115,7 @@ private:
     RussianMorphology russian_;
     Tagger tagger_;  // loaded when the direction's data has a model of its source language
     mutable std::mutex analysesLock_;
-    mutable std::unordered_map<std::wstring, std::vector<Analysis>> analyses_;  // by folded word
+    mutable std::unordered_map<std::wstring, Readings> analyses_;  // by folded word
     std::vector<SubjectInfo> subjects_;
 };
 

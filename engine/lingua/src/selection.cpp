@@ -21,33 +21,38 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
     const auto& readings = s.readings;
     const auto& posTags = s.posTags;
     auto& units = s.units;
+    units.reserve(words.size());
+    // The keys a phrase may be found by, made again for each length (their buffers kept).
+    std::wstring surface, lemmas, written, hyphenated, hyphenatedLemmas;
     for (size_t w = 0; w < words.size();) {
         Unit unit;
         unit.first = unit.last = words[w];
         unit.source = tokens[words[w]].text;
         size_t taken = 1;
-        std::wstring firstSurface = FoldKey(unit.source);
-        bool phrase = StartsPhrase(firstSurface) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma));
+        const std::wstring& key = s.folded[w];
+        bool phrase = StartsPhrase(key) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma));
         for (size_t len = std::min<size_t>(4, words.size() - w); phrase && len >= 2 && unit.cls.empty(); --len) {
             // The words as written too: elided ("s'il vous plaît") or joined by hyphens
             // ("rendez-vous", cut where a pronoun may follow a verb).
-            std::wstring surface, lemmas, written;
+            surface.clear(), lemmas.clear(), written.clear();
             for (size_t k = w; k < w + len; ++k) {
-                surface += (k > w ? L" " : L"") + FoldKey(tokens[words[k]].text);
-                lemmas += (k > w ? L" " : L"") + (readings[k].empty() ? FoldKey(tokens[words[k]].text) : readings[k][0].lemma);
+                if (k > w) surface += L' ', lemmas += L' ';
+                surface += s.folded[k];
+                lemmas += readings[k].empty() ? s.folded[k] : readings[k][0].lemma;
                 if (k > w) written += words[k] == words[k - 1] + 1 ? L"" : tokens[words[k - 1] + 1].hyphen ? L"-" : L" ";
-                written += FoldKey(tokens[words[k]].text);
+                written += s.folded[k];
             }
             if (written == surface) written.clear();
             // A compound noun is written open or hyphenated ("post office", "post-office"): nouns in
             // a row may be looked up hyphenated.
             bool nouns = tagger_.Loaded();
             for (size_t k = w; k < w + len && nouns; ++k) nouns = posTags[k] == L"n";
-            std::wstring hyphenated = nouns ? surface : L"", hyphenatedLemmas = nouns ? lemmas : L"";
+            hyphenated.clear(), hyphenatedLemmas.clear();
+            if (nouns) hyphenated = surface, hyphenatedLemmas = lemmas;
             std::replace(hyphenated.begin(), hyphenated.end(), L' ', L'-');
             std::replace(hyphenatedLemmas.begin(), hyphenatedLemmas.end(), L' ', L'-');
-            for (const auto& key : {written, surface, lemmas, hyphenated, hyphenatedLemmas}) {
-                auto senses = key.empty() ? std::vector<Sense>{} : Senses(key);
+            for (const std::wstring* phraseKey : {&written, &surface, &lemmas, &hyphenated, &hyphenatedLemmas}) {
+                auto senses = phraseKey->empty() ? std::vector<Sense>{} : Senses(*phraseKey);
                 // A name ("Большой Пёс", the constellation) only for words written as one.
                 if (!senses.empty() && !senses[0].translation.empty() && IsUpper(senses[0].translation[0]) &&
                     !IsUpper(tokens[words[w + len - 1]].text[0]))
@@ -56,7 +61,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 unit.cls = L"phrase";
                 unit.lemma = std::wstring(senses[0].translation);
                 // A compound noun is a noun: it takes its case and its last word's number.
-                if (key.find(L'-') != std::wstring::npos && PosMatches(senses[0].pos, L"n")) {
+                if (phraseKey->find(L'-') != std::wstring::npos && PosMatches(senses[0].pos, L"n")) {
                     unit.cls = L"open", unit.pos = L"n";
                     for (const auto& a : readings[w + len - 1])
                         if (a.pos == L"n") {
@@ -75,7 +80,6 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 break;
             }
         }
-        std::wstring key = std::move(firstSurface);  // the same folded word
         // A word the language capitalises inside a sentence to mean another ("Sie": the polite
         // you) has a rule of its own.
         std::optional<std::wstring_view> closed;
@@ -86,7 +90,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 // A word of two closed classes ("sein": be, or his) is the determiner before a
                 // word that can be a noun or an adjective, the other class elsewhere.
                 auto records = Split(*rule, kRecord);
-                bool beforeNoun = w + 1 < words.size() && !Rule(L"closed", FoldKey(tokens[words[w + 1]].text)) &&
+                bool beforeNoun = w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
                                   std::any_of(readings[w + 1].begin(), readings[w + 1].end(),
                                               [](const Analysis& a) { return a.pos == L"n" || a.pos == L"adj"; });
                 auto determiner = [](std::wstring_view record) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <span>
 
 #include "text.h"
 
@@ -34,10 +35,21 @@ double ParseCount(std::wstring_view digits) {
     return std::wcstod(text, nullptr);
 }
 
+// "tag count tag count ...": the pairs, into `out` (emptied first; its room kept from word to word).
+void ReadCounts(std::wstring_view value, std::vector<std::pair<std::wstring_view, double>>& out) {
+    out.clear();
+    for (size_t start = 0; start <= value.size();) {
+        size_t tagEnd = std::min(value.find(L' ', start), value.size());
+        if (tagEnd == value.size()) break;  // a tag without its count
+        size_t countEnd = std::min(value.find(L' ', tagEnd + 1), value.size());
+        out.emplace_back(value.substr(start, tagEnd - start), ParseCount(value.substr(tagEnd + 1, countEnd - tagEnd - 1)));
+        start = countEnd + 1;
+    }
+}
+
 std::vector<std::pair<std::wstring_view, double>> Counts(std::wstring_view value) {
     std::vector<std::pair<std::wstring_view, double>> out;
-    auto f = Split(value, L' ');
-    for (size_t i = 0; i + 1 < f.size(); i += 2) out.emplace_back(f[i], ParseCount(f[i + 1]));
+    ReadCounts(value, out);
     return out;
 }
 
@@ -90,8 +102,7 @@ size_t Tagger::TagIndex(std::wstring_view tag) const {
     return tags_.size();
 }
 
-std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring_view>& words,
-                                      const std::vector<std::vector<std::wstring_view>>& options) const {
+std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring>& words, const Options& options) const {
     const size_t n = tags_.size();
     const double none = -std::numeric_limits<double>::infinity();
     // One row of n per word, in one block each (a sentence costs three allocations, not three a word).
@@ -99,16 +110,17 @@ std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring_view>& word
     std::vector<size_t> backPointers(words.size() * n, 0);
     auto best = [&](size_t i) { return bestScores.data() + i * n; };
     auto back = [&](size_t i) { return backPointers.data() + i * n; };
+    std::vector<std::pair<std::wstring_view, double>> counts;
     for (size_t i = 0; i < words.size(); ++i) {
+        const std::wstring_view* firstOption = options.classes.data() + options.start[i];
+        const std::wstring_view* lastOption = options.classes.data() + options.start[i + 1];
         // log P(word | tag), up to a constant: log P(tag | word) - log P(tag).
         std::fill(emission.begin(), emission.end(), none);
-        // A word longer than every word of the model is not folded in vain.
-        auto seen = FoldedLength(words[i]) > words_.LongestKey() ? std::nullopt : words_.Find(FoldKey(words[i]));
-        if (seen) {
-            auto counts = Counts(*seen);
+        if (auto seen = words_.Find(words[i])) {
+            ReadCounts(*seen, counts);
             double sum = 0;
             for (auto& [tag, c] : counts) sum += c;
-            for (const auto& o : options[i]) {
+            for (const auto& o : std::span(firstOption, lastOption)) {
                 bool inCorpus = false;
                 for (auto& [tag, c] : counts) inCorpus |= tag == o;
                 if (!inCorpus) counts.emplace_back(o, kAnalyserShare), sum += kAnalyserShare;
@@ -116,9 +128,9 @@ std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring_view>& word
             for (auto& [tag, c] : counts)
                 if (size_t t = TagIndex(tag); t < n) emission[t] = std::log(c / sum) - prior_[t];
         } else {
-            for (const auto& o : options[i])
+            for (const auto& o : std::span(firstOption, lastOption))
                 if (size_t t = TagIndex(o); t < n) emission[t] = unseen_[t] - prior_[t];
-            if (options[i].empty())
+            if (firstOption == lastOption)
                 for (size_t t = 1; t < n; ++t) emission[t] = unseen_[t] - prior_[t];
         }
         bool any = false;

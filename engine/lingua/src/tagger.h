@@ -14,10 +14,15 @@ public:
     // false when the file is missing or damaged; an unloaded tagger leaves choices to the caller.
     bool Load(const std::wstring& path, std::wstring* error);
     bool Loaded() const { return !tags_.empty(); }
-    // The most likely class of each word. `options[i]` are the classes the analyser offers for
-    // word i (empty: any class the model saw the word with, or the classes of unseen words).
-    std::vector<std::wstring> Tag(const std::vector<std::wstring_view>& words,
-                                  const std::vector<std::vector<std::wstring_view>>& options) const;
+    // The classes the analyser offers for each word, in one list: word i's are
+    // classes[start[i] .. start[i + 1]) (none: any class the model saw the word with, or the
+    // classes of unseen words).
+    struct Options {
+        const std::vector<std::wstring_view>& classes;
+        const std::vector<size_t>& start;
+    };
+    // The most likely class of each word (`folded`: the words as lookup keys, FoldKey).
+    std::vector<std::wstring> Tag(const std::vector<std::wstring>& folded, const Options& options) const;
 
 private:
     size_t TagIndex(std::wstring_view tag) const;
