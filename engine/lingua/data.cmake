@@ -33,8 +33,8 @@ function(lingua_tagger lang package pair)
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${LINGUA_WORK} ${package} ${pair} ${LINGUA_WORK}/${lang}.tagged ${ARGN}
         DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package ${ARGN}
         COMMENT "Tagging the ${lang} corpus")
-    add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.tagger
-        COMMAND ${convert} tagger ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.tagged
+    add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.classes
+        COMMAND ${convert} tagger ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.classes ${LINGUA_WORK}/${lang}.tagged
         DEPENDS lingua-convert device_init ${LINGUA_WORK}/${lang}.tagged
         COMMENT "Counting the ${lang} part-of-speech model")
 endfunction()
@@ -175,11 +175,12 @@ endfunction()
 # The direction's source-language part-of-speech model.
 function(lingua_source_tagger prefix lang)
     set(out ${LINGUA_DATA}/${prefix})
-    add_custom_command(OUTPUT ${out}/source.tagger
+    add_custom_command(OUTPUT ${out}/source.tagger ${out}/source.classes
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
         COMMAND ${CMAKE_COMMAND} -E copy ${LINGUA_WORK}/${lang}.tagger ${out}/source.tagger
-        DEPENDS ${LINGUA_WORK}/${lang}.tagger)
-    add_custom_target(lingua_tagger_${prefix} ALL DEPENDS ${out}/source.tagger)
+        COMMAND ${CMAKE_COMMAND} -E copy ${LINGUA_WORK}/${lang}.classes ${out}/source.classes
+        DEPENDS ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.classes)
+    add_custom_target(lingua_tagger_${prefix} ALL DEPENDS ${out}/source.tagger ${out}/source.classes)
     add_dependencies(lingua_data_${prefix} lingua_tagger_${prefix})
     suite_device_data(lingua_tagger_${prefix})
 endfunction()

@@ -383,7 +383,7 @@ TEST_F(Uninstaller, DirectionsAreListedInDirIdOrderUpToTheFirstLongName) {
 // A direction's folder as the suite installs it, with a subject, and a file of the user's.
 void PlantDirection(const std::wstring& folder, const std::wstring& key) {
     for (const wchar_t* name : {L"ERNOVTA32.DLL", L"general.dic", L"source.morph", L"russian.morph", L"source.tagger",
-                                L"subjects.txt", L"about.txt", L"LICENCES.txt", L"ER_MIL"})
+                                L"source.classes", L"subjects.txt", L"about.txt", L"LICENCES.txt", L"ER_MIL"})
         Plant(folder + L"\\" + name);
     Plant(folder + L"\\my words.txt");
     SetText(HKEY_CURRENT_USER, key + L"\\Templates\\ER_MIL", L"0", L"ER_MIL");

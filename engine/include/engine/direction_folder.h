@@ -11,10 +11,11 @@ namespace engine {
 // "<Prefix>NOVTA32.DLL"
 inline std::wstring DirectionLibraryName(const std::wstring& prefix) { return prefix + L"NOVTA32.DLL"; }
 
-// The data files every direction may have (a direction without a tagger has no "source.tagger").
+// The data files every direction may have (a direction without a tagger has no "source.tagger"
+// and no "source.classes").
 inline const std::vector<std::wstring>& DirectionDataFiles() {
     static const std::vector<std::wstring> files = {L"general.dic",  L"source.morph", L"russian.morph",
-                                                    L"source.tagger", L"subjects.txt", L"about.txt",
+                                                    L"source.tagger", L"source.classes", L"subjects.txt", L"about.txt",
                                                     L"LICENCES.txt"};
     return files;
 }

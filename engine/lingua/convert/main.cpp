@@ -4,7 +4,7 @@
 //   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
 //                          [frequency=TEXT]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
-//   lingua-convert tagger OUT TAGGED     (TAGGED: a corpus in the stream format of a tagger)
+//   lingua-convert tagger WORDS CLASSES TAGGED   (TAGGED: a corpus in the stream format of a tagger)
 //   lingua-convert germanforms OUT INDEX BODY   (the forms a German-English dictd dictionary names)
 #include <windows.h>
 
@@ -654,17 +654,35 @@ int Inverse(const std::vector<std::wstring>& a) {
 
 // ---- the part-of-speech model from a tagged corpus ----
 
-// The engine's coarse class of a corpus tagger's tag string ("vblex.pri.p3.sg" -> "v").
-std::wstring CoarseTag(std::wstring_view tags) {
+// The model's class of a corpus tagger's tag string: the engine's part of speech, then what
+// tells the word's neighbours apart, named as the engine's analysers name features
+// ("vblex.pri.p3.sg" -> "v.3sg", "n.pl" -> "n.pl", "prn.subj" -> "pron.subj"). The part before the
+// first dot is the part of speech the engine asks for; the rest only sharpens the model's contexts
+// (a verb's person or tense, whether a pronoun is a subject, which auxiliary it is).
+std::wstring FineTag(std::wstring_view surface, std::wstring_view tags) {
     std::wstring_view first = tags.substr(0, tags.find(L'.'));
-    if (first == L"n" || first == L"np") return L"n";
-    if (first == L"vblex") return L"v";
-    if (first == L"vbser" || first == L"vbhaver" || first == L"vbdo" || first == L"vaux" || first == L"vbmod") return L"aux";
+    auto has = [&](std::wstring_view t) { return HasTag(tags, t); };
+    if (first == L"np") return L"n.np";
+    if (first == L"n") return has(L"pl") ? L"n.pl" : L"n.sg";
+    if (first == L"vblex") {
+        if (has(L"pri") && has(L"p3") && has(L"sg")) return L"v.3sg";
+        if (has(L"past")) return L"v.past";
+        if (has(L"pp")) return L"v.pp";
+        if (has(L"ger") || has(L"pprs")) return L"v.ing";
+        if (has(L"inf") || has(L"imp")) return L"v.inf";
+        return L"v.pres";
+    }
+    if (first == L"vbser") return L"aux.be";
+    if (first == L"vbhaver") return L"aux.have";
+    if (first == L"vbdo") return L"aux.do";
+    if (first == L"vaux" || first == L"vbmod") return L"aux.modal";
     if (first == L"adj") return L"adj";
     if (first == L"adv" || first == L"preadv") return L"adv";
-    if (first == L"pr") return L"prep";
-    if (first == L"prn" || first == L"rel") return L"pron";
-    if (first == L"det" || first == L"predet") return L"det";
+    if (first == L"pr") return FoldKey(surface) == L"to" ? L"prep.to" : L"prep";
+    if (first == L"prn" || first == L"rel") return has(L"subj") ? L"pron.subj" : has(L"obj") ? L"pron.obj" : L"pron";
+    if (first == L"det" || first == L"predet")
+        return has(L"def") ? L"det.def" : has(L"ind") ? L"det.ind" : has(L"pos") ? L"det.pos" : L"det";
+    if (first == L"cnjsub") return L"conj.sub";
     if (first.starts_with(L"cnj")) return L"conj";
     if (first == L"num") return L"num";
     return L"x";
@@ -694,7 +712,7 @@ std::vector<std::pair<std::wstring, std::wstring>> TaggedUnits(const std::wstrin
         size_t lt = analysis.find(L'<');
         if (analysis.empty() || analysis[0] == L'*' || lt == std::wstring::npos) {
             // A word the tagger's dictionary lacks: most are names and rare nouns.
-            if (!surface.empty() && IsLetter(surface[0])) units.emplace_back(surface, L"n");
+            if (!surface.empty() && IsLetter(surface[0])) units.emplace_back(surface, IsUpper(surface[0]) ? L"n.np" : L"n.sg");
             continue;
         }
         std::wstring tags;
@@ -707,49 +725,86 @@ std::vector<std::pair<std::wstring, std::wstring>> TaggedUnits(const std::wstrin
             units.emplace_back(L"", L"");
             continue;
         }
-        std::wstring coarse = CoarseTag(tags);
-        if (coarse == L"x" && (surface.empty() || !IsLetter(surface[0]))) continue;  // punctuation
+        std::wstring fine = FineTag(surface, tags);
+        if (fine == L"x" && (surface.empty() || !IsLetter(surface[0]))) continue;  // punctuation
         // A multiword unit ("too much") gives each of its words the unit's class.
         for (auto word : Split(surface, L' '))
-            if (!word.empty()) units.emplace_back(std::wstring(word), coarse);
+            if (!word.empty()) units.emplace_back(std::wstring(word), fine);
     }
     return units;
 }
 
-int TaggerModel(const std::wstring& out, const std::wstring& taggedPath) {
+// The counts of a second-order model: each word's classes, and each class after one class and
+// after two ("^" is a sentence's edge, before its first word and after its last). How far the
+// engine trusts the pairs and the triples against the single classes is found here by deleted
+// interpolation: each triple's count goes to the estimate that predicts it best with that one
+// occurrence left out.
+int TaggerModel(const std::wstring& wordsOut, const std::wstring& classesOut, const std::wstring& taggedPath) {
     std::wstring text;
     if (!ReadText(taggedPath, &text)) return Fail(L"cannot read " + taggedPath);
-    std::map<std::wstring, std::map<std::wstring, int>> words, transitions;
-    std::wstring previous = L"^";
+    std::map<std::wstring, std::map<std::wstring, int>> words, transitions, triples;
+    std::map<std::wstring, int> single;
+    std::wstring beforePrevious = L"^", previous = L"^";
     size_t tokens = 0;
+    auto follow = [&](const std::wstring& tag) {
+        ++triples[beforePrevious + L" " + previous][tag];
+        ++transitions[previous][tag];
+        ++single[tag];
+        beforePrevious = previous, previous = tag;
+    };
     for (auto& [surface, tag] : TaggedUnits(text)) {
         if (surface.empty()) {
-            previous = L"^";
+            if (previous != L"^") follow(L"^");
+            beforePrevious = previous = L"^";
             continue;
         }
-        ++transitions[previous][tag];
+        follow(tag);
         ++words[FoldKey(surface)][tag];
-        previous = tag;
         ++tokens;
     }
+    if (previous != L"^") follow(L"^");
     auto counts = [](const std::map<std::wstring, int>& m) {
         std::wstring value;
         for (auto& [tag, n] : m) value += (value.empty() ? L"" : L" ") + tag + L" " + std::to_wstring(n);
         return value;
     };
-    DataWriter writer;
-    std::map<std::wstring, int> unseen;  // words seen once stand for the words never seen
-    for (auto& [word, tags] : words) {
+    auto sum = [](const std::map<std::wstring, int>& m) {
         int total = 0;
-        for (auto& [tag, n] : tags) total += n;
-        if (total == 1) ++unseen[tags.begin()->first];
-        else writer.Add("word", word, counts(tags));
+        for (auto& [tag, n] : m) total += n;
+        return total;
+    };
+    int all = sum(single);
+    std::map<std::wstring, int> weights{{L"uni", 0}, {L"bi", 0}, {L"tri", 0}};
+    for (auto& [context, next] : triples) {
+        std::wstring middle = context.substr(context.find(L' ') + 1);
+        int contextTotal = sum(next), middleTotal = sum(transitions[middle]);
+        for (auto& [tag, n] : next) {
+            auto share = [](int part, int whole) { return whole > 1 ? double(part - 1) / double(whole - 1) : 0.0; };
+            double tri = share(n, contextTotal), bi = share(transitions[middle][tag], middleTotal), uni = share(single[tag], all);
+            weights[tri >= bi && tri >= uni ? L"tri" : bi >= uni ? L"bi" : L"uni"] += n;
+        }
     }
-    for (auto& [tag, next] : transitions) writer.Add("trans", tag, counts(next));
-    writer.Add("unseen", L"", counts(unseen));
+    // Two files: the words' counts, asked for while translating, and the classes' counts, which
+    // the engine reads once into a table of its own and lets go.
+    DataWriter wordWriter, classWriter;
+    std::map<std::wstring, int> unseen;  // words seen once stand for the words never seen
+    // A word seen only twice tells the engine little more than its analysis does: it is left out,
+    // which keeps the file the engine holds while translating small.
+    constexpr int kFewestSightings = 3;
+    for (auto& [word, tags] : words) {
+        int total = sum(tags);
+        if (total == 1) ++unseen[tags.begin()->first];
+        else if (total >= kFewestSightings) wordWriter.Add("word", word, counts(tags));
+    }
+    for (auto& [tag, next] : transitions) classWriter.Add("trans", tag, counts(next));
+    for (auto& [context, next] : triples) classWriter.Add("triple", context, counts(next));
+    classWriter.Add("unseen", L"", counts(unseen));
+    classWriter.Add("weights", L"", counts(weights));
     std::wstring error;
-    if (!writer.Write(HostPath(out), "TAGR", &error)) return Fail(error);
-    std::printf("tagger: %zu tokens, %zu words\n", tokens, words.size());
+    if (!wordWriter.Write(HostPath(wordsOut), "TAGR", &error) || !classWriter.Write(HostPath(classesOut), "TAGC", &error))
+        return Fail(error);
+    std::printf("tagger: %zu tokens, %zu words, %zu classes; weights uni %d bi %d tri %d\n", tokens, words.size(), single.size(),
+                weights[L"uni"], weights[L"bi"], weights[L"tri"]);
     return 0;
 }
 
@@ -773,7 +828,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"rumorph" && args.size() == 2) return RussianMorph(args[0], args[1]);
     if (command == L"forward") return Forward(args);
     if (command == L"inverse") return Inverse(args);
-    if (command == L"tagger" && args.size() == 2) return TaggerModel(args[0], args[1]);
+    if (command == L"tagger" && args.size() == 3) return TaggerModel(args[0], args[1], args[2]);
     if (command == L"germanforms" && args.size() == 3) return GermanForms(args[0], args[1], args[2]);
     return Fail(L"unknown command " + command);
 }

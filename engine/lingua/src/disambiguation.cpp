@@ -11,16 +11,16 @@ namespace lingua {
 void Engine::TagWords(Sentence& s) const {
     s.posTags.assign(s.words.size(), {});
     if (!tagger_.Loaded()) return;
-    // Each word's classes, all in one list: word w's are [start[w], start[w + 1]).
-    std::vector<std::wstring_view> classes;
-    std::vector<size_t> start(s.words.size() + 1, 0);
+    std::vector<std::wstring_view> surfaces(s.words.size());
+    std::vector<std::vector<std::wstring>> options(s.words.size());
     for (size_t w = 0; w < s.words.size(); ++w) {
-        start[w] = classes.size();
-        for (const auto& a : s.readings[w])
-            if (std::find(classes.begin() + std::ptrdiff_t(start[w]), classes.end(), a.pos) == classes.end()) classes.push_back(a.pos);
+        surfaces[w] = s.tokens[s.words[w]].text;
+        for (const auto& a : s.readings[w]) {
+            std::wstring reading = a.features.empty() ? a.pos : a.pos + L"." + a.features;
+            if (std::find(options[w].begin(), options[w].end(), reading) == options[w].end()) options[w].push_back(std::move(reading));
+        }
     }
-    start[s.words.size()] = classes.size();
-    s.posTags = tagger_.Tag(s.folded, Tagger::Options{classes, start});
+    s.posTags = tagger_.Tag(surfaces, options);
 }
 
 // The reading the context asks for: a noun after a determiner or preposition, a verb after a

@@ -33,7 +33,7 @@ bool Engine::Open(const std::wstring& folder, const std::wstring& prefix, std::w
     if (!russian_.Load(folder + L"\\russian.morph", error)) return false;
     if (source_ != Language::Russian && !sourceMorph_.Load(folder + L"\\source.morph", error)) return false;
     if (GetFileAttributesW((folder + L"\\source.tagger").c_str()) != INVALID_FILE_ATTRIBUTES &&
-        !tagger_.Load(folder + L"\\source.tagger", error))
+        !tagger_.Load(folder + L"\\source.tagger", folder + L"\\source.classes", error))
         return false;
     // The subject dictionaries on offer are listed beside the data, one "name<TAB>title" a line.
     HANDLE file = CreateFileW((folder + L"\\subjects.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,

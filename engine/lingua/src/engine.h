@@ -105,6 +105,8 @@ private:
     void AddArticles(std::vector<Unit>& units) const;
     std::wstring GroupKey(const std::vector<Unit>& units, size_t first, const Unit& noun) const;
     void Contract(std::vector<Unit>& units) const;
+    void SupplyCopula(Sentence& s) const;
+    void SupportNegation(std::vector<Unit>& units) const;
     std::wstring InflectAdjectiveNoun(const Unit& unit) const;
 
     Language source_ = Language::English, target_ = Language::Russian;

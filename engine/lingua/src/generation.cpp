@@ -105,7 +105,7 @@ void Engine::Generate(Sentence& s) const {
             unit.out = unit.lemma;
         }
     }
-    if (target_ != Language::Russian) AddArticles(units), Contract(units);
+    if (target_ != Language::Russian) AddArticles(units), Contract(units), SupportNegation(units), SupplyCopula(s);
     // Adjectives before a noun take its gender, number, case and animacy.
     if (target_ == Language::Russian)
         for (size_t u = 0; u < units.size(); ++u) {
@@ -197,6 +197,100 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
             auto article = Rule(L"article", L"noun." + key);
             units[k].out = std::wstring(article ? *article : *Rule(L"article", L"noun")) + L" " + units[k].out;
         }
+    }
+}
+
+// A Russian present clause says what something is without a verb: "Он врач", "Погода хорошая",
+// "Директор в офисе", "Где ближайшая станция?". A target whose rules have a "copula" (is, ist,
+// est) gets it, in the subject's person and number, between the subject's group and what is said
+// of it: a second nominative, a predicative adjective (short, comparative, or a full one before
+// no noun), a preposition; in a question, after the question word that opens it.
+void Engine::SupplyCopula(Sentence& s) const {
+    if (!Rule(L"copula", L"p3.sg")) return;
+    auto& units = s.units;
+    auto hasReading = [&](const Unit& unit, const wchar_t* pos) {
+        if (unit.cls == L"unknown" || unit.source.empty()) return false;
+        auto readings = Analyse(unit.source);
+        return std::any_of(readings.begin(), readings.end(), [&](const Analysis& a) { return a.pos == pos; });
+    };
+    auto isNoun = [](const Unit& unit) { return unit.pos == L"n" && unit.cls == L"open"; };
+    auto subjectOf = [](const Unit& unit) {
+        return (unit.cls == L"pron" && !HasTag(unit.features, L"obj")) || (unit.pos == L"n" && HasTag(unit.features, L"nom"));
+    };
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t first = start;
+        start = end + 1;
+        // A verb of any form, "есть" or "был" included, or a word the clause does not know: left as it is.
+        bool verbless = true;
+        for (size_t k = first; k <= end && verbless; ++k)
+            verbless = !(units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase" || hasReading(units[k], L"v"));
+        if (!verbless) continue;
+        size_t subject = first;
+        while (subject <= end && !subjectOf(units[subject])) ++subject;
+        if (subject > end) continue;
+        std::wstring person = units[subject].cls == L"pron"
+                                  ? (HasTag(units[subject].features, L"p1") ? L"p1" : HasTag(units[subject].features, L"p2") ? L"p2" : L"p3")
+                                  : L"p3";
+        std::wstring number = HasTag(units[subject].features, L"pl") ? L"pl" : L"sg";
+        auto copula = Rule(L"copula", person + L"." + number);
+        if (!copula) continue;
+        Unit* before = nullptr;  // the unit the copula follows
+        bool question = subject > first && units[first].cls == L"fixed" && units[first].out.find(L' ') == std::wstring::npos &&
+                        !hasReading(units[first], L"prep") && !hasReading(units[first], L"conj");
+        if (question) {
+            // Only a question opens with what it asks: a question mark ends the clause.
+            size_t next = end + 1 < units.size() ? units[end + 1].first : s.to;
+            question = std::any_of(s.tokens.begin() + std::ptrdiff_t(units[end].last + 1), s.tokens.begin() + std::ptrdiff_t(next),
+                                   [](const Token& t) { return t.kind == Token::Punct && t.text == L"?"; });
+        }
+        if (question) {
+            if (!units[first].out.empty()) units[first].out += L" " + std::wstring(*copula);
+            continue;
+        }
+        for (size_t k = subject + 1; k <= end && !before; ++k) {
+            const Unit& u = units[k];
+            bool predicate = false;
+            if (isNoun(u) && HasTag(u.features, L"nom")) predicate = true;
+            else if (u.pos == L"adj" && (HasTag(u.features, L"short") || HasTag(u.features, L"comp"))) predicate = true;
+            else if (u.pos == L"adj" && HasTag(u.features, L"nom") && !(k + 1 <= end && (isNoun(units[k + 1]) || units[k + 1].pos == L"adj")))
+                predicate = true;
+            else if (u.cls == L"fixed" && hasReading(u, L"prep")) predicate = true;
+            else if (!(isNoun(u) || u.pos == L"adj" || u.cls == L"adjlike" || (u.cls == L"fixed" && u.pos != L"adv")))
+                break;  // an adverb or anything else: not a sentence of that kind
+            if (predicate) before = &units[k - 1];
+        }
+        if (!before) continue;
+        if (before->out.empty()) continue;
+        before->out += L" " + std::wstring(*copula);
+    }
+}
+
+// English says "not" with an auxiliary: "не понял" did not understand, "не работает" does not
+// work, "не может" cannot (the rules' "negative" lines: the verb's own negative, else do's, in the
+// present or the past).
+void Engine::SupportNegation(std::vector<Unit>& units) const {
+    if (!Rule(L"negative", L"do")) return;
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& negation = units[u];
+        Unit& verb = units[u + 1];
+        if (negation.cls != L"neg" || verb.pos != L"v" || verb.infinitive || verb.out.empty() || verb.lemma.find(L' ') != std::wstring::npos)
+            continue;
+        const auto& f = verb.features;
+        if (verb.out.starts_with(L"will ")) {  // a perfective's future: will not
+            verb.out.insert(5, negation.out + L" ");
+            negation.out.clear();
+            continue;
+        }
+        bool past = HasTag(f, L"past");
+        auto own = Rule(L"negative", FoldKey(verb.lemma));
+        auto rule = own ? own : Rule(L"negative", HasTag(f, L"pres") && HasTag(f, L"p3") && HasTag(f, L"sg") ? L"does" : L"do");
+        if (!rule) continue;
+        auto forms = Split(*rule, kField);
+        std::wstring form(past && forms.size() > 1 && !forms[1].empty() ? forms[1] : forms[0]);
+        verb.out = own ? form : form + L" " + verb.lemma;
+        negation.out.clear();
     }
 }
 

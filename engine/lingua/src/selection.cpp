@@ -9,6 +9,13 @@
 namespace lingua {
 namespace {
 
+// What a reading pays when its part of speech has only senses the dictionary left unmarked:
+// less than the reading the context asks for gains (10), more than a marked sense's first place (3).
+constexpr int kUnmarkedSense = 5;
+
+// The data converter writes "x" for a sense without a part of speech.
+bool Unmarked(const Sense& s) { return s.pos.empty() || s.pos == L"x"; }
+
 bool PosMatches(std::wstring_view sensePos, std::wstring_view pos) {
     return sensePos == pos || (sensePos.starts_with(pos) && sensePos.size() > pos.size() && sensePos[pos.size()] == L'.');
 }
@@ -155,7 +162,10 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 const auto& a = readings[w][r];
                 auto senses = Senses(a.lemma);
                 bool has = std::any_of(senses.begin(), senses.end(), [&](const Sense& s) { return PosMatches(s.pos, a.pos); });
-                int score = int(r) + (has ? 0 : 20) + (senses.empty() ? 50 : 0);
+                // A dictionary may leave its first part of speech unmarked ("ship: 1) корабль ... 2. _v.
+                // грузить"): an unmarked sense may be any reading's, behind a marked one.
+                bool unmarked = std::any_of(senses.begin(), senses.end(), [](const Sense& s) { return Unmarked(s); });
+                int score = int(r) + (has ? 0 : unmarked ? kUnmarkedSense : 20) + (senses.empty() ? 50 : 0);
                 if (!wanted.empty() && a.pos == wanted) score -= 10;
                 if (!senses.empty() && PosMatches(senses[0].pos, a.pos)) score -= 3;
                 if (wanted == L"v" && HasTag(a.features, L"ing")) score -= 2;

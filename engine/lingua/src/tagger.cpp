@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
-#include <span>
 
 #include "text.h"
 
@@ -35,30 +34,22 @@ double ParseCount(std::wstring_view digits) {
     return std::wcstod(text, nullptr);
 }
 
-// "tag count tag count ...": the pairs, into `out` (emptied first; its room kept from word to word).
-void ReadCounts(std::wstring_view value, std::vector<std::pair<std::wstring_view, double>>& out) {
-    out.clear();
-    for (size_t start = 0; start <= value.size();) {
-        size_t tagEnd = std::min(value.find(L' ', start), value.size());
-        if (tagEnd == value.size()) break;  // a tag without its count
-        size_t countEnd = std::min(value.find(L' ', tagEnd + 1), value.size());
-        out.emplace_back(value.substr(start, tagEnd - start), ParseCount(value.substr(tagEnd + 1, countEnd - tagEnd - 1)));
-        start = countEnd + 1;
-    }
-}
-
 std::vector<std::pair<std::wstring_view, double>> Counts(std::wstring_view value) {
     std::vector<std::pair<std::wstring_view, double>> out;
-    ReadCounts(value, out);
+    auto f = Split(value, L' ');
+    for (size_t i = 0; i + 1 < f.size(); i += 2) out.emplace_back(f[i], ParseCount(f[i + 1]));
     return out;
 }
 
 }  // namespace
 
-bool Tagger::Load(const std::wstring& path, std::wstring* error) {
-    if (!file_.Load(path, "TAGR", error)) return false;
+bool Tagger::Load(const std::wstring& wordsPath, const std::wstring& classesPath, std::wstring* error) {
+    // The counts of classes are read once, into the table of their logarithms, and their file let
+    // go: only the words' counts are asked for while translating.
+    DataFile model;
+    if (!model.Load(classesPath, "TAGC", error) || !file_.Load(wordsPath, "TAGR", error)) return false;
     words_ = file_.Get("word");
-    Table transitions = file_.Get("trans");
+    Table transitions = model.Get("trans"), triples = model.Get("triple");
     tags_ = {L"^"};
     auto addTag = [&](std::wstring_view tag) {
         if (TagIndex(tag) == tags_.size()) tags_.emplace_back(tag);
@@ -67,26 +58,53 @@ bool Tagger::Load(const std::wstring& path, std::wstring* error) {
         addTag(transitions.Key(i));
         for (auto& [tag, c] : Counts(transitions.Value(i))) addTag(tag);
     }
-    size_t n = tags_.size();
-    transition_.assign(n, std::vector<double>(n, kUnseenTransition));
-    std::vector<double> totals(n, 0);
+    const size_t n = tags_.size();
+    std::vector<double> single(n, 0), pair(n * n, 0), pairTotal(n, 0), triple(n * n * n, 0), tripleTotal(n * n, 0);
     for (uint32_t i = 0; i < transitions.Size(); ++i) {
         size_t from = TagIndex(transitions.Key(i));
-        auto counts = Counts(transitions.Value(i));
-        double sum = 0;
-        for (auto& [tag, c] : counts) sum += c;
-        for (auto& [tag, c] : counts) {
-            transition_[from][TagIndex(tag)] = std::log(c / sum);
-            totals[TagIndex(tag)] += c;
+        for (auto& [tag, c] : Counts(transitions.Value(i))) {
+            size_t t = TagIndex(tag);
+            pair[from * n + t] += c, pairTotal[from] += c, single[t] += c;
         }
     }
+    for (uint32_t i = 0; i < triples.Size(); ++i) {
+        auto context = Split(triples.Key(i), L' ');
+        if (context.size() != 2) continue;
+        size_t a = TagIndex(context[0]), b = TagIndex(context[1]);
+        if (a >= n || b >= n) continue;
+        for (auto& [tag, c] : Counts(triples.Value(i)))
+            if (size_t t = TagIndex(tag); t < n) triple[(a * n + b) * n + t] += c, tripleTotal[a * n + b] += c;
+    }
+    // How much each estimate counts, as the build found it; a model without triples is one of pairs.
+    double weightSingle = 0, weightPair = 1, weightTriple = 0;
+    if (auto v = model.Get("weights").Find(L"")) {
+        double total = 0;
+        for (auto& [name, w] : Counts(*v)) {
+            (name == L"uni" ? weightSingle : name == L"bi" ? weightPair : weightTriple) = w;
+            total += w;
+        }
+        if (total > 0) weightSingle /= total, weightPair /= total, weightTriple /= total;
+    }
     double all = 0;
-    for (double t : totals) all += t;
+    for (double c : single) all += c;
+    next_.assign(n * n * n, float(kUnseenTransition));
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = 0; b < n; ++b)
+            for (size_t t = 0; t < n; ++t) {
+                // A context the corpus never had leaves its weight to the shorter one.
+                double wTriple = tripleTotal[a * n + b] > 0 ? weightTriple : 0;
+                double wPair = pairTotal[b] > 0 ? weightPair + weightTriple - wTriple : 0;
+                double wSingle = 1 - wTriple - wPair;
+                double p = wSingle * (all > 0 ? single[t] / all : 0) +
+                           wPair * (pairTotal[b] > 0 ? pair[b * n + t] / pairTotal[b] : 0) +
+                           wTriple * (tripleTotal[a * n + b] > 0 ? triple[(a * n + b) * n + t] / tripleTotal[a * n + b] : 0);
+                if (p > 0) next_[(a * n + b) * n + t] = float(std::max(std::log(p), kUnseenTransition));
+            }
     prior_.assign(n, kUnseenTransition);
     for (size_t t = 1; t < n; ++t)
-        if (totals[t] > 0) prior_[t] = std::log(totals[t] / all);
+        if (single[t] > 0) prior_[t] = std::log(single[t] / all);
     unseen_.assign(n, kUnseenTransition);
-    if (auto v = file_.Get("unseen").Find(L"")) {
+    if (auto v = model.Get("unseen").Find(L"")) {
         auto counts = Counts(*v);
         double sum = 0;
         for (auto& [tag, c] : counts) sum += c;
@@ -102,63 +120,107 @@ size_t Tagger::TagIndex(std::wstring_view tag) const {
     return tags_.size();
 }
 
-std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring>& words, const Options& options) const {
+bool Tagger::Fits(std::wstring_view modelClass, std::wstring_view reading) {
+    size_t m = modelClass.find(L'.'), r = reading.find(L'.');
+    if (modelClass.substr(0, m) != reading.substr(0, r)) return false;
+    if (m == std::wstring_view::npos) return true;
+    std::wstring_view feature = modelClass.substr(m + 1);
+    if (r == std::wstring_view::npos)
+        return feature == L"inf" || feature == L"pres" || feature == L"sg" || feature == L"np";
+    return HasTag(reading.substr(r + 1), feature);
+}
+
+// log P(word | class), up to a constant: log P(class | word) - log P(class); -inf where the word
+// cannot have the class.
+std::vector<double> Tagger::Emission(std::wstring_view word, const std::vector<std::wstring>& options) const {
     const size_t n = tags_.size();
     const double none = -std::numeric_limits<double>::infinity();
-    // One row of n per word, in one block each (a sentence costs three allocations, not three a word).
-    std::vector<double> bestScores(words.size() * n, none), emission(n);
-    std::vector<size_t> backPointers(words.size() * n, 0);
-    auto best = [&](size_t i) { return bestScores.data() + i * n; };
-    auto back = [&](size_t i) { return backPointers.data() + i * n; };
-    std::vector<std::pair<std::wstring_view, double>> counts;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::wstring_view* firstOption = options.classes.data() + options.start[i];
-        const std::wstring_view* lastOption = options.classes.data() + options.start[i + 1];
-        // log P(word | tag), up to a constant: log P(tag | word) - log P(tag).
-        std::fill(emission.begin(), emission.end(), none);
-        if (auto seen = words_.Find(words[i])) {
-            ReadCounts(*seen, counts);
-            double sum = 0;
-            for (auto& [tag, c] : counts) sum += c;
-            for (const auto& o : std::span(firstOption, lastOption)) {
-                bool inCorpus = false;
-                for (auto& [tag, c] : counts) inCorpus |= tag == o;
-                if (!inCorpus) counts.emplace_back(o, kAnalyserShare), sum += kAnalyserShare;
-            }
-            for (auto& [tag, c] : counts)
-                if (size_t t = TagIndex(tag); t < n) emission[t] = std::log(c / sum) - prior_[t];
-        } else {
-            for (const auto& o : std::span(firstOption, lastOption))
-                if (size_t t = TagIndex(o); t < n) emission[t] = unseen_[t] - prior_[t];
-            if (firstOption == lastOption)
-                for (size_t t = 1; t < n; ++t) emission[t] = unseen_[t] - prior_[t];
+    std::vector<double> emission(n, none);
+    auto fitsSome = [&](size_t t) {
+        return std::any_of(options.begin(), options.end(), [&](const std::wstring& o) { return Fits(tags_[t], o); });
+    };
+    // A word longer than every word of the model is not folded in vain.
+    if (auto seen = FoldedLength(word) > words_.LongestKey() ? std::nullopt : words_.Find(FoldKey(word))) {
+        std::vector<double> counts(n, 0);
+        double sum = 0;
+        for (auto& [tag, c] : Counts(*seen))
+            if (size_t t = TagIndex(tag); t < n) counts[t] += c, sum += c;
+        // A reading the corpus never gave the word shares kAnalyserShare among the classes it fits.
+        for (const auto& o : options) {
+            std::vector<size_t> fitting;
+            bool inCorpus = false;
+            for (size_t t = 1; t < n; ++t)
+                if (Fits(tags_[t], o)) fitting.push_back(t), inCorpus |= counts[t] > 0;
+            if (inCorpus || fitting.empty()) continue;
+            for (size_t t : fitting) counts[t] += kAnalyserShare / double(fitting.size());
+            sum += kAnalyserShare;
         }
-        bool any = false;
-        for (size_t t = 1; t < n; ++t) any |= emission[t] != none;
-        if (!any)  // a class the model does not have: let the neighbours decide
-            for (size_t t = 1; t < n; ++t) emission[t] = unseen_[t] - prior_[t];
-        for (size_t t = 1; t < n; ++t) {
-            if (emission[t] == none) continue;
-            if (i == 0) {
-                best(i)[t] = transition_[0][t] + emission[t];
-                continue;
+        for (size_t t = 1; t < n; ++t)
+            if (counts[t] > 0) emission[t] = std::log(counts[t] / sum) - prior_[t];
+    } else {
+        for (size_t t = 1; t < n; ++t)
+            if (options.empty() || fitsSome(t)) emission[t] = unseen_[t] - prior_[t];
+    }
+    if (std::all_of(emission.begin() + 1, emission.end(), [&](double e) { return e == none; }))
+        for (size_t t = 1; t < n; ++t) emission[t] = unseen_[t] - prior_[t];  // let the neighbours decide
+    return emission;
+}
+
+std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring_view>& words,
+                                      const std::vector<std::vector<std::wstring>>& options) const {
+    const size_t n = tags_.size(), m = words.size();
+    const double none = -std::numeric_limits<double>::infinity();
+    std::vector<std::wstring> out(m);
+    if (m == 0) return out;
+    // Each word's possible classes and their emissions.
+    std::vector<std::vector<size_t>> classes(m);
+    std::vector<std::vector<double>> emissions(m);
+    for (size_t i = 0; i < m; ++i) {
+        auto e = Emission(words[i], options[i]);
+        for (size_t t = 1; t < n; ++t)
+            if (e[t] != none) classes[i].push_back(t), emissions[i].push_back(e[t]);
+    }
+    // Viterbi over pairs of classes: scores[i][a * |classes[i]| + b] is the best path whose word
+    // i - 1 has its class a and word i its class b; back[i] the class of word i - 2 on it.
+    static const std::vector<size_t> edge{0};
+    auto before = [&](size_t i) -> const std::vector<size_t>& { return i == 0 ? edge : classes[i - 1]; };
+    std::vector<std::vector<double>> scores(m);
+    std::vector<std::vector<uint32_t>> back(m);
+    for (size_t i = 0; i < m; ++i) {
+        const auto& here = classes[i];
+        const auto& previous = before(i);
+        const auto& earlier = i <= 1 ? edge : classes[i - 2];
+        scores[i].assign(previous.size() * here.size(), none);
+        back[i].assign(previous.size() * here.size(), 0);
+        for (size_t a = 0; a < previous.size(); ++a)
+            for (size_t b = 0; b < here.size(); ++b) {
+                double& best = scores[i][a * here.size() + b];
+                for (size_t z = 0; z < earlier.size(); ++z) {
+                    double from = i == 0 ? 0.0 : scores[i - 1][z * previous.size() + a];
+                    if (from == none) continue;
+                    double score = from + Next(earlier[z], previous[a], here[b]) + emissions[i][b];
+                    if (score > best) best = score, back[i][a * here.size() + b] = uint32_t(z);
+                }
             }
-            for (size_t p = 1; p < n; ++p) {
-                if (best(i - 1)[p] == none) continue;
-                double score = best(i - 1)[p] + transition_[p][t] + emission[t];
-                if (score > best(i)[t]) best(i)[t] = score, back(i)[t] = p;
-            }
+    }
+    // The sentence's end follows its last two classes.
+    const auto& last = classes[m - 1];
+    const auto& previous = before(m - 1);
+    size_t bestA = 0, bestB = 0;
+    double bestScore = none;
+    for (size_t a = 0; a < previous.size(); ++a)
+        for (size_t b = 0; b < last.size(); ++b) {
+            double score = scores[m - 1][a * last.size() + b];
+            if (score == none) continue;
+            score += Next(previous[a], last[b], 0);
+            if (score > bestScore) bestScore = score, bestA = a, bestB = b;
         }
+    for (size_t i = m; i-- > 0;) {
+        out[i] = tags_[classes[i][bestB]];
+        size_t z = back[i][bestA * classes[i].size() + bestB];
+        bestB = bestA, bestA = z;
     }
-    std::vector<std::wstring> out(words.size());
-    if (words.empty()) return out;
-    size_t t = 1;
-    for (size_t k = 1; k < n; ++k)
-        if (best(words.size() - 1)[k] > best(words.size() - 1)[t]) t = k;
-    for (size_t i = words.size(); i-- > 0;) {
-        out[i] = tags_[t];
-        t = back(i)[t];
-    }
+    for (auto& tag : out) tag = tag.substr(0, tag.find(L'.'));
     return out;
 }
 

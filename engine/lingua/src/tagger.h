@@ -1,5 +1,7 @@
-// Part-of-speech disambiguation: a bigram hidden Markov model over coarse word classes, whose
+// Part-of-speech disambiguation: a second-order hidden Markov model over word classes, whose
 // counts the data build takes from a corpus tagged by a real tagger. The engine only applies it.
+// A class is a part of speech and, after a dot, what sharpens its contexts ("v.3sg", "n.pl",
+// "pron.subj"); the caller is given the part of speech.
 #pragma once
 #include <string>
 #include <string_view>
@@ -11,27 +13,32 @@ namespace lingua {
 
 class Tagger {
 public:
-    // false when the file is missing or damaged; an unloaded tagger leaves choices to the caller.
-    bool Load(const std::wstring& path, std::wstring* error);
+    // The words' counts and the classes' counts; false when a file is missing or damaged. An
+    // unloaded tagger leaves choices to the caller.
+    bool Load(const std::wstring& wordsPath, const std::wstring& classesPath, std::wstring* error);
     bool Loaded() const { return !tags_.empty(); }
-    // The classes the analyser offers for each word, in one list: word i's are
-    // classes[start[i] .. start[i + 1]) (none: any class the model saw the word with, or the
-    // classes of unseen words).
-    struct Options {
-        const std::vector<std::wstring_view>& classes;
-        const std::vector<size_t>& start;
-    };
-    // The most likely class of each word (`folded`: the words as lookup keys, FoldKey).
-    std::vector<std::wstring> Tag(const std::vector<std::wstring>& folded, const Options& options) const;
+    // The most likely part of speech of each word. `options[i]` are the readings the analyser
+    // offers for word i, each its part of speech and features ("v.past.pp", "n.pl", "v"); empty:
+    // any class the model saw the word with, or the classes of unseen words.
+    std::vector<std::wstring> Tag(const std::vector<std::wstring_view>& words,
+                                  const std::vector<std::vector<std::wstring>>& options) const;
+    // Whether a class of the model can be an analyser's reading: the same part of speech, and the
+    // class's feature among the reading's (a reading without features is a plain form: an
+    // infinitive, a present, a singular).
+    static bool Fits(std::wstring_view modelClass, std::wstring_view reading);
 
 private:
     size_t TagIndex(std::wstring_view tag) const;
+    std::vector<double> Emission(std::wstring_view word, const std::vector<std::wstring>& options) const;
+    float Next(size_t beforePrevious, size_t previous, size_t tag) const {
+        return next_[(beforePrevious * tags_.size() + previous) * tags_.size() + tag];
+    }
     DataFile file_;
     Table words_;
-    std::vector<std::wstring> tags_;             // the model's classes; index 0 is the sentence start
-    std::vector<std::vector<double>> transition_;  // log P(tag | previous tag)
-    std::vector<double> unseen_;                 // log P(tag) among words seen once: how new words behave
-    std::vector<double> prior_;                  // log P(tag)
+    std::vector<std::wstring> tags_;  // the model's classes; index 0 is the sentence's edge
+    std::vector<float> next_;         // log P(tag | the two before), interpolated; n*n*n
+    std::vector<double> unseen_;      // log P(tag) among words seen once: how new words behave
+    std::vector<double> prior_;       // log P(tag)
 };
 
 }  // namespace lingua

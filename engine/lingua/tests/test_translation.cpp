@@ -201,6 +201,53 @@ TEST(TranslationTest, OpeningVerbBeforeAnArticleGivesAnOrder) {
     }
 }
 
+// A verb after its subject is a verb though the word is more often a noun ("needs", "watches",
+// "moves"), and a noun whose dictionary senses carry no part of speech stays a noun ("ship").
+TEST(TranslationTest, VerbsAfterTheirSubjectAreVerbs) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"The plant needs more light.", "нуждается"},
+        {L"The old man watches the birds.", "наблюдает"},
+        {L"The pump moves water from the well to the tank.", "двигает"},
+        {L"The ship left the port.", "Корабль"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A Russian present clause without a verb gets the target's "be" in its subject's person and
+// number ("Он врач": he is); one with a verb gets none. English says "not" with an auxiliary: do's
+// in the verb's tense and person, or the verb's own ("cannot").
+TEST(TranslationTest, RussianVerblessClausesAndNegationInTheTarget) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"RE", L"Он врач.", "He is", "He the"},
+        {L"RE", L"Я голоден.", "I am", "I hungry"},
+        {L"RE", L"Погода хорошая.", "is good", "are"},
+        {L"RE", L"Где ближайшая станция?", "Where is", "Where the"},
+        {L"RE", L"Я читаю книгу.", "I read", " am "},
+        {L"RG", L"Погода хорошая.", "ist gut", "Wetter gut"},
+        {L"RF", L"Погода хорошая.", "est bon", "temps bon"},
+        {L"RE", L"Он не понял вопроса.", "did not", "He not"},
+        {L"RE", L"Она не читает.", "does not read", "not reads"},
+        {L"RE", L"Я не мог найти ключи.", "could not", "caned"},
+        {L"RE", L"Не забудьте зонт.", "Do not forget", "Not forget"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // A participle after a form of "be" is a passive: the reflexive verb in be's tense, an infinitive
 // after a modal.
 TEST(TranslationTest, PassiveIsTheReflexiveVerb) {

@@ -1,6 +1,9 @@
 #include "uiauto/ui_driver.h"
 
-#include <tlhelp32.h>
+#include <winternl.h>
+
+#include <cstdio>
+#include <string>
 
 namespace uiauto {
 
@@ -21,6 +24,45 @@ bool Matches(HWND hwnd, const WindowQuery& q) {
     if (!q.title.empty() && WindowText(hwnd) != q.title) return false;
     if (q.controlId && !GetDlgItem(hwnd, q.controlId)) return false;
     return true;
+}
+
+enum class ModuleSearch { Found, Absent, ListChanged };
+
+// Walks the loader list (in memory order) of `process` for a library of this file name.
+ModuleSearch FindModule(HANDLE process, const wchar_t* fileName) {
+    constexpr int kMaxModules = 1024;
+    using QueryInformation = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    static const auto query = reinterpret_cast<QueryInformation>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION basic{};
+    if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) return ModuleSearch::ListChanged;
+    auto read = [&](const void* at, void* into, size_t size) {
+        SIZE_T got = 0;
+        return ReadProcessMemory(process, at, into, size, &got) && got == size;
+    };
+    PEB peb{};
+    PEB_LDR_DATA loader{};
+    if (!read(basic.PebBaseAddress, &peb, sizeof peb) || !peb.Ldr || !read(peb.Ldr, &loader, sizeof loader))
+        return ModuleSearch::ListChanged;  // a process still starting has no list yet
+    const LIST_ENTRY* head = &reinterpret_cast<PEB_LDR_DATA*>(peb.Ldr)->InMemoryOrderModuleList;
+    const size_t wanted = wcslen(fileName);
+    const LIST_ENTRY* link = loader.InMemoryOrderModuleList.Flink;
+    for (int n = 0; link != head; ++n) {
+        if (!link || n == kMaxModules) return ModuleSearch::ListChanged;
+        LDR_DATA_TABLE_ENTRY entry{};
+        if (!read(CONTAINING_RECORD(link, LDR_DATA_TABLE_ENTRY, InMemoryOrderLinks), &entry, sizeof entry))
+            return ModuleSearch::ListChanged;
+        const UNICODE_STRING& path = entry.FullDllName;
+        const size_t chars = path.Length / sizeof(wchar_t);
+        if (path.Buffer && chars >= wanted && chars < 4096) {
+            std::wstring name(chars, L'\0');
+            if (!read(path.Buffer, name.data(), path.Length)) return ModuleSearch::ListChanged;
+            const size_t slash = name.find_last_of(L"\\/");
+            if (_wcsicmp(name.c_str() + (slash == std::wstring::npos ? 0 : slash + 1), fileName) == 0) return ModuleSearch::Found;
+        }
+        link = entry.InMemoryOrderLinks.Flink;
+    }
+    return ModuleSearch::Absent;
 }
 
 template <typename F>
@@ -112,15 +154,24 @@ std::wstring TestProgramFolder() {
     return folder.substr(0, folder.find_last_of(L"\\/"));
 }
 
+// The system's module snapshot of another process walks that process's loader list as it stands
+// in its memory, with no bound: under Wine, a walk that meets a library being unloaded (an entry
+// unlinked and freed meanwhile) can follow the freed entry round forever, and the test hangs.
+// So the list is walked here, at most kMaxModules entries; a walk cut short by such a change is
+// logged and made again a little later.
 bool DeviceProcess::HasModule(const wchar_t* fileName) const {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, id_);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
-    MODULEENTRY32W entry{sizeof entry};
-    bool found = false;
-    for (BOOL more = Module32FirstW(snapshot, &entry); more && !found; more = Module32NextW(snapshot, &entry))
-        found = _wcsicmp(entry.szModule, fileName) == 0;
-    CloseHandle(snapshot);
-    return found;
+    if (!process_) return false;
+    for (int attempt = 1;; ++attempt) {
+        switch (FindModule(process_, fileName)) {
+            case ModuleSearch::Found: return true;
+            case ModuleSearch::Absent: return false;
+            case ModuleSearch::ListChanged:
+                if (attempt == 20 || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) return false;
+                std::fprintf(stderr, "uiauto: the loader list of process %lu changed during a walk; walking again\n",
+                             static_cast<unsigned long>(id_));
+                Sleep(50);
+        }
+    }
 }
 
 DeviceProcess::DeviceProcess(const std::wstring& program, const std::wstring& arguments) {
