@@ -51,7 +51,9 @@ Readings Engine::Analyse(std::wstring key) const {
             r.lemma = FoldKey(r.lemma);
         }
     }
-    Readings shared = readings.empty() ? Readings() : Readings(std::make_shared<const std::vector<Analysis>>(std::move(readings)));
+    auto analysed = std::make_shared<AnalysedWord>();
+    analysed->readings = std::move(readings);
+    Readings shared(std::move(analysed));
     if (store) {
         std::lock_guard<std::mutex> lock(analysesLock_);
         if (analyses_.size() >= kStored) analyses_.clear();

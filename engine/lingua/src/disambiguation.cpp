@@ -11,16 +11,19 @@ namespace lingua {
 void Engine::TagWords(Sentence& s) const {
     s.posTags.assign(s.words.size(), {});
     if (!tagger_.Loaded()) return;
-    std::vector<std::wstring_view> surfaces(s.words.size());
-    std::vector<std::vector<std::wstring>> options(s.words.size());
-    for (size_t w = 0; w < s.words.size(); ++w) {
-        surfaces[w] = s.tokens[s.words[w]].text;
-        for (const auto& a : s.readings[w]) {
-            std::wstring reading = a.features.empty() ? a.pos : a.pos + L"." + a.features;
-            if (std::find(options[w].begin(), options[w].end(), reading) == options[w].end()) options[w].push_back(std::move(reading));
-        }
-    }
-    s.posTags = tagger_.Tag(surfaces, options);
+    // What the model says of a word depends on the word and its readings alone: it is worked out
+    // once for each word of the store of analysed words.
+    std::vector<const Tagger::WordClasses*> classes(s.words.size());
+    for (size_t w = 0; w < s.words.size(); ++w)
+        classes[w] = &s.readings[w].Classes([&] {
+            std::vector<std::wstring> options;
+            for (const auto& a : s.readings[w]) {
+                std::wstring reading = a.features.empty() ? a.pos : a.pos + L"." + a.features;
+                if (std::find(options.begin(), options.end(), reading) == options.end()) options.push_back(std::move(reading));
+            }
+            return tagger_.Classes(s.folded[w], options);
+        });
+    s.posTags = tagger_.Tag(classes);
 }
 
 // The reading the context asks for: a noun after a determiner or preposition, a verb after a

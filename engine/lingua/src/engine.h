@@ -12,20 +12,33 @@
 
 namespace lingua {
 
+// What the engine knows of a folded word, kept in its store of analysed words.
+struct AnalysedWord {
+    std::vector<Analysis> readings;
+    mutable std::once_flag tagged;
+    mutable Tagger::WordClasses classes;  // what the tagger says of it, at the first question
+};
+
 // A word's readings, shared with the engine's store of analysed words: a sentence holds them
 // without copying, and a store emptied meanwhile does not take them away.
 class Readings {
 public:
     Readings() = default;
-    explicit Readings(std::shared_ptr<const std::vector<Analysis>> list) : list_(std::move(list)) {}
-    size_t size() const { return list_ ? list_->size() : 0; }
+    explicit Readings(std::shared_ptr<const AnalysedWord> word) : word_(std::move(word)) {}
+    size_t size() const { return word_ ? word_->readings.size() : 0; }
     bool empty() const { return size() == 0; }
-    const Analysis& operator[](size_t i) const { return (*list_)[i]; }
-    const Analysis* begin() const { return list_ ? list_->data() : nullptr; }
-    const Analysis* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+    const Analysis& operator[](size_t i) const { return word_->readings[i]; }
+    const Analysis* begin() const { return word_ ? word_->readings.data() : nullptr; }
+    const Analysis* end() const { return word_ ? word_->readings.data() + word_->readings.size() : nullptr; }
+    // The tagger's classes of the word: `make()` the first time, kept for the next.
+    template <typename Make>
+    const Tagger::WordClasses& Classes(Make make) const {
+        std::call_once(word_->tagged, [&] { word_->classes = make(); });
+        return word_->classes;
+    }
 
 private:
-    std::shared_ptr<const std::vector<Analysis>> list_;  // null: no reading
+    std::shared_ptr<const AnalysedWord> word_;
 };
 
 class Engine : public Direction {

@@ -61,7 +61,9 @@ private:
         std::wstring_view lemma;
         std::wstring_view paradigm;  // the paradigm's value: header record, then cells
     };
-    std::vector<Entry> Entries(std::wstring_view lemma) const;
+    // Calls visit(entry) for each entry of the folded lemma until it returns true.
+    template <typename Visit>
+    void ForEachEntry(std::wstring_view lemma, Visit visit) const;
     DataFile file_;
     Table lemmas_, paradigms_, endings_;
     size_t longestEnding_ = 0;

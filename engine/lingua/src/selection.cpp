@@ -3,6 +3,7 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text.h"
 
@@ -58,8 +59,13 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
             if (nouns) hyphenated = surface, hyphenatedLemmas = lemmas;
             std::replace(hyphenated.begin(), hyphenated.end(), L' ', L'-');
             std::replace(hyphenatedLemmas.begin(), hyphenatedLemmas.end(), L' ', L'-');
-            for (const std::wstring* phraseKey : {&written, &surface, &lemmas, &hyphenated, &hyphenatedLemmas}) {
-                auto senses = phraseKey->empty() ? std::vector<Sense>{} : Senses(*phraseKey);
+            const std::wstring* const phraseKeys[] = {&written, &surface, &lemmas, &hyphenated, &hyphenatedLemmas};
+            for (size_t i = 0; i < std::size(phraseKeys); ++i) {
+                const std::wstring* phraseKey = phraseKeys[i];
+                // A key the same as one before it (the lemmas are often the words) has been asked.
+                if (phraseKey->empty() || std::any_of(phraseKeys, phraseKeys + i, [&](const std::wstring* k) { return *k == *phraseKey; }))
+                    continue;
+                auto senses = Senses(*phraseKey);
                 // A name ("Большой Пёс", the constellation) only for words written as one.
                 if (!senses.empty() && !senses[0].translation.empty() && IsUpper(senses[0].translation[0]) &&
                     !IsUpper(tokens[words[w + len - 1]].text[0]))
