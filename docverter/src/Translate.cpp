@@ -70,8 +70,10 @@ void CDocverterDlg::OnTranslate() {
     CWaitMessageClient wait;
     wait.m_strText.LoadString(IDS_WAIT_TEXT);
     wait.m_strCaption.LoadString(IDS_WAIT_CAPTION);
+    // WaitMessage returns once the window has registered its cancel flag and progress function
+    // with the gateway (or when there is no window), so the translation may start at once: a
+    // fixed pause here would only add to every document's time.
     wait.WaitMessage(&m_engine, FALSE);
-    Sleep(500);
 
     CString text;
     if (IsPlainText(source)) {

@@ -55,7 +55,7 @@ lingua_forms(en apertium-eng-spa eng-spa.automorf.bin -a n vblex adj adv)
 lingua_forms(en-generated apertium-eng-spa spa-eng.autogen.bin n vblex)
 lingua_forms(ru-perfective apertium-rus-ukr ukr-rus.autogen.bin "*<vblex><perf><tv><inf>" "*<vblex><perf><iv><inf>")
 lingua_forms(fr apertium-fr-es fr-es.automorf.bin -a n vblex vbser vbhaver vbmod adj adv)
-lingua_forms(fr-generated apertium-fr-es es-fr.autogen.bin n vblex)
+lingua_forms(fr-generated apertium-fr-es es-fr.autogen.bin n vblex vbmod)
 
 # An X-English dictionary of a Debian package, for the words the X-Russian one lacks.
 # lingua_english_dictionary(PACKAGE NAME)

@@ -2,6 +2,8 @@
 
 #include <wchar.h>
 
+#include <algorithm>
+
 #include "classlib/module.h"
 #include "common/help.h"
 #include "common/paths.h"
@@ -94,6 +96,7 @@ BOOL CPVerdoQuintarDlg::OnInitDialog() {
         m_list.InsertItem(i, ReadDescription(section), ReadIcon(section));
         m_list.SetCheck(i, ReadEnabled(section) != 0);
     }
+    FitColumn();  // the rows may now need a scroll bar that the first fitting had no need of
     return TRUE;
 }
 
@@ -135,6 +138,19 @@ void CPVerdoQuintarDlg::OnApply() {
     }
 }
 
+void CPVerdoQuintarDlg::FitColumn() {
+    // The one column stays as wide as the list: left at its first width it would bring a
+    // scroll bar across a narrower list and end the highlight short of a wider one's edge. A
+    // list too low for its rows is about to get its up-and-down scroll bar, which the list
+    // does not count yet: the column leaves room for it.
+    CRect inside;
+    m_list.GetClientRect(inside);
+    int columnWidth = inside.Width();
+    const int perPage = static_cast<int>(m_list.SendMessage(LVM_GETCOUNTPERPAGE));
+    if (!(m_list.GetStyle() & WS_VSCROLL) && perPage < m_list.GetItemCount()) columnWidth -= GetSystemMetrics(SM_CXVSCROLL);
+    m_list.SetColumnWidth(0, columnWidth);
+}
+
 void CPVerdoQuintarDlg::OnCancelButton() { CDialog::OnOK(); }
 
 // The base fits the dialog to the work area again when it was given another size; that fitting
@@ -146,9 +162,34 @@ void CPVerdoQuintarDlg::OnSize(UINT type, int cx, int cy) {
     CRect client, rect;
     GetClientRect(client);
     m_list.GetWindowRect(rect);
-    m_list.SetWindowPos(nullptr, 0, 0, client.Width() - (IsHighResolution() ? 36 : 18), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
-    // The one column stays as wide as the list: left at its first width it would bring a
-    // scroll bar across a narrower list and end the highlight short of a wider one's edge.
-    m_list.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    if (!m_listDesignHeight) {
+        m_listDesignHeight = rect.Height();
+        for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            RECT r;
+            ::GetWindowRect(child, &r);
+            ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+            if (r.top >= rect.bottom) m_designTopsBelowList.emplace_back(child, r.top);
+        }
+    }
+    // What the template puts below the list must stay on the screen: the list is made lower by
+    // what would fall below the dialog (down to two rows' height), everything under it moves up.
+    int lowest = rect.top + m_listDesignHeight;
+    for (const auto& [child, top] : m_designTopsBelowList) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        lowest = std::max(lowest, top + static_cast<int>(r.bottom - r.top));
+    }
+    const int rowHeight = IsHighResolution() ? 34 : 17;
+    const int shift = std::max(0, std::min(lowest + (IsHighResolution() ? 4 : 2) - client.Height(), m_listDesignHeight - 2 * rowHeight - 4));
+    m_list.SetWindowPos(nullptr, 0, 0, client.Width() - (IsHighResolution() ? 36 : 18), m_listDesignHeight - shift,
+                        SWP_NOMOVE | SWP_NOZORDER);
+    for (const auto& [child, top] : m_designTopsBelowList) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        ::SetWindowPos(child, nullptr, r.left, top - shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    FitColumn();
     m_btnApply.SetFocus();
 }

@@ -6,6 +6,10 @@
 #pragma once
 #include "CeListCtrlEx.h"
 #include "SortStringArray.h"
+
+#include <utility>
+#include <vector>
+
 #include "classlib/controls.h"
 #include "classlib/ddx.h"
 #include "classlib/dialog.h"
@@ -35,6 +39,7 @@ public:
     afx_msg void OnCancelButton();
     afx_msg void OnItemChanging(NMHDR* header, LRESULT* result);
     afx_msg void OnSize(UINT type, int cx, int cy);
+    void FitColumn();
 
     CSettingsAccess m_settings;
     CCeButtonST m_btnApply;
@@ -45,6 +50,10 @@ public:
     // The section of each list entry, in the order shown: "Применить" writes each switch to
     // the section its entry was read from.
     CSortStringArray m_shownSections;
+    // The list's height and the tops of the controls below it as the template places them: on
+    // a screen too low for them (a screen on its side) the list gives up height to them.
+    int m_listDesignHeight = 0;
+    std::vector<std::pair<HWND, int>> m_designTopsBelowList;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

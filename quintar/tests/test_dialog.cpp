@@ -221,8 +221,13 @@ TEST_F(Integrations, HelpShowsTheHelpPageAtItsTopAndOnlyHelpIsTakenBeforeDispatc
 
 // The screen turned (the system tells its windows of the new work area) or the dialog given a
 // size of someone else's: the dialog fills the work area and the list follows its width.
-TEST_F(Integrations, TheListFollowsTheDialogsWidthWhenTheScreenTurns) {
+TEST_F(Integrations, TheListFollowsTheDialogsWidthAndLeavesRoomBelowWhenTheScreenTurns) {
     profile.SetVersion(L"5.0");
+    // Opened on its side, the list gets its rows after it was first fitted.
+    profile.SetOrientation(L"landscape");
+    Open();
+    EXPECT_FALSE(GetWindowLongW(List(), GWL_STYLE) & WS_HSCROLL) << "opened on a screen on its side";
+    dialog->DestroyWindow();
     profile.SetOrientation(L"portrait");
     Open();
     const int margin = GetSystemMetrics(SM_CXICON) > 32 ? 36 : 18;
@@ -244,8 +249,26 @@ TEST_F(Integrations, TheListFollowsTheDialogsWidthWhenTheScreenTurns) {
         const RECT area = DevGetWorkArea();
         EXPECT_TRUE(EqualRect(window, &area)) << "the dialog fills the work area";
         EXPECT_EQ(list.Width(), client.Width() - margin);
-        EXPECT_EQ(list.Height(), before.Height()) << "the height stays";
         EXPECT_EQ(std::make_pair(list.left, list.top), std::make_pair(before.left, before.top)) << "the place stays";
+        // The height stays where the screen has room for what lies below the list; a screen on
+        // its side has not, and the list gives up height so that the notes stay on it.
+        if (std::wstring(c.orientation) == L"portrait") EXPECT_EQ(list.Height(), before.Height()) << "the height stays";
+        else EXPECT_LT(list.Height(), before.Height());
+        EXPECT_FALSE(GetWindowLongW(List(), GWL_STYLE) & WS_HSCROLL) << "the rows fit the list's width";
+        {
+            CRect inside;
+            GetClientRect(List(), inside);
+            EXPECT_LE(ListView_GetColumnWidth(List(), 0), inside.Width()) << "the column fits the list";
+        }
+        CRect listInDialog = list;
+        MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&listInDialog), 2);
+        for (HWND child = GetWindow(dialog->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            CRect r;
+            GetWindowRect(child, r);
+            MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_LE(r.bottom, client.bottom) << "control " << GetDlgCtrlID(child) << " inside the dialog";
+            if (child != List()) EXPECT_TRUE(r.top >= listInDialog.bottom || r.bottom <= listInDialog.top) << "clear of the list";
+        }
         EXPECT_EQ(GetFocus(), dialog->m_btnApply.m_hWnd);
     }
 }

@@ -42,24 +42,27 @@ void Print(const std::wstring& text) {
 struct Found {
     HWND hwnd;
     int id;
+    const wchar_t* windowClass;  // or null: any
 };
 BOOL CALLBACK FindChildWithId(HWND child, LPARAM data) {
     Found* found = reinterpret_cast<Found*>(data);
-    if (GetDlgCtrlID(child) == found->id && IsWindowVisible(child)) {
+    if (GetDlgCtrlID(child) == found->id && IsWindowVisible(child) &&
+        (!found->windowClass || uiauto::WindowClass(child) == found->windowClass)) {
         found->hwnd = child;
         return FALSE;
     }
     return TRUE;
 }
-// The visible control `id` anywhere in the sheet (the pages are the sheet's children).
-HWND Control(HWND sheet, int id) {
-    Found found{nullptr, id};
+// The visible control `id` (of the class, when given) anywhere in the sheet (the pages are the
+// sheet's children; an id may stand for another control on another page).
+HWND Control(HWND sheet, int id, const wchar_t* windowClass = nullptr) {
+    Found found{nullptr, id, windowClass};
     EnumChildWindows(sheet, FindChildWithId, reinterpret_cast<LPARAM>(&found));
     return found.hwnd;
 }
-HWND WaitControl(HWND sheet, int id, DWORD timeoutMs = 30000) {
+HWND WaitControl(HWND sheet, int id, const wchar_t* windowClass = nullptr, DWORD timeoutMs = 30000) {
     for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-        if (HWND control = Control(sheet, id)) return control;
+        if (HWND control = Control(sheet, id, windowClass)) return control;
         Sleep(100);
     }
     return nullptr;
@@ -119,7 +122,7 @@ std::wstring AnswerBox(HWND box) {
 // The tree's boxes as their labels begin: ticked (+) or cleared (-), each by a click on its box
 // when it is not so already.
 bool ChangeComponents(HWND sheet, const std::vector<std::wstring>& changes) {
-    HWND tree = WaitControl(sheet, kTree);
+    HWND tree = WaitControl(sheet, kTree, WC_TREEVIEWW);
     if (!tree) return false;
     for (const std::wstring& change : changes) {
         const bool tick = change[0] == L'+';
@@ -141,7 +144,9 @@ bool ChangeComponents(HWND sheet, const std::vector<std::wstring>& changes) {
             }
         }
         if (!found) {
-            Print(L"setup-driver: no component \"" + label + L"\"");
+            std::wstring labels;
+            for (const uiauto::TreeViewEntry& entry : uiauto::ReadTreeView(tree)) labels += L" \"" + entry.text + L"\"";
+            Print(L"setup-driver: no component \"" + label + L"\" among" + labels);
             return false;
         }
     }
@@ -212,8 +217,9 @@ int wmain(int argc, wchar_t** argv) {
         HWND summary = WaitControl(sheet, kSummary);
         if (!summary) return 3;
         Sleep(300);
+        // Another program's edit control gives its text only when asked with a message.
         wchar_t text[2048] = {};
-        GetWindowTextW(summary, text, 2048);
+        SendMessageW(summary, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text));
         Print(L"setup-driver: summary:" + std::wstring(text));
         PressSheetButton(sheet, kFinish);
         pagesDone = true;

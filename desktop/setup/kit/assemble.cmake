@@ -2,16 +2,21 @@
 #
 #   KIT_DIR/setup.ini, readme.txt, pverdo.cab, setup.exe (when built)
 #   KIT_DIR/Pocket/            the platform folder of the handheld (Pocket PC, ARM):
-#     install.ini / .reg       the main files: the programs and libraries MAIN_FILES names and
-#                              the data files of BIN_DIR
+#     install.ini / .reg       the main files: the programs and libraries MAIN_FILES names, the
+#                              data files of BIN_DIR and OUTSIDE_MAIN_FILES (libraries of the
+#                              install folder that are not the suite's)
+#     RUNTIME_FILES            the runtime libraries the installation copies into \Windows (no
+#                              list names them)
 #     install<XY>.ini / .reg   each direction whose data the build made (BIN_DIR/data/<XY>), its
 #                              files in the subfolder <XY>; the extra dictionaries' files empty
 #     installHelp.ini / .reg   the help page
 #
 # Variables: BIN_DIR, KIT_DIR, SOURCE_DIR (this folder), DIRECTION_REGISTRY_DIR (the directions'
 # registry files), MAIN_REGISTRY (the modules' lines of the main files' registry file, a list
+# separated by "|"), RUNTIME_FILES (full paths, separated by "|"), OUTSIDE_MAIN_FILES (full paths,
 # separated by "|"), MAIN_FILES (a file naming the main programs and libraries, one a line), PAIR (the letters "setup.ini" names), SETUP_EXE (optional), CODES_FILE (where
-# the direction codes of the kit are written, separated by blanks).
+# the direction codes of the kit are written, separated by blanks), REGISTRY_DIGEST (a digest of
+# the kit's registry files and the codes, the file written only when the digest changes).
 # Built files are hard links where the file system allows, so the kit costs no copies of the data;
 # the kit's own sources are copied.
 
@@ -39,9 +44,20 @@ endfunction()
 file(STRINGS ${MAIN_FILES} main)
 file(GLOB data RELATIVE ${BIN_DIR} ${BIN_DIR}/*.dat)
 list(APPEND main ${data})
-list(SORT main)
 foreach(name IN LISTS main)
     kit_file(${BIN_DIR}/${name} ${platform}/${name})
+endforeach()
+string(REPLACE "|" ";" outside_main "${OUTSIDE_MAIN_FILES}")
+foreach(path IN LISTS outside_main)
+    get_filename_component(name ${path} NAME)
+    kit_file(${path} ${platform}/${name})
+    list(APPEND main ${name})
+endforeach()
+list(SORT main)
+string(REPLACE "|" ";" runtime "${RUNTIME_FILES}")
+foreach(path IN LISTS runtime)
+    get_filename_component(name ${path} NAME)
+    kit_file(${path} ${platform}/${name})
 endforeach()
 kit_lines(${platform}/install.ini ${main})
 string(REPLACE "|" ";" pieces "${MAIN_REGISTRY}")
@@ -102,3 +118,24 @@ endif()
 
 string(REPLACE ";" " " directions "${directions}")
 file(WRITE ${CODES_FILE} "${directions}")
+
+# The digest of what kitreg reads, rewritten only when it differs, so that the file's time says
+# when the device's registry data must be made again.
+if(REGISTRY_DIGEST)
+    file(GLOB registry_files ${platform}/*.reg)
+    list(SORT registry_files)
+    set(digest_input "${directions}\n")
+    foreach(path IN LISTS registry_files)
+        file(SHA256 ${path} one)
+        get_filename_component(name ${path} NAME)
+        string(APPEND digest_input "${name} ${one}\n")
+    endforeach()
+    string(SHA256 digest "${digest_input}")
+    set(previous "")
+    if(EXISTS ${REGISTRY_DIGEST})
+        file(READ ${REGISTRY_DIGEST} previous)
+    endif()
+    if(NOT previous STREQUAL digest)
+        file(WRITE ${REGISTRY_DIGEST} "${digest}")
+    endif()
+endif()

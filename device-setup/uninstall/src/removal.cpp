@@ -11,6 +11,8 @@
 #include "device/shell.h"
 #include "engine/direction_folder.h"
 #include "engine/direction_order.h"
+#include "pagepick/pagepick.h"
+#include "shellpick/shellpick.h"
 #include "programs.h"
 #include "setup_info.h"
 
@@ -175,6 +177,10 @@ void RunFullRemoval(const CString& installDir) {
     // The suite's own key only: the maker's other products keep theirs.
     DevRegDeleteKeyW(HKEY_CURRENT_USER, kSuiteKey);
     DevRegDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
+    // The extensions' classes are the suite's own: their unregistration keeps the class keys, the
+    // full removal takes them.
+    for (const wchar_t* classId : {shellpick::kClassIdText, pagepick::kClassIdText})
+        DevRegDeleteKeyW(HKEY_CLASSES_ROOT, CString(L"CLSID\\") + classId);
 }
 
 const std::vector<std::wstring>& SuitePrograms() {

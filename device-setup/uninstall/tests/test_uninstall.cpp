@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "device/shell.h"
+#include "pagepick/pagepick.h"
+#include "shellpick/shellpick.h"
 #include "programs.h"
 #include "removal.h"
 #include "sandbox.h"
@@ -427,6 +429,9 @@ protected:
                                                     L"\\Windows\\AppMgr\\VERDO Mobile.dll",
                                                     L"\\Windows\\VERDO Mobile 7.0.unload"};
     KeptFiles deviceFiles{DeviceSuiteFiles()};
+    const std::vector<std::wstring> classKeys = {std::wstring(L"CLSID\\") + shellpick::kClassIdText,
+                                                 std::wstring(L"CLSID\\") + pagepick::kClassIdText};
+    KeptKey shellpickClass{HKEY_CLASSES_ROOT, classKeys[0]}, pagepickClass{HKEY_CLASSES_ROOT, classKeys[1]};
     void TearDown() override {
         for (const std::wstring& f : windowsFiles) DeleteFileW(f.c_str());
         for (const wchar_t* f : {L"\\Windows\\glottacore.dll", L"\\Windows\\uninstall-test-own.txt"}) DeleteFileW(f);
@@ -450,6 +455,11 @@ TEST_F(UninstallFullRemoval, RemovesTheSuitesFilesShortcutsAndKeysAndNothingElse
     MakeKey(HKEY_CURRENT_USER, L"Software\\Korvalen\\Other Product");
     MakeKey(HKEY_LOCAL_MACHINE, L"Security\\AppInstall\\VERDO Mobile 7.0");
     MakeKey(HKEY_LOCAL_MACHINE, L"Software\\Apps\\VERDO Mobile 7.0");
+    // The extensions' classes as their unregistration leaves them, and another program's class.
+    for (const std::wstring& key : classKeys) MakeKey(HKEY_CLASSES_ROOT, key);
+    const std::wstring otherClass = L"CLSID\\{6F1C0A52-93B4-4E7D-8C2B-5A0D3E9F7B11}";
+    KeptKey keptOtherClass{HKEY_CLASSES_ROOT, otherClass};
+    MakeKey(HKEY_CLASSES_ROOT, otherClass);
 
     RunFullRemoval((kInstall + L"\\").c_str());
 
@@ -467,6 +477,9 @@ TEST_F(UninstallFullRemoval, RemovesTheSuitesFilesShortcutsAndKeysAndNothingElse
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, L"Software\\Korvalen\\Other Product"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, L"Security\\AppInstall\\VERDO Mobile 7.0"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Apps\\VERDO Mobile 7.0"));
+    for (const std::wstring& key : classKeys) EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << uiauto::Narrow(key);
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, otherClass)) << "another program's class";
+    RegDeleteKeyW(HKEY_CLASSES_ROOT, otherClass.c_str());
 
     DeleteFileW(Full(kInstall + L"\\mine.txt").c_str());
     RunFullRemoval((kInstall + L"\\").c_str());

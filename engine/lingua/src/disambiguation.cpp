@@ -56,7 +56,8 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         }
     } else if (prev) {
         const auto& c = prev->cls;
-        if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
+        if (c == L"drop" && HasTag(prev->features, L"neg")) wanted = L"v";  // "ne marche pas"
+        else if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
         else if (c == L"pron" || c == L"to" || c == L"modal" || c == L"will" || c == L"aux" || c == L"neg") wanted = L"v";
         else if (c == L"be") {
             bool progressive = std::any_of(readings[w].begin(), readings[w].end(),
@@ -75,8 +76,11 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
 bool Engine::OrderPossible(const Sentence& s, size_t w) const {
     const auto& words = s.words;
     // An imperative opens its sentence with no subject after it ("Fermez la porte", not
-    // "Aimez-vous le café ?").
+    // "Aimez-vous le café ?"), past a particle that has no word of its own ("N'oubliez pas").
     bool orderPossible = w == 0;
+    if (w == 1)
+        if (auto before = Rule(L"closed", s.folded[0]))
+            orderPossible = Split(Split(*before, kRecord)[0], kField)[0] == L"drop";
     if (orderPossible && w + 1 < words.size())
         if (auto next = Rule(L"closed", s.folded[w + 1])) {
             auto f = Split(Split(*next, kRecord)[0], kField);

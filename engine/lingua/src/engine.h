@@ -114,6 +114,9 @@ private:
     std::wstring NounSubject(const Unit& noun) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
+    void MarkPoliteOrders(Sentence& s) const;
+    void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;
+    bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;
     std::wstring GroupKey(const std::vector<Unit>& units, size_t first, const Unit& noun) const;

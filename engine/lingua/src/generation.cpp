@@ -239,13 +239,7 @@ void Engine::SupplyCopula(Sentence& s) const {
         Unit* before = nullptr;  // the unit the copula follows
         bool question = subject > first && units[first].cls == L"fixed" && units[first].out.find(L' ') == std::wstring::npos &&
                         !hasReading(units[first], L"prep") && !hasReading(units[first], L"conj");
-        if (question) {
-            // Only a question opens with what it asks: a question mark ends the clause.
-            size_t next = end + 1 < units.size() ? units[end + 1].first : s.to;
-            question = std::any_of(s.tokens.begin() + std::ptrdiff_t(units[end].last + 1), s.tokens.begin() + std::ptrdiff_t(next),
-                                   [](const Token& t) { return t.kind == Token::Punct && t.text == L"?"; });
-        }
-        if (question) {
+        if (question && AsksAQuestion(s, end)) {  // only a question opens with what it asks
             if (!units[first].out.empty()) units[first].out += L" " + std::wstring(*copula);
             continue;
         }
@@ -270,14 +264,30 @@ void Engine::SupplyCopula(Sentence& s) const {
 // English says "not" with an auxiliary: "не понял" did not understand, "не работает" does not
 // work, "не может" cannot (the rules' "negative" lines: the verb's own negative, else do's, in the
 // present or the past).
+// A language that says it around the verb ("negative:around" ne, pas) puts the first word before
+// the finite verb, elided before a vowel, and the second after it: je ne peux pas, il n'a pas lu.
 void Engine::SupportNegation(std::vector<Unit>& units) const {
-    if (!Rule(L"negative", L"do")) return;
+    auto around = Rule(L"negative", L"around");
+    if (!around && !Rule(L"negative", L"do")) return;
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         Unit& negation = units[u];
         Unit& verb = units[u + 1];
-        if (negation.cls != L"neg" || verb.pos != L"v" || verb.infinitive || verb.out.empty() || verb.lemma.find(L' ') != std::wstring::npos)
-            continue;
         const auto& f = verb.features;
+        if (negation.cls != L"neg" || verb.pos != L"v" || verb.infinitive || HasTag(f, L"inf") || verb.out.empty() ||
+            verb.lemma.find(L' ') != std::wstring::npos)
+            continue;
+        if (around) {
+            auto words = Split(*around, kField);
+            if (words.size() < 2) continue;
+            std::wstring before(words[0]), after(words[1]);
+            size_t space = verb.out.find(L' ');
+            std::wstring head = verb.out.substr(0, space), rest = space == std::wstring::npos ? L"" : verb.out.substr(space);
+            auto elision = Rule(L"elision", L"before");
+            bool elided = elision && !head.empty() && !before.empty() && elision->find(ToLower(head[0])) != std::wstring_view::npos;
+            verb.out = (elided ? before.substr(0, before.size() - 1) + L"'" : before + L" ") + head + L" " + after + rest;
+            negation.out.clear();
+            continue;
+        }
         if (verb.out.starts_with(L"will ")) {  // a perfective's future: will not
             verb.out.insert(5, negation.out + L" ");
             negation.out.clear();
@@ -469,7 +479,8 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
     const std::wstring& f = unit.features;
     if (unit.pos == L"n")
         return HasTag(f, L"pl") || !unit.countNumber.empty() ? form(L"plural", word).value_or(word) : word;
-    if (unit.pos != L"v" || unit.infinitive) return word;
+    // A Russian infinitive ("хочу читать") is the target's.
+    if (unit.pos != L"v" || unit.infinitive || HasTag(f, L"inf")) return word;
     if (unit.imperative || HasTag(f, L"imp")) return form(L"imp", word).value_or(word);
     const std::wstring& s = clause.subject;
     std::wstring person = HasTag(f, L"p1") ? L"p1" : HasTag(f, L"p2") ? L"p2" : HasTag(f, L"p3") ? L"p3"
@@ -478,7 +489,16 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
     std::wstring agreement = person + L"." + number;
     if (HasTag(f, L"past") || clause.past) {
         auto participle = form(L"pp", word);
-        if (auto auxiliary = Rule(L"perfect", L"past"); auxiliary && participle)
+        // A verb with an auxiliary of its own ("perfect:aller" être) agrees its participle with the
+        // subject, in the gender and number the Russian past carries (ушла: partie), else the subject's.
+        auto own = Rule(L"perfect", FoldKey(word));
+        if (own) {
+            bool feminine = HasTag(f, L"f") || (!HasTag(f, L"m") && HasTag(s, L"f"));
+            bool plural = HasTag(f, L"pl") || (!HasTag(f, L"sg") && HasTag(s, L"pl"));
+            std::wstring kind = std::wstring(L"pp") + (feminine ? L".f" : L"") + (plural ? L".pl" : L"");
+            if (auto agreeing = form(kind, word)) participle = agreeing;
+        }
+        if (auto auxiliary = own ? own : Rule(L"perfect", L"past"); auxiliary && participle)
             if (auto present = form(L"pres." + agreement, *auxiliary)) return *present + L" " + *participle;
         return form(L"past." + agreement, word).value_or(participle.value_or(word));
     }

@@ -103,7 +103,10 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 // A word of two closed classes ("sein": be, or his) is the determiner before a
                 // word that can be a noun or an adjective, the other class elsewhere.
                 auto records = Split(*rule, kRecord);
+                // Punctuation between ends the group ("First, open the lid").
                 bool beforeNoun = w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
+                                  std::none_of(tokens.begin() + std::ptrdiff_t(words[w] + 1), tokens.begin() + std::ptrdiff_t(words[w + 1]),
+                                               [](const Token& t) { return t.kind == Token::Punct; }) &&
                                   std::any_of(readings[w + 1].begin(), readings[w + 1].end(),
                                               [](const Analysis& a) { return a.pos == L"n" || a.pos == L"adj"; });
                 auto determiner = [](std::wstring_view record) {

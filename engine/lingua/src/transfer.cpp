@@ -19,7 +19,8 @@ void Engine::Transfer(Sentence& s) const {
                              std::any_of(tokens.begin() + std::ptrdiff_t(units[u].last + 1), tokens.begin() + std::ptrdiff_t(next),
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
-    if (source_ == Language::German) CloseVerbBrackets(units);
+    if (source_ == Language::German) CloseVerbBrackets(units), MarkPoliteOrders(s);
+    if (source_ == Language::French) NegateVerbsBeforeTheirNegation(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
     // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
@@ -115,6 +116,49 @@ void Engine::PutAdjectivesBeforeNouns(std::vector<Unit>& units) const {
     }
 }
 
+// French says "not" after the finite verb ("ne marche pas", "n'ai pas lu"); Russian puts не before
+// the verb: the verb itself, or the participle or infinitive an auxiliary or modal governs.
+void Engine::NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const {
+    for (size_t u = 1; u < units.size(); ++u) {
+        if (units[u].cls != L"neg") continue;
+        Unit& before = units[u - 1];
+        Unit* negated = nullptr;
+        if (before.pos == L"v" || before.cls == L"modal") negated = &before;
+        else if ((before.cls == L"have" || before.cls == L"be") && u + 1 < units.size() && units[u + 1].pos == L"v") negated = &units[u + 1];
+        if (!negated) continue;
+        negated->negated = true;
+        units[u].lemma.clear();
+    }
+}
+
+// Whether the clause that ends with this unit is a question: a question mark follows it.
+bool Engine::AsksAQuestion(const Sentence& s, size_t lastUnit) const {
+    const auto& units = s.units;
+    size_t next = lastUnit + 1 < units.size() ? units[lastUnit + 1].first : s.to;
+    return std::any_of(s.tokens.begin() + std::ptrdiff_t(units[lastUnit].last + 1), s.tokens.begin() + std::ptrdiff_t(next),
+                       [](const Token& t) { return t.kind == Token::Punct && t.text == L"?"; });
+}
+
+// A German clause that opens with its verb and the polite "Sie" after it, and asks nothing, is an
+// order ("Prüfen Sie den Druck", "Bitte schließen Sie die Tür"): the verb is the imperative, the
+// pronoun has no word of its own (проверьте давление).
+void Engine::MarkPoliteOrders(Sentence& s) const {
+    auto& units = s.units;
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t verb = start;
+        // A word of politeness may come first ("Bitte").
+        if (verb < end && units[verb].cls == L"fixed" && units[verb + 1].pos == L"v") ++verb;
+        start = end + 1;
+        if (verb + 1 > end || units[verb].pos != L"v" || HasTag(units[verb].features, L"past")) continue;
+        Unit& pronoun = units[verb + 1];
+        if (!(pronoun.cls == L"pron" && pronoun.source == L"Sie") || AsksAQuestion(s, end)) continue;
+        units[verb].imperative = true;
+        pronoun.lemma.clear();
+    }
+}
+
 // German puts the rest of a verb at the end of its clause: a separable particle ("kommt ... an" is
 // ankommen), the participle after haben or sein ("hat ... verkauft": the past), the infinitive
 // after a modal or werden ("kann ... finden").
@@ -141,6 +185,16 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                 last.features = L"past";
             } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"must" || verb.cls == L"will")) {
                 last.infinitive = true;
+            }
+            // "nicht" after the finite verb negates the verb (Russian puts не before it): the
+            // finite verb or modal itself, or the participle a perfect closes with.
+            for (size_t k = finite + 1; k <= end; ++k) {
+                if (units[k].cls != L"neg") continue;
+                Unit* negated = verb.pos == L"v" || verb.cls == L"modal" ? &verb
+                                : verb.perfect && last.pos == L"v"        ? &last
+                                                                          : nullptr;
+                if (negated) negated->negated = true, units[k].lemma.clear();
+                break;
             }
         }
         start = end + 1;

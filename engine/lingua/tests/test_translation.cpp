@@ -98,6 +98,9 @@ TEST(TranslationTest, AgreesAndInflects) {
         {L"ER", L"We saw an old man.", "видели старого человека"},
         {L"ER", L"They were in the big house.", "в большом доме"},
         {L"ER", L"She went home.", "шла"},
+        // An ordinal agrees like an adjective with the noun it counts.
+        {L"ER", L"On the fifth day he came.", "пятом"},
+        {L"ER", L"I live on the second floor.", "втором"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
@@ -221,8 +224,9 @@ TEST(TranslationTest, VerbsAfterTheirSubjectAreVerbs) {
 
 // A Russian present clause without a verb gets the target's "be" in its subject's person and
 // number ("Он врач": he is); one with a verb gets none. English says "not" with an auxiliary: do's
-// in the verb's tense and person, or the verb's own ("cannot").
-TEST(TranslationTest, RussianVerblessClausesAndNegationInTheTarget) {
+// in the verb's tense and person, or the verb's own ("cannot"); French around the verb. A Russian
+// infinitive is the target's.
+TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
     const struct {
         const wchar_t* prefix;
         const wchar_t* source;
@@ -240,6 +244,13 @@ TEST(TranslationTest, RussianVerblessClausesAndNegationInTheTarget) {
         {L"RE", L"Она не читает.", "does not read", "not reads"},
         {L"RE", L"Я не мог найти ключи.", "could not", "caned"},
         {L"RE", L"Не забудьте зонт.", "Do not forget", "Not forget"},
+        // French says it around the finite verb, ne elided before a vowel; a modal is conjugated
+        // and the Russian infinitive after it stays one.
+        {L"RF", L"Я не знаю.", "ne sais pas", "ne pas sais"},
+        {L"RF", L"Я не читал книгу.", "n'ai pas lu", "ne pas ai"},
+        {L"RF", L"Я не могу найти ключи.", "ne peux pas trouver", "pouvoir"},
+        {L"RF", L"Вы можете изменить меню.", "pouvez changer", "changez"},
+        {L"RG", L"Я хочу читать.", "will lesen", "lese."},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
@@ -273,13 +284,54 @@ TEST(TranslationTest, GermanPoliteYouModalsAndPossessives) {
         const char* part;
         const char* absent;
     } cases[] = {
-        {L"Vergessen Sie Ihren Regenschirm nicht.", "вы ваш", "они"},
+        {L"Vergessen Sie Ihren Regenschirm nicht.", "ваш", "они"},
         {L"Können Sie mir helfen?", "вы", "они"},
         {L"Die Kinder wollen draußen spielen.", "хотят", "шерст"},
         {L"In der Nähe unseres Hauses", "наш", "unseres"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// German: a clause opening with its verb and the polite "Sie" that asks nothing is an order (the
+// imperative, no pronoun); "nicht" after the finite verb negates it (не before the verb, the
+// modal or a perfect's participle), elsewhere it stays where it is.
+TEST(TranslationTest, GermanPoliteOrdersAndNegation) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Bitte schließen Sie die Tür.", "Пожалуйста закрывайте дверь", " вы "},
+        {L"Vergessen Sie Ihren Regenschirm nicht.", "Не забывайте", "зонт не"},
+        {L"Können Sie mir helfen?", "Можете вы", "Можете мне"},
+        {L"Ich kann meine Schlüssel nicht finden.", "не могу", "ключ не"},
+        {L"Er hat den Brief nicht gelesen.", "не читал", "читал не"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// French says "not" after the finite verb (ne ... pas): Russian не goes before the verb, or before
+// the participle a perfect closes with; a verb follows "ne", and an imperative may open past it.
+TEST(TranslationTest, FrenchNegationGoesBeforeTheVerb) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"L'imprimante ne marche pas.", "не идёт", "марш"},
+        {L"N'oubliez pas votre parapluie.", "Не забывайте", "забывает не"},
+        {L"Je n'ai pas lu le livre.", "не читал", "читал не"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"FR", c.source);
         EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
         EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
     }
@@ -297,6 +349,9 @@ TEST(TranslationTest, RussianVerbsAndCountedNounsAgreeInTheTarget) {
         {L"RF", L"Она читает газету.", "Elle lit"},
         {L"RF", L"Мы работаем дома.", "travaillons"},
         {L"RF", L"Я купил хлеб.", "ai "},
+        // A verb of motion makes its past with être, the participle agreeing with the subject.
+        {L"RF", L"Она пришла домой.", "est arrivée"},
+        {L"RF", L"Мы приехали вчера.", "sommes venus"},
         {L"RG", L"Она читает газету.", "liest"},
         {L"RG", L"Мой отец работает в больнице.", "arbeitet"},
         {L"RG", L"Я работаю дома.", "arbeite"},

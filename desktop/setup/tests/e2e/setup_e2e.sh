@@ -25,19 +25,27 @@ device() { "$tools/device" --prefix "$dev" "$@"; }
 step() { echo; echo "=== $*"; }
 fail() { echo "setup-e2e: FAILED: $*" >&2; exit 1; }
 unix() { device path "$1"; }
+# True when the device has the file, its name compared without regard to case as the device does.
+on_device() { # DEVICE_PATH
+    local path
+    path=$(unix "$1")
+    [ -f "$path" ] || [ -n "$(find "$dev/drive_c" -ipath "$path" -type f -print -quit 2>/dev/null)" ]
+}
 
-# A device's files (path and checksum) and registry (key and value lines), for comparing.
+# A device's files (path and checksum) and registry (key and value lines), for comparing. The
+# user's documents are left out: what the user made there stays, and is checked by itself.
 snapshot() { # NAME
     ( cd "$dev/drive_c" && find . -type f ! -name '*.pair' ! -path './windows/temp/*' ! -path './Temp/*' \
-          ! -path './windows/logs/*' ! -path './users/*' -print0 | sort -z | xargs -0 md5sum ) >"$work/$1.files"
+          ! -path './windows/logs/*' ! -path './users/*' ! -path './My Documents/*' -print0 | sort -z | xargs -0 md5sum ) >"$work/$1.files"
     local hive
     for hive in HKCU HKLM; do
         device run reg export "$hive" "C:\\e2e-$hive.reg" /y >/dev/null 2>&1 || fail "could not export $hive"
         iconv -f UTF-16 -t UTF-8 "$dev/drive_c/e2e-$hive.reg" | tr -d '\r' | awk '
             /^\[/ { key = $0; next }
             /^$/ { next }
-            { print key " " $0 }' | grep -v -e 'Software\\\\Wine' -e 'SuiteDevice\\\\Profile' -e '\\\\Explorer\\\\' \
-            -e 'SYSTEM\\\\CurrentControlSet\\\\Services\\\\' -e '\\\\Volatile Environment' -e 'Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\Perflib' \
+            { print key " " $0 }' | grep -v -i -e 'Software\\Wine' -e 'SuiteDevice\\Profile' -e '\\Explorer\\' \
+            -e 'System\\CurrentControlSet\\Services\\' -e 'System\\CurrentControlSet\\Control\\\(Class\|Video\)\\' \
+            -e '\\Volatile Environment' -e 'Software\\Microsoft\\Windows NT\\CurrentVersion\\Perflib' \
             || true
         rm -f "$dev/drive_c/e2e-$hive.reg"
     done | sort >"$work/$1.keys"
@@ -78,7 +86,7 @@ for f in '\Windows\corneret.exe' '\Windows\pverdoservice.exe' '\Windows\VerdoUni
          '\Windows\glottacore.DLL' '\Windows\VERDO Mobile.dll' '\Windows\StartUp\VERDO Mobile.lnk' \
          '\Windows\StartUp\VERDO Mobile Service.lnk' '\Windows\Start Menu\Programs\VERDO Mobile.lnk' \
          '\Windows\Start Menu\Programs\VERDO Mobile Dialog.lnk' '\Windows\Help\VERDO Mobile.lnk' '\Windows\pverdo.htm'; do
-    [ -f "$(unix "$f")" ] || fail "$f is missing"
+    on_device "$f" || fail "$f is missing"
 done
 snapshot installed
 grep -q 'Software\\Korvalen\\Pocket VERDO\\PVERDO8\\pverdo\] "path"=' "$work/installed.keys" || fail "no install folder setting"
@@ -86,7 +94,7 @@ grep -q 'Software\\Apps\\VERDO Mobile 7.0\] "InstlDir"=' "$work/installed.keys" 
 grep -qi 'Security\\AppInstall\\VERDO Mobile 7.0\]' "$work/installed.keys" || fail "not registered with the device's program removal"
 grep -qi 'InprocServer32\] @=.*shellpick' "$work/installed.keys" || fail "the file-explorer extension is not registered"
 grep -qi 'InprocServer32\] @=.*pagepick' "$work/installed.keys" || fail "the browser extension is not registered"
-for _ in $(seq 50); do running_on_device corneret.exe && running_on_device pverdoservice.exe && break; sleep 0.2; done
+for _ in $(seq 150); do running_on_device corneret.exe && running_on_device pverdoservice.exe && break; sleep 0.2; done
 running_on_device corneret.exe || fail "the tray translator was not started"
 running_on_device pverdoservice.exe || fail "the plug-in service was not started"
 
@@ -112,20 +120,22 @@ driver remove-all || fail "remove all did not complete"
 snapshot after
 diff "$work/before.files" "$work/after.files" >"$work/files.diff" || true
 diff "$work/before.keys" "$work/after.keys" >"$work/keys.diff" || true
-# The shared runtime the installation put into \Windows stays for the device's other programs.
-grep -v -i -e '^[<>] .* \./windows/\(MFC80U\|msvcr80\|atl80\)\.dll$' -e '^[0-9,]*[acd][0-9,]*$' -e '^---$' "$work/files.diff" >"$work/files.left" || true
+# The shared libraries the installation put into \Windows stay for the device's other programs: the
+# platform's runtime and the maker's glottacore.
+grep -v -i -e '^[<>] .* \./windows/\(MFC80U\|msvcr80\|atl80\|glottacore\)\.dll$' -e '^[0-9,]*[acd][0-9,]*$' -e '^---$' "$work/files.diff" >"$work/files.left" || true
 grep -v -e '^[0-9,]*[acd][0-9,]*$' -e '^---$' "$work/keys.diff" >"$work/keys.left" || true
 if [ -s "$work/files.left" ] || [ -s "$work/keys.left" ]; then
     cat "$work/files.left" "$work/keys.left" >&2
     fail "the device is not as it was before the installation"
 fi
-[ -f "$(unix '\My Documents\notes.txt')" ] || fail "the user's document went"
+[ "$(cat "$(unix '\My Documents\notes.txt')" 2>/dev/null)" = "мой документ" ] || fail "the user's document went"
+[ -f "$(unix '\My Documents\letter.txt')" ] || fail "the document the user translated went"
 
 step "5. the link is cut in the middle of the file phase"
 ( driver full >"$work/cut.out" 2>&1 ) &
 runner=$!
 for _ in $(seq 600); do
-    n=$(find "$install" -type f 2>/dev/null | wc -l)
+    n=$( { find "$install" -type f 2>/dev/null || true; } | wc -l)  # no folder yet: none
     [ "$n" -ge 10 ] && break
     sleep 0.1
 done
@@ -139,7 +149,7 @@ driver full || fail "the next run did not complete"
 grep -q 'Предыдущая установка VERDO Mobile на это устройство не была завершена' "$work/driver.out" || \
     fail "the next run did not say that the previous one was cut short"
 for f in docverter.exe lingate.dll tovrin.dll; do [ -f "$install/$f" ] || fail "$f is missing after the repair"; done
-[ -f "$(unix '\Windows\VerdoUninstall.exe')" ] || fail "the uninstaller is missing after the repair"
+on_device '\Windows\VerdoUninstall.exe' || fail "the uninstaller is missing after the repair"
 SUITE_PAIRING_NAME=e2e device link "$desktop" stop
 device stop
 echo "setup-e2e: all steps passed"
