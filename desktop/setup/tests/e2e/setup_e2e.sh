@@ -64,6 +64,9 @@ driver() { # ARGUMENTS...: the setup driver in the desktop with the device cradl
         | tr -d '\r' | tee "$work/driver.out"
 }
 
+# However the run ends, the device's link agent and the device itself stop with it.
+trap 'SUITE_PAIRING_NAME=e2e device link "$desktop" stop || true; device stop || true' EXIT
+
 step "a new device, and what it holds before the suite"
 rm -rf "$dev"
 device init
