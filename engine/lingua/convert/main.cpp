@@ -788,9 +788,9 @@ int TaggerModel(const std::wstring& wordsOut, const std::wstring& classesOut, co
     // the engine reads once into a table of its own and lets go.
     DataWriter wordWriter, classWriter;
     std::map<std::wstring, int> unseen;  // words seen once stand for the words never seen
-    // A word seen only twice tells the engine little more than its analysis does: it is left out,
-    // which keeps the file the engine holds while translating small.
-    constexpr int kFewestSightings = 3;
+    // A word seen only two or three times tells the engine little more than its analysis does: it
+    // is left out, which keeps the file the engine holds while translating small.
+    constexpr int kFewestSightings = 4;
     for (auto& [word, tags] : words) {
         int total = sum(tags);
         if (total == 1) ++unseen[tags.begin()->first];

@@ -1,6 +1,7 @@
 #include "classlib/filedialog.h"
 
 #include "classlib/window.h"
+#include "device/system.h"
 
 CLASSLIB_WIDTH_BEGIN
 
@@ -19,6 +20,21 @@ bool AnswerFromEnvironment(CString& path, INT_PTR& result) {
     path.ReleaseBuffer();
     result = path.CompareNoCase(_T("cancel")) == 0 ? IDCANCEL : IDOK;
     return true;
+}
+
+// The platform's dialog, from its library at the moment one is shown rather than at the program's
+// start: loading that library brings the printing stack with it (under Wine most of a second
+// each time a program starts), and most runs of a program never show a file dialog.
+BOOL ShowPlatformDialog(OPENFILENAME& ofn, bool open) {
+    static const HMODULE library = LoadLibraryW(L"comdlg32.dll");
+    if (!library) return FALSE;
+#ifdef UNICODE
+    const char* name = open ? "GetOpenFileNameW" : "GetSaveFileNameW";
+#else
+    const char* name = open ? "GetOpenFileNameA" : "GetSaveFileNameA";
+#endif
+    auto show = ExportAs<BOOL(WINAPI*)(OPENFILENAME*)>(GetProcAddress(library, name));
+    return show && show(&ofn);
 }
 
 }  // namespace
@@ -52,8 +68,7 @@ INT_PTR CFileDialog::DoModal() {
     INT_PTR result;
     bool answered = Answer() ? (result = Answer()(m_ofn, m_open, path), true) : AnswerFromEnvironment(path, result);
     if (!answered) {
-        BOOL chosen = m_open ? GetOpenFileName(&m_ofn) : GetSaveFileName(&m_ofn);
-        return chosen ? IDOK : IDCANCEL;
+        return ShowPlatformDialog(m_ofn, m_open) ? IDOK : IDCANCEL;
     }
     if (result != IDOK) return IDCANCEL;
     int name = path.ReverseFind(_T('\\')) + 1;
