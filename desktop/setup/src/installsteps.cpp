@@ -171,13 +171,7 @@ void CreateShortcutsAndRuntime(const ComponentTable& table, const char* platform
     MakeShortcut(programs + L"\\VERDO Mobile Dialog.lnk", dialog);
     MakeShortcut(programs + L"\\VERDO Mobile.lnk", tray);
 
-    struct Library {
-        const char* name;
-        bool shared;  // the platform's runtime, which other programs of the device use too
-    };
-    static const Library runtime[] = {
-        {"MFC80U.DLL", true}, {"msvcr80.dll", true}, {"glottacore.DLL", false}, {"atl80.DLL", true}, {"shellpick.DLL", false}};
-    for (const Library& library : runtime) {
+    for (const RuntimeLibrary& library : kRuntimeLibraries) {
         // A shared runtime library the device has already may be newer than the kit's: it stays.
         if (library.shared && DeviceHasFile(CStringA("\\Windows\\") + library.name)) continue;
         CopyFileToDevice((CStringA(platformFolder) + library.name).GetString(), "\\Windows", library.name);

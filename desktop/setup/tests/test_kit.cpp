@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <setup/components.h>
 #include <setup/device.h>
+#include <setup/installsteps.h>
 #include <setup/regfile.h>
 #include <synclink/rapi.h>
 #include <testsupport/modal_responder.h>
@@ -43,6 +44,19 @@ TEST(Kit, EveryListedFileIsThere) {
         EXPECT_EQ(table.entries[kComponentExtraYX].size, 0);
     }
     EXPECT_TRUE(responder.Seen().empty());
+}
+
+// What the run takes from the kit beside the lists: the runtime libraries of a fresh installation,
+// and the mail extension the device's uninstaller registers from the install folder on 5.x (a
+// missing one stops its registration on a failure box nobody at the desktop sees).
+TEST(Kit, HoldsTheRuntimeLibrariesAndTheMailExtension) {
+    for (const RuntimeLibrary& library : kRuntimeLibraries)
+        EXPECT_NE(GetFileAttributesA(CStringA(kPlatformFolder) + library.name), INVALID_FILE_ATTRIBUTES) << library.name;
+    std::vector<CStringA> lines;
+    ASSERT_TRUE(ReadKitFileLines(CStringA(kPlatformFolder) + ComponentListFileName(kComponentMain, "ER"), lines));
+    bool listed = false;
+    for (const CStringA& line : lines) listed = listed || ListLineFileName(line).CompareNoCase("VerdoOutlook5.dll") == 0;
+    EXPECT_TRUE(listed) << "the main files name the mail extension";
 }
 
 TEST(Kit, EveryRegistryLineNamesAValue) {

@@ -21,17 +21,21 @@ std::wstring DictionaryPos(std::wstring_view tag) {
 }  // namespace
 
 void Engine::AnalyseWords(Sentence& s) const {
+    s.words.reserve(s.to - s.from);
     for (size_t i = s.from; i < s.to; ++i)
         if (s.tokens[i].kind == Token::Word) s.words.push_back(i);
+    s.folded.resize(s.words.size());
     s.readings.resize(s.words.size());
-    for (size_t w = 0; w < s.words.size(); ++w) s.readings[w] = Analyse(s.tokens[s.words[w]].text);
+    for (size_t w = 0; w < s.words.size(); ++w) {
+        s.folded[w] = FoldKey(s.tokens[s.words[w]].text);
+        s.readings[w] = Analyse(s.folded[w]);
+    }
 }
 
-std::vector<Analysis> Engine::Analyse(std::wstring_view word) const {
+Readings Engine::Analyse(std::wstring key) const {
     // The readings of a word depend on its folded form alone, and a text repeats its words: the
     // frequent ones are analysed once. The store is emptied when it is full.
     constexpr size_t kStored = 8192, kLongestStored = 32;
-    std::wstring key = FoldKey(word);
     bool store = key.size() <= kLongestStored;
     if (store) {
         std::lock_guard<std::mutex> lock(analysesLock_);
@@ -47,12 +51,15 @@ std::vector<Analysis> Engine::Analyse(std::wstring_view word) const {
             r.lemma = FoldKey(r.lemma);
         }
     }
+    auto analysed = std::make_shared<AnalysedWord>();
+    analysed->readings = std::move(readings);
+    Readings shared(std::move(analysed));
     if (store) {
         std::lock_guard<std::mutex> lock(analysesLock_);
         if (analyses_.size() >= kStored) analyses_.clear();
-        analyses_.emplace(std::move(key), readings);
+        analyses_.emplace(std::move(key), shared);
     }
-    return readings;
+    return shared;
 }
 
 }  // namespace lingua

@@ -13,13 +13,15 @@ namespace lingua {
 
 using namespace layout;
 
-// Eight bytes a step ("slicing by eight"): checking a direction's data at every load stays cheap.
-uint32_t Crc32(const void* data, size_t bytes) {
+namespace {
+
+// Eight bytes a step ("slicing by eight"), where the processor has no instruction for it.
+uint32_t Crc32cTable(const unsigned char* p, size_t bytes) {
     static const auto tables = [] {
         std::array<std::array<uint32_t, 256>, 8> t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0x82F63B78u ^ (c >> 1) : c >> 1;
             t[0][i] = c;
         }
         for (uint32_t i = 0; i < 256; ++i)
@@ -27,7 +29,6 @@ uint32_t Crc32(const void* data, size_t bytes) {
         return t;
     }();
     uint32_t crc = 0xFFFFFFFFu;
-    auto p = static_cast<const unsigned char*>(data);
     for (; bytes >= 8; bytes -= 8, p += 8) {
         uint32_t lo, hi;
         std::memcpy(&lo, p, 4);
@@ -38,6 +39,35 @@ uint32_t Crc32(const void* data, size_t bytes) {
     }
     for (; bytes > 0; --bytes, ++p) crc = tables[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
+}
+
+#if defined(__x86_64__)
+// The processor's own CRC-32C instruction, eight bytes at a time: a direction's 20 MB in a few
+// milliseconds, where the table takes a dozen or more.
+__attribute__((target("sse4.2"))) uint32_t Crc32cInstruction(const unsigned char* p, size_t bytes) {
+    uint64_t crc = 0xFFFFFFFFu;
+    for (; bytes >= 8; bytes -= 8, p += 8) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        crc = __builtin_ia32_crc32di(crc, v);
+    }
+    uint32_t c = uint32_t(crc);
+    for (; bytes > 0; --bytes, ++p) c = __builtin_ia32_crc32qi(c, *p);
+    return c ^ 0xFFFFFFFFu;
+}
+#endif
+
+}  // namespace
+
+uint32_t Crc32cPortable(const void* data, size_t bytes) { return Crc32cTable(static_cast<const unsigned char*>(data), bytes); }
+
+uint32_t Crc32c(const void* data, size_t bytes) {
+    auto p = static_cast<const unsigned char*>(data);
+#if defined(__x86_64__)
+    static const bool instruction = __builtin_cpu_supports("sse4.2");
+    if (instruction) return Crc32cInstruction(p, bytes);
+#endif
+    return Crc32cTable(p, bytes);
 }
 
 void DataWriter::Add(std::string_view table, std::wstring_view key, std::wstring_view value) {
@@ -83,7 +113,7 @@ bool DataWriter::Write(const std::wstring& path, std::string_view kind, std::wst
     header.version = kVersion;
     header.tableCount = uint32_t(tables_.size());
     header.payloadBytes = uint32_t(payload.size());
-    header.checksum = Crc32(payload.data(), payload.size());
+    header.checksum = Crc32c(payload.data(), payload.size());
     std::memcpy(header.kind, kind.data(), std::min<size_t>(4, kind.size()));
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

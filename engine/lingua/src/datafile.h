@@ -1,6 +1,6 @@
 // The engine's compiled data files. A file holds named tables; a table is a sorted list of
 // (key, value) texts in UTF-16, found by binary search. Layout, little-endian:
-//   header     "LNGD", version, table count, payload bytes, CRC-32 of the payload, kind (4 chars)
+//   header     "LNGD", version, table count, payload bytes, CRC-32C of the payload, kind (4 chars)
 //   directory  per table: name (8 chars), record count, key chars, value chars, payload offset
 //   tables     key offsets[count+1], value offsets[count+1] (uint32), key chars, value chars
 // A value holds records separated by kRecord, each of fields separated by kField.
@@ -82,6 +82,9 @@ private:
     std::map<std::string, std::map<std::wstring, std::wstring>> tables_;
 };
 
-uint32_t Crc32(const void* data, size_t bytes);
+// CRC-32C (the Castagnoli polynomial, as the x86 instruction computes it) of the bytes.
+uint32_t Crc32c(const void* data, size_t bytes);
+// The same without the processor's instruction (for the tests: both must agree).
+uint32_t Crc32cPortable(const void* data, size_t bytes);
 
 }  // namespace lingua

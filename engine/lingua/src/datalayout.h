@@ -9,7 +9,7 @@
 namespace lingua::layout {
 
 inline constexpr char kMagic[4] = {'L', 'N', 'G', 'D'};
-inline constexpr uint32_t kVersion = 1;
+inline constexpr uint32_t kVersion = 2;  // 2: the checksum is CRC-32C
 
 struct Header {
     char magic[4];

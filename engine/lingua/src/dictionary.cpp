@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "internal.h"
 #include "fields.h"
 #include "text.h"
@@ -6,7 +8,11 @@ namespace lingua {
 
 std::vector<Sense> ParseSenses(std::wstring_view value) {
     std::vector<Sense> senses;
-    for (auto rec : Split(value, kRecord)) {
+    senses.reserve(size_t(std::count(value.begin(), value.end(), kRecord)) + 1);
+    for (size_t start = 0; start <= value.size();) {
+        size_t end = std::min(value.find(kRecord, start), value.size());
+        std::wstring_view rec = value.substr(start, end - start);
+        start = end + 1;
         std::wstring_view f[3];
         if (SplitFirst(rec, kField, f, 3) == 3) senses.push_back({f[0], f[1], f[2]});
     }
@@ -22,16 +28,46 @@ bool Dictionary::Load(const std::wstring& path, std::wstring* error) {
 
 bool Dictionary::StartsPhrase(std::wstring_view word) const {
     std::call_once(phraseStartsMade_, [this] {
+        std::vector<std::wstring_view> starts;
         for (uint32_t i = 0; i < words_.Size(); ++i) {
             std::wstring_view key = words_.Key(i);
-            if (size_t space = key.find(L' '); space != std::wstring_view::npos) phraseStarts_.insert(key.substr(0, space));
+            if (size_t space = key.find(L' '); space != std::wstring_view::npos) starts.push_back(key.substr(0, space));
             // A key's words may also be joined as French writes them ("s'il vous plaît", "rendez-vous"):
             // the elided word with its apostrophe, or the word before a hyphen, starts it too.
             if (size_t join = key.find_first_of(L"'\u2019-"); join != std::wstring_view::npos && join > 0 && join < key.find(L' '))
-                phraseStarts_.insert(key.substr(0, key[join] == L'-' ? join : join + 1));
+                starts.push_back(key.substr(0, key[join] == L'-' ? join : join + 1));
         }
+        phraseStarts_.Build(starts);
     });
-    return phraseStarts_.count(word) != 0;
+    return phraseStarts_.Contains(word);
+}
+
+uint32_t WordSet::Hash(std::wstring_view word) {
+    uint32_t h = 2166136261u;
+    for (wchar_t c : word) h = (h ^ uint32_t(c)) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+void WordSet::Build(const std::vector<std::wstring_view>& words) {
+    size_t size = 16;
+    while (size < 2 * words.size()) size <<= 1;
+    slots_.assign(size, Slot{});
+    for (auto word : words) {
+        uint32_t h = Hash(word);
+        size_t i = h & (size - 1);
+        for (; slots_[i].text; i = (i + 1) & (size - 1))
+            if (slots_[i].hash == h && std::wstring_view(slots_[i].text, slots_[i].length) == word) break;
+        slots_[i] = {word.data(), uint32_t(word.size()), h};
+    }
+}
+
+bool WordSet::Contains(std::wstring_view word) const {
+    if (slots_.empty()) return false;
+    uint32_t h = Hash(word);
+    size_t mask = slots_.size() - 1;
+    for (size_t i = h & mask; slots_[i].text; i = (i + 1) & mask)
+        if (slots_[i].hash == h && std::wstring_view(slots_[i].text, slots_[i].length) == word) return true;
+    return false;
 }
 
 std::vector<Sense> Dictionary::Lookup(std::wstring_view key) const {

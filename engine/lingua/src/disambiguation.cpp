@@ -11,22 +11,24 @@ namespace lingua {
 void Engine::TagWords(Sentence& s) const {
     s.posTags.assign(s.words.size(), {});
     if (!tagger_.Loaded()) return;
-    std::vector<std::wstring_view> surfaces(s.words.size());
-    std::vector<std::vector<std::wstring>> options(s.words.size());
-    for (size_t w = 0; w < s.words.size(); ++w) {
-        surfaces[w] = s.tokens[s.words[w]].text;
-        for (const auto& a : s.readings[w]) {
-            std::wstring reading = a.features.empty() ? a.pos : a.pos + L"." + a.features;
-            if (std::find(options[w].begin(), options[w].end(), reading) == options[w].end()) options[w].push_back(std::move(reading));
-        }
-    }
-    s.posTags = tagger_.Tag(surfaces, options);
+    // What the model says of a word depends on the word and its readings alone: it is worked out
+    // once for each word of the store of analysed words.
+    std::vector<const Tagger::WordClasses*> classes(s.words.size());
+    for (size_t w = 0; w < s.words.size(); ++w)
+        classes[w] = &s.readings[w].Classes([&] {
+            std::vector<std::wstring> options;
+            for (const auto& a : s.readings[w]) {
+                std::wstring reading = a.features.empty() ? a.pos : a.pos + L"." + a.features;
+                if (std::find(options.begin(), options.end(), reading) == options.end()) options.push_back(std::move(reading));
+            }
+            return tagger_.Classes(s.folded[w], options);
+        });
+    s.posTags = tagger_.Tag(classes);
 }
 
 // The reading the context asks for: a noun after a determiner or preposition, a verb after a
 // subject pronoun, "to", a modal or an auxiliary (the model's tag where the direction has one).
 std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
-    const auto& tokens = s.tokens;
     const auto& words = s.words;
     const auto& readings = s.readings;
     const auto& units = s.units;
@@ -40,7 +42,7 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         if (w == 0 && std::any_of(readings[w].begin(), readings[w].end(),
                                   [](const Analysis& a) { return a.pos == L"v" && a.features.empty(); })) {
             for (size_t k = 1; k <= 2 && k < words.size(); ++k) {
-                auto rule = Rule(L"closed", FoldKey(tokens[words[k]].text));
+                auto rule = Rule(L"closed", s.folded[k]);
                 // "Snow fell", "Water boils": a finite verb after it is the sentence's verb.
                 bool finite = std::any_of(readings[k].begin(), readings[k].end(), [](const Analysis& a) {
                     return a.pos == L"v" && (HasTag(a.features, L"past") || HasTag(a.features, L"3sg"));
@@ -64,7 +66,7 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         }
     }
     // "the old town": a word that can be an adjective before a possible noun is one.
-    if (!tagger_.Loaded() && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", FoldKey(tokens[words[w + 1]].text)) &&
+    if (!tagger_.Loaded() && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
         std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&
         std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }))
         wanted = L"adj";
@@ -72,16 +74,15 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
 }
 
 bool Engine::OrderPossible(const Sentence& s, size_t w) const {
-    const auto& tokens = s.tokens;
     const auto& words = s.words;
     // An imperative opens its sentence with no subject after it ("Fermez la porte", not
     // "Aimez-vous le café ?"), past a particle that has no word of its own ("N'oubliez pas").
     bool orderPossible = w == 0;
     if (w == 1)
-        if (auto before = Rule(L"closed", FoldKey(tokens[words[0]].text)))
+        if (auto before = Rule(L"closed", s.folded[0]))
             orderPossible = Split(Split(*before, kRecord)[0], kField)[0] == L"drop";
     if (orderPossible && w + 1 < words.size())
-        if (auto next = Rule(L"closed", FoldKey(tokens[words[w + 1]].text))) {
+        if (auto next = Rule(L"closed", s.folded[w + 1])) {
             auto f = Split(Split(*next, kRecord)[0], kField);
             orderPossible = !(f[0] == L"pron" && !(f.size() > 2 && HasTag(f[2], L"obj")));
         }

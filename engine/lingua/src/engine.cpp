@@ -70,6 +70,7 @@ bool Engine::UseSubjects(const std::vector<std::wstring>& templateNames, std::ws
 }
 
 std::vector<Sense> Engine::Senses(std::wstring_view key) const {
+    if (enabled_.empty()) return general_.Lookup(key);
     std::vector<Sense> senses;
     for (const auto& d : enabled_) {
         auto more = d->Lookup(key);

@@ -12,6 +12,35 @@
 
 namespace lingua {
 
+// What the engine knows of a folded word, kept in its store of analysed words.
+struct AnalysedWord {
+    std::vector<Analysis> readings;
+    mutable std::once_flag tagged;
+    mutable Tagger::WordClasses classes;  // what the tagger says of it, at the first question
+};
+
+// A word's readings, shared with the engine's store of analysed words: a sentence holds them
+// without copying, and a store emptied meanwhile does not take them away.
+class Readings {
+public:
+    Readings() = default;
+    explicit Readings(std::shared_ptr<const AnalysedWord> word) : word_(std::move(word)) {}
+    size_t size() const { return word_ ? word_->readings.size() : 0; }
+    bool empty() const { return size() == 0; }
+    const Analysis& operator[](size_t i) const { return word_->readings[i]; }
+    const Analysis* begin() const { return word_ ? word_->readings.data() : nullptr; }
+    const Analysis* end() const { return word_ ? word_->readings.data() + word_->readings.size() : nullptr; }
+    // The tagger's classes of the word: `make()` the first time, kept for the next.
+    template <typename Make>
+    const Tagger::WordClasses& Classes(Make make) const {
+        std::call_once(word_->tagged, [&] { word_->classes = make(); });
+        return word_->classes;
+    }
+
+private:
+    std::shared_ptr<const AnalysedWord> word_;
+};
+
 class Engine : public Direction {
 public:
     bool Open(const std::wstring& folder, const std::wstring& prefix, std::wstring* error);
@@ -58,7 +87,8 @@ private:
         const std::vector<Token>& tokens;
         size_t from = 0, to = 0;  // its tokens
         std::vector<size_t> words;                    // the tokens that are words
-        std::vector<std::vector<Analysis>> readings;  // analysis: each word's readings
+        std::vector<std::wstring> folded;             // analysis: each word as a lookup key (FoldKey)
+        std::vector<Readings> readings;               // analysis: each word's readings
         std::vector<std::wstring> posTags;            // disambiguation: each word's part of speech
         std::vector<Unit> units;                      // lexical selection onwards
     };
@@ -74,7 +104,7 @@ private:
     void Transfer(Sentence& s) const;                                                 // transfer.cpp
     void Generate(Sentence& s) const;                                                 // generation.cpp
     void Write(const Sentence& s, Sink& sink) const;                                  // output.cpp
-    std::vector<Analysis> Analyse(std::wstring_view word) const;
+    Readings Analyse(std::wstring key) const;  // key: the word folded
     std::vector<Sense> Senses(std::wstring_view key) const;
     bool StartsPhrase(std::wstring_view word) const;
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
@@ -103,7 +133,7 @@ private:
     RussianMorphology russian_;
     Tagger tagger_;  // loaded when the direction's data has a model of its source language
     mutable std::mutex analysesLock_;
-    mutable std::unordered_map<std::wstring, std::vector<Analysis>> analyses_;  // by folded word
+    mutable std::unordered_map<std::wstring, Readings> analyses_;  // by folded word
     std::vector<SubjectInfo> subjects_;
 };
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #include "datafile.h"
@@ -61,7 +61,9 @@ private:
         std::wstring_view lemma;
         std::wstring_view paradigm;  // the paradigm's value: header record, then cells
     };
-    std::vector<Entry> Entries(std::wstring_view lemma) const;
+    // Calls visit(entry) for each entry of the folded lemma until it returns true.
+    template <typename Visit>
+    void ForEachEntry(std::wstring_view lemma, Visit visit) const;
     DataFile file_;
     Table lemmas_, paradigms_, endings_;
     size_t longestEnding_ = 0;
@@ -72,6 +74,21 @@ struct Sense {
     std::wstring_view pos;
     std::wstring_view labels;
     std::wstring_view translation;
+};
+
+// A set of words held in a data file's mapped keys, found by their hash.
+class WordSet {
+public:
+    void Build(const std::vector<std::wstring_view>& words);
+    bool Contains(std::wstring_view word) const;
+
+private:
+    static uint32_t Hash(std::wstring_view word);
+    struct Slot {
+        const wchar_t* text = nullptr;  // null: an empty slot
+        uint32_t length = 0, hash = 0;
+    };
+    std::vector<Slot> slots_;  // open addressing, at most half full
 };
 
 // A compiled dictionary (the general one or a subject one). Keys are folded lemmas; a phrase is
@@ -93,7 +110,7 @@ private:
     DataFile file_;
     Table words_, rules_;
     mutable std::once_flag phraseStartsMade_;
-    mutable std::unordered_set<std::wstring_view> phraseStarts_;  // made at the first question
+    mutable WordSet phraseStarts_;  // made at the first question
 };
 
 std::vector<Sense> ParseSenses(std::wstring_view value);

@@ -166,17 +166,18 @@ bool RussianMorphology::Load(const std::wstring& path, std::wstring* error) {
     return true;
 }
 
-std::vector<RussianMorphology::Entry> RussianMorphology::Entries(std::wstring_view lemma) const {
-    std::vector<Entry> out;
+template <typename Visit>
+void RussianMorphology::ForEachEntry(std::wstring_view lemma, Visit visit) const {
     auto v = lemmas_.Find(lemma);
-    if (!v) return out;
-    for (auto rec : Split(*v, kRecord)) {
-        std::wstring_view f[2];
+    if (!v) return;
+    for (size_t start = 0; start <= v->size();) {
+        size_t end = std::min(v->find(kRecord, start), v->size());
+        std::wstring_view rec = v->substr(start, end - start), f[2];
+        start = end + 1;
         if (SplitFirst(rec, kField, f, 2) < 2) continue;
         uint32_t id = ParseNumber(f[0]);
-        if (id < paradigms_.Size()) out.push_back({f[1], paradigms_.Value(id)});
+        if (id < paradigms_.Size() && visit(Entry{f[1], paradigms_.Value(id)})) return;
     }
-    return out;
 }
 
 // A word is a form of a lemma when it is the lemma's stem (the lemma less its paradigm's lemma
@@ -265,33 +266,42 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
 std::optional<std::wstring> RussianMorphology::Generate(std::wstring_view lemma, std::wstring_view pos,
                                                         std::wstring_view wanted) const {
     const Pieces wantedTags = Split(wanted, L'.');
-    for (const auto& entry : Entries(FoldKey(lemma))) {
+    std::optional<std::wstring> form;
+    ForEachEntry(FoldKey(lemma), [&](const Entry& entry) {
         // The paradigm's header record, then its cells, read one at a time (a verb has dozens).
         std::wstring_view all = entry.paradigm;
         size_t end = std::min(all.find(kRecord), all.size());
         std::wstring_view head[2];
-        if (SplitFirst(all.substr(0, end), kField, head, 2) < 2 || (!pos.empty() && head[0] != pos)) continue;
-        if (head[1].size() > entry.lemma.size()) continue;
+        if (SplitFirst(all.substr(0, end), kField, head, 2) < 2 || (!pos.empty() && head[0] != pos)) return false;
+        if (head[1].size() > entry.lemma.size()) return false;
         std::wstring_view stem = entry.lemma.substr(0, entry.lemma.size() - head[1].size());
         for (size_t start = end + 1; start <= all.size();) {
             end = std::min(all.find(kRecord, start), all.size());
             std::wstring_view cell[2];
             const size_t fields = SplitFirst(all.substr(start, end - start), kField, cell, 2);
             start = end + 1;
-            if (fields == 2 && CellMatches(cell[1], wantedTags)) return std::wstring(stem) + std::wstring(cell[0]);
+            if (fields == 2 && CellMatches(cell[1], wantedTags)) {
+                form.emplace(stem).append(cell[0]);
+                return true;
+            }
         }
-    }
-    return std::nullopt;
+        return false;
+    });
+    return form;
 }
 
 std::wstring RussianMorphology::LemmaTags(std::wstring_view lemma, std::wstring_view pos) const {
-    for (const auto& entry : Entries(FoldKey(lemma))) {
+    std::wstring tags;
+    ForEachEntry(FoldKey(lemma), [&](const Entry& entry) {
         std::wstring_view head[3];
         if (SplitFirst(entry.paradigm.substr(0, entry.paradigm.find(kRecord)), kField, head, 3) == 3 &&
-            (pos.empty() || head[0] == pos))
-            return std::wstring(head[2]);
-    }
-    return {};
+            (pos.empty() || head[0] == pos)) {
+            tags = head[2];
+            return true;
+        }
+        return false;
+    });
+    return tags;
 }
 
 }  // namespace lingua

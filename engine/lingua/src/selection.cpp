@@ -3,6 +3,7 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text.h"
 
@@ -28,33 +29,43 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
     const auto& readings = s.readings;
     const auto& posTags = s.posTags;
     auto& units = s.units;
+    units.reserve(words.size());
+    // The keys a phrase may be found by, made again for each length (their buffers kept).
+    std::wstring surface, lemmas, written, hyphenated, hyphenatedLemmas;
     for (size_t w = 0; w < words.size();) {
         Unit unit;
         unit.first = unit.last = words[w];
         unit.source = tokens[words[w]].text;
         size_t taken = 1;
-        std::wstring firstSurface = FoldKey(unit.source);
-        bool phrase = StartsPhrase(firstSurface) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma));
+        const std::wstring& key = s.folded[w];
+        bool phrase = StartsPhrase(key) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma));
         for (size_t len = std::min<size_t>(4, words.size() - w); phrase && len >= 2 && unit.cls.empty(); --len) {
             // The words as written too: elided ("s'il vous plaît") or joined by hyphens
             // ("rendez-vous", cut where a pronoun may follow a verb).
-            std::wstring surface, lemmas, written;
+            surface.clear(), lemmas.clear(), written.clear();
             for (size_t k = w; k < w + len; ++k) {
-                surface += (k > w ? L" " : L"") + FoldKey(tokens[words[k]].text);
-                lemmas += (k > w ? L" " : L"") + (readings[k].empty() ? FoldKey(tokens[words[k]].text) : readings[k][0].lemma);
+                if (k > w) surface += L' ', lemmas += L' ';
+                surface += s.folded[k];
+                lemmas += readings[k].empty() ? s.folded[k] : readings[k][0].lemma;
                 if (k > w) written += words[k] == words[k - 1] + 1 ? L"" : tokens[words[k - 1] + 1].hyphen ? L"-" : L" ";
-                written += FoldKey(tokens[words[k]].text);
+                written += s.folded[k];
             }
             if (written == surface) written.clear();
             // A compound noun is written open or hyphenated ("post office", "post-office"): nouns in
             // a row may be looked up hyphenated.
             bool nouns = tagger_.Loaded();
             for (size_t k = w; k < w + len && nouns; ++k) nouns = posTags[k] == L"n";
-            std::wstring hyphenated = nouns ? surface : L"", hyphenatedLemmas = nouns ? lemmas : L"";
+            hyphenated.clear(), hyphenatedLemmas.clear();
+            if (nouns) hyphenated = surface, hyphenatedLemmas = lemmas;
             std::replace(hyphenated.begin(), hyphenated.end(), L' ', L'-');
             std::replace(hyphenatedLemmas.begin(), hyphenatedLemmas.end(), L' ', L'-');
-            for (const auto& key : {written, surface, lemmas, hyphenated, hyphenatedLemmas}) {
-                auto senses = key.empty() ? std::vector<Sense>{} : Senses(key);
+            const std::wstring* const phraseKeys[] = {&written, &surface, &lemmas, &hyphenated, &hyphenatedLemmas};
+            for (size_t i = 0; i < std::size(phraseKeys); ++i) {
+                const std::wstring* phraseKey = phraseKeys[i];
+                // A key the same as one before it (the lemmas are often the words) has been asked.
+                if (phraseKey->empty() || std::any_of(phraseKeys, phraseKeys + i, [&](const std::wstring* k) { return *k == *phraseKey; }))
+                    continue;
+                auto senses = Senses(*phraseKey);
                 // A name ("Большой Пёс", the constellation) only for words written as one.
                 if (!senses.empty() && !senses[0].translation.empty() && IsUpper(senses[0].translation[0]) &&
                     !IsUpper(tokens[words[w + len - 1]].text[0]))
@@ -63,7 +74,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 unit.cls = L"phrase";
                 unit.lemma = std::wstring(senses[0].translation);
                 // A compound noun is a noun: it takes its case and its last word's number.
-                if (key.find(L'-') != std::wstring::npos && PosMatches(senses[0].pos, L"n")) {
+                if (phraseKey->find(L'-') != std::wstring::npos && PosMatches(senses[0].pos, L"n")) {
                     unit.cls = L"open", unit.pos = L"n";
                     for (const auto& a : readings[w + len - 1])
                         if (a.pos == L"n") {
@@ -82,7 +93,6 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 break;
             }
         }
-        std::wstring key = std::move(firstSurface);  // the same folded word
         // A word the language capitalises inside a sentence to mean another ("Sie": the polite
         // you) has a rule of its own.
         std::optional<std::wstring_view> closed;
@@ -94,7 +104,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 // word that can be a noun or an adjective, the other class elsewhere.
                 auto records = Split(*rule, kRecord);
                 // Punctuation between ends the group ("First, open the lid").
-                bool beforeNoun = w + 1 < words.size() && !Rule(L"closed", FoldKey(tokens[words[w + 1]].text)) &&
+                bool beforeNoun = w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
                                   std::none_of(tokens.begin() + std::ptrdiff_t(words[w] + 1), tokens.begin() + std::ptrdiff_t(words[w + 1]),
                                                [](const Token& t) { return t.kind == Token::Punct; }) &&
                                   std::any_of(readings[w + 1].begin(), readings[w + 1].end(),

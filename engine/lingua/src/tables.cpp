@@ -166,7 +166,7 @@ bool DataFile::Load(const std::wstring& path, std::string_view kind, std::wstrin
     size_t directoryBytes = sizeof(DirectoryEntry) * size_t(header.tableCount);
     if (header.payloadBytes != bytes_ - sizeof(Header) || directoryBytes > header.payloadBytes)
         return fail(L"truncated");
-    if (Crc32(base + sizeof(Header), header.payloadBytes) != header.checksum) return fail(L"checksum mismatch");
+    if (Crc32c(base + sizeof(Header), header.payloadBytes) != header.checksum) return fail(L"checksum mismatch");
     const char* payload = base + sizeof(Header);
     for (uint32_t t = 0; t < header.tableCount; ++t) {
         DirectoryEntry e;

@@ -34,10 +34,21 @@ double ParseCount(std::wstring_view digits) {
     return std::wcstod(text, nullptr);
 }
 
+// "tag count tag count ...": the pairs, into `out` (emptied first; its room kept from word to word).
+void ReadCounts(std::wstring_view value, std::vector<std::pair<std::wstring_view, double>>& out) {
+    out.clear();
+    for (size_t start = 0; start <= value.size();) {
+        size_t tagEnd = std::min(value.find(L' ', start), value.size());
+        if (tagEnd == value.size()) break;  // a tag without its count
+        size_t countEnd = std::min(value.find(L' ', tagEnd + 1), value.size());
+        out.emplace_back(value.substr(start, tagEnd - start), ParseCount(value.substr(tagEnd + 1, countEnd - tagEnd - 1)));
+        start = countEnd + 1;
+    }
+}
+
 std::vector<std::pair<std::wstring_view, double>> Counts(std::wstring_view value) {
     std::vector<std::pair<std::wstring_view, double>> out;
-    auto f = Split(value, L' ');
-    for (size_t i = 0; i + 1 < f.size(); i += 2) out.emplace_back(f[i], ParseCount(f[i + 1]));
+    ReadCounts(value, out);
     return out;
 }
 
@@ -132,92 +143,119 @@ bool Tagger::Fits(std::wstring_view modelClass, std::wstring_view reading) {
 
 // log P(word | class), up to a constant: log P(class | word) - log P(class); -inf where the word
 // cannot have the class.
-std::vector<double> Tagger::Emission(std::wstring_view word, const std::vector<std::wstring>& options) const {
+void Tagger::Emission(std::wstring_view word, const std::vector<std::wstring>& options, double* emission,
+                      Scratch& scratch) const {
     const size_t n = tags_.size();
     const double none = -std::numeric_limits<double>::infinity();
-    std::vector<double> emission(n, none);
-    auto fitsSome = [&](size_t t) {
-        return std::any_of(options.begin(), options.end(), [&](const std::wstring& o) { return Fits(tags_[t], o); });
-    };
+    std::fill(emission, emission + n, none);
+    // Which classes fit which option, worked out once for the word.
+    scratch.fits.assign(options.size() * n, 0);
+    for (size_t o = 0; o < options.size(); ++o)
+        for (size_t t = 1; t < n; ++t) scratch.fits[o * n + t] = Fits(tags_[t], options[o]);
     // A word longer than every word of the model is not folded in vain.
     if (auto seen = FoldedLength(word) > words_.LongestKey() ? std::nullopt : words_.Find(FoldKey(word))) {
-        std::vector<double> counts(n, 0);
+        auto& counts = scratch.counts;
+        counts.assign(n, 0);
         double sum = 0;
-        for (auto& [tag, c] : Counts(*seen))
+        ReadCounts(*seen, scratch.pairs);
+        for (auto& [tag, c] : scratch.pairs)
             if (size_t t = TagIndex(tag); t < n) counts[t] += c, sum += c;
         // A reading the corpus never gave the word shares kAnalyserShare among the classes it fits.
-        for (const auto& o : options) {
-            std::vector<size_t> fitting;
+        for (size_t o = 0; o < options.size(); ++o) {
+            const uint8_t* fits = scratch.fits.data() + o * n;
+            size_t fitting = 0;
             bool inCorpus = false;
             for (size_t t = 1; t < n; ++t)
-                if (Fits(tags_[t], o)) fitting.push_back(t), inCorpus |= counts[t] > 0;
-            if (inCorpus || fitting.empty()) continue;
-            for (size_t t : fitting) counts[t] += kAnalyserShare / double(fitting.size());
+                if (fits[t]) ++fitting, inCorpus |= counts[t] > 0;
+            if (inCorpus || fitting == 0) continue;
+            for (size_t t = 1; t < n; ++t)
+                if (fits[t]) counts[t] += kAnalyserShare / double(fitting);
             sum += kAnalyserShare;
         }
         for (size_t t = 1; t < n; ++t)
             if (counts[t] > 0) emission[t] = std::log(counts[t] / sum) - prior_[t];
     } else {
-        for (size_t t = 1; t < n; ++t)
-            if (options.empty() || fitsSome(t)) emission[t] = unseen_[t] - prior_[t];
+        for (size_t t = 1; t < n; ++t) {
+            bool fitsSome = false;
+            for (size_t o = 0; o < options.size() && !fitsSome; ++o) fitsSome = scratch.fits[o * n + t];
+            if (options.empty() || fitsSome) emission[t] = unseen_[t] - prior_[t];
+        }
     }
-    if (std::all_of(emission.begin() + 1, emission.end(), [&](double e) { return e == none; }))
+    if (std::all_of(emission + 1, emission + n, [&](double e) { return e == none; }))
         for (size_t t = 1; t < n; ++t) emission[t] = unseen_[t] - prior_[t];  // let the neighbours decide
-    return emission;
+}
+
+Tagger::WordClasses Tagger::Classes(std::wstring_view word, const std::vector<std::wstring>& options) const {
+    const size_t n = tags_.size();
+    const double none = -std::numeric_limits<double>::infinity();
+    WordClasses out;
+    if (n == 0) return out;
+    std::vector<double> e(n);
+    Scratch scratch;
+    Emission(word, options, e.data(), scratch);
+    size_t possible = 0;
+    for (size_t t = 1; t < n; ++t) possible += e[t] != none;
+    out.classes.reserve(possible), out.emissions.reserve(possible);
+    for (size_t t = 1; t < n; ++t)
+        if (e[t] != none) out.classes.push_back(t), out.emissions.push_back(e[t]);
+    return out;
 }
 
 std::vector<std::wstring> Tagger::Tag(const std::vector<std::wstring_view>& words,
                                       const std::vector<std::vector<std::wstring>>& options) const {
-    const size_t n = tags_.size(), m = words.size();
+    std::vector<WordClasses> classes(words.size());
+    std::vector<const WordClasses*> each(words.size());
+    for (size_t i = 0; i < words.size(); ++i) classes[i] = Classes(words[i], options[i]), each[i] = &classes[i];
+    return Tag(each);
+}
+
+std::vector<std::wstring> Tagger::Tag(const std::vector<const WordClasses*>& words) const {
+    const size_t m = words.size();
     const double none = -std::numeric_limits<double>::infinity();
     std::vector<std::wstring> out(m);
     if (m == 0) return out;
-    // Each word's possible classes and their emissions.
-    std::vector<std::vector<size_t>> classes(m);
-    std::vector<std::vector<double>> emissions(m);
-    for (size_t i = 0; i < m; ++i) {
-        auto e = Emission(words[i], options[i]);
-        for (size_t t = 1; t < n; ++t)
-            if (e[t] != none) classes[i].push_back(t), emissions[i].push_back(e[t]);
-    }
+    auto classes = [&](size_t i) -> const std::vector<size_t>& { return words[i]->classes; };
     // Viterbi over pairs of classes: scores[i][a * |classes[i]| + b] is the best path whose word
     // i - 1 has its class a and word i its class b; back[i] the class of word i - 2 on it.
     static const std::vector<size_t> edge{0};
-    auto before = [&](size_t i) -> const std::vector<size_t>& { return i == 0 ? edge : classes[i - 1]; };
-    std::vector<std::vector<double>> scores(m);
-    std::vector<std::vector<uint32_t>> back(m);
+    auto before = [&](size_t i) -> const std::vector<size_t>& { return i == 0 ? edge : classes(i - 1); };
+    // Each word's rows in one block (a sentence costs two allocations, not two a word).
+    std::vector<size_t> at(m + 1, 0);
+    for (size_t i = 0; i < m; ++i) at[i + 1] = at[i] + before(i).size() * classes(i).size();
+    std::vector<double> scoreBlock(at[m], none);
+    std::vector<uint32_t> backBlock(at[m], 0);
+    auto scores = [&](size_t i) { return scoreBlock.data() + at[i]; };
+    auto back = [&](size_t i) { return backBlock.data() + at[i]; };
     for (size_t i = 0; i < m; ++i) {
-        const auto& here = classes[i];
+        const auto& here = classes(i);
         const auto& previous = before(i);
-        const auto& earlier = i <= 1 ? edge : classes[i - 2];
-        scores[i].assign(previous.size() * here.size(), none);
-        back[i].assign(previous.size() * here.size(), 0);
+        const auto& earlier = i <= 1 ? edge : classes(i - 2);
         for (size_t a = 0; a < previous.size(); ++a)
             for (size_t b = 0; b < here.size(); ++b) {
-                double& best = scores[i][a * here.size() + b];
+                double& best = scores(i)[a * here.size() + b];
                 for (size_t z = 0; z < earlier.size(); ++z) {
-                    double from = i == 0 ? 0.0 : scores[i - 1][z * previous.size() + a];
+                    double from = i == 0 ? 0.0 : scores(i - 1)[z * previous.size() + a];
                     if (from == none) continue;
-                    double score = from + Next(earlier[z], previous[a], here[b]) + emissions[i][b];
-                    if (score > best) best = score, back[i][a * here.size() + b] = uint32_t(z);
+                    double score = from + Next(earlier[z], previous[a], here[b]) + words[i]->emissions[b];
+                    if (score > best) best = score, back(i)[a * here.size() + b] = uint32_t(z);
                 }
             }
     }
     // The sentence's end follows its last two classes.
-    const auto& last = classes[m - 1];
+    const auto& last = classes(m - 1);
     const auto& previous = before(m - 1);
     size_t bestA = 0, bestB = 0;
     double bestScore = none;
     for (size_t a = 0; a < previous.size(); ++a)
         for (size_t b = 0; b < last.size(); ++b) {
-            double score = scores[m - 1][a * last.size() + b];
+            double score = scores(m - 1)[a * last.size() + b];
             if (score == none) continue;
             score += Next(previous[a], last[b], 0);
             if (score > bestScore) bestScore = score, bestA = a, bestB = b;
         }
     for (size_t i = m; i-- > 0;) {
-        out[i] = tags_[classes[i][bestB]];
-        size_t z = back[i][bestA * classes[i].size() + bestB];
+        out[i] = tags_[classes(i)[bestB]];
+        size_t z = back(i)[bestA * classes(i).size() + bestB];
         bestB = bestA, bestA = z;
     }
     for (auto& tag : out) tag = tag.substr(0, tag.find(L'.'));

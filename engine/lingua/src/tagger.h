@@ -22,6 +22,16 @@ public:
     // any class the model saw the word with, or the classes of unseen words.
     std::vector<std::wstring> Tag(const std::vector<std::wstring_view>& words,
                                   const std::vector<std::vector<std::wstring>>& options) const;
+    // What the model says of one word with those options: the classes it may have, ascending, and
+    // log P(word | class) of each up to a constant. A function of the word and its options alone,
+    // so that a caller may keep it for a word it meets again.
+    struct WordClasses {
+        std::vector<size_t> classes;
+        std::vector<double> emissions;
+    };
+    WordClasses Classes(std::wstring_view word, const std::vector<std::wstring>& options) const;
+    // The same as above from each word's classes.
+    std::vector<std::wstring> Tag(const std::vector<const WordClasses*>& words) const;
     // Whether a class of the model can be an analyser's reading: the same part of speech, and the
     // class's feature among the reading's (a reading without features is a plain form: an
     // infinitive, a present, a singular).
@@ -29,7 +39,14 @@ public:
 
 private:
     size_t TagIndex(std::wstring_view tag) const;
-    std::vector<double> Emission(std::wstring_view word, const std::vector<std::wstring>& options) const;
+    // Room one sentence's words reuse (a word costs no allocation).
+    struct Scratch {
+        std::vector<double> counts;
+        std::vector<uint8_t> fits;  // per option, per class: whether the class fits the option
+        std::vector<std::pair<std::wstring_view, double>> pairs;
+    };
+    // Fills `emission` (n values) for one word.
+    void Emission(std::wstring_view word, const std::vector<std::wstring>& options, double* emission, Scratch& scratch) const;
     float Next(size_t beforePrevious, size_t previous, size_t tag) const {
         return next_[(beforePrevious * tags_.size() + previous) * tags_.size() + tag];
     }

@@ -85,10 +85,10 @@ std::wstring FoldKey(std::wstring_view text) {
 
 void Pieces::push_back(std::wstring_view piece) {
     if (size_ < kInline) {
-        inline_[size_++] = piece;
+        inline_.pieces[size_++] = piece;
         return;
     }
-    if (size_ == kInline) more_.assign(inline_, inline_ + kInline);
+    if (size_ == kInline) more_.assign(inline_.pieces, inline_.pieces + kInline);
     more_.push_back(piece);
     ++size_;
 }

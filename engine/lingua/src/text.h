@@ -39,8 +39,12 @@ public:
 
 private:
     static constexpr size_t kInline = 12;
-    const std::wstring_view* data() const { return size_ <= kInline ? inline_ : more_.data(); }
-    std::wstring_view inline_[kInline];
+    const std::wstring_view* data() const { return size_ <= kInline ? inline_.pieces : more_.data(); }
+    // Left unset until written: a split of two fields does not clear twelve.
+    union Inline {
+        Inline() {}
+        std::wstring_view pieces[kInline];
+    } inline_;
     std::vector<std::wstring_view> more_;  // every piece, once there are more than fit inline
     size_t size_ = 0;
 };

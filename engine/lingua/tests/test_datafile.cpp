@@ -58,6 +58,28 @@ TEST_F(DataFileTest, FindsKeysAndJoinsRecordsOfOneKey) {
     EXPECT_EQ(file.Get("none").Size(), 0u);
 }
 
+// The published check values of CRC-32C, through the processor's instruction and without it.
+TEST(DataFileChecksumTest, IsCrc32cWithAndWithoutTheInstruction) {
+    struct Case {
+        std::string bytes;
+        uint32_t crc;
+    };
+    const Case cases[] = {
+        {"123456789", 0xE3069283u},
+        {std::string(32, '\0'), 0x8A9136AAu},
+        {std::string(32, '\xFF'), 0x62A8AB43u},
+        {"", 0u},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Crc32c(c.bytes.data(), c.bytes.size()), c.crc) << c.bytes.size() << " bytes";
+        EXPECT_EQ(Crc32cPortable(c.bytes.data(), c.bytes.size()), c.crc) << c.bytes.size() << " bytes";
+    }
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += char(i * 7 + i / 13);
+    for (size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(999)})
+        EXPECT_EQ(Crc32c(text.data(), n), Crc32cPortable(text.data(), n)) << n;
+}
+
 // A table of many keys is found through its hash: every key, and no text longer than the longest.
 TEST(DataFileHashTest, FindsEveryKeyOfALargeTableAndNothingLonger) {
     const std::wstring path = TempPath(L"hashed.dat");

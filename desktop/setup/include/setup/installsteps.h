@@ -75,6 +75,14 @@ InstallStepResult RunDeviceUninstaller(const InstallRun& run, const wchar_t* swi
 InstallStepResult WaitForUninstaller(const InstallRun& run, DWORD boundMs = kUninstallerWaitMs);
 
 // ---- final steps ----
+// The runtime libraries a fresh installation copies from the kit's platform folder into "\Windows",
+// in their order; `shared`: the platform's runtime, which the device's other programs use too.
+struct RuntimeLibrary {
+    const char* name;
+    bool shared;
+};
+inline constexpr RuntimeLibrary kRuntimeLibraries[] = {
+    {"MFC80U.DLL", true}, {"msvcr80.dll", true}, {"glottacore.DLL", false}, {"atl80.DLL", true}, {"shellpick.DLL", false}};
 // After a fresh installation of the main files: the four shortcuts and the runtime libraries in
 // "\Windows" (a shared runtime library the device already has there is left as it is; the suite's
 // own libraries are replaced).
