@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "datafile.h"
+#include "lingua_test_data.h"
 #include "text.h"
 
 using namespace lingua;
 
 namespace {
-
-std::wstring TempPath(const wchar_t* name) {
-    wchar_t dir[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    return std::wstring(dir) + L"lingua-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
-}
 
 std::string ReadBytes(const std::wstring& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);

@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "datafile.h"
+#include "lingua_test_data.h"
 #include "tagger.h"
 #include "text.h"
 
 using namespace lingua;
 
 namespace {
-
-std::wstring TempPath(const wchar_t* name) {
-    wchar_t dir[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    return std::wstring(dir) + L"lingua-tagger-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
-}
 
 // A model of a tiny English: a subject noun is followed by its verb far more often than by a
 // second noun, and a verb in -s follows a singular noun; "needs" and "watches" are nouns more
