@@ -72,6 +72,7 @@ private:
         bool existential = false;  // "there is": the verb "be" that says something exists
         bool passive = false;      // a participle after "be" ("is saved"): the reflexive verb in be's tense
         bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
+        bool completed = false;    // a single finished event ("hat verkauft", "ont vendu"): the perfective verb
         bool clauseEnd = false;    // the last unit before punctuation or the sentence's end
         std::wstring out;
     };
@@ -116,6 +117,10 @@ private:
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;
+    bool MarkUnrealConditions(std::vector<Unit>& units) const;
+    static void MoveUnit(std::vector<Unit>& units, size_t from, size_t to);
+    void ReadPronounNumberFromVerbs(std::vector<Unit>& units) const;
+    bool OpensAClause(const std::vector<Unit>& units, size_t u) const;
     bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;
