@@ -37,8 +37,9 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
     // "commajoin" lines joins it ("и когда").
     auto commaBefore = [&](size_t next) {
         if (!written || next >= units.size() || units[next].out.empty()) return false;
-        const std::wstring& out = units[next].out;
-        return Rule(L"commabefore", FoldKey(out.substr(0, out.find(L' ')))) && !Rule(L"commajoin", FoldKey(written->out));
+        // Written words are in lower case until the output capitalises them.
+        std::wstring_view out = units[next].out;
+        return Rule(L"commabefore", out.substr(0, out.find(L' '))) && !Rule(L"commajoin", written->out);
     };
     for (size_t i = from; i < to; ++i) {
         const Token& t = tokens[i];

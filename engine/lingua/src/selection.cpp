@@ -60,7 +60,8 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         // are looked up the other way round too.
         bool verbThenNoun = source_ == Language::German && w + 1 < words.size() && IsUpper(tokens[words[w + 1]].text[0]) &&
                             std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"v"; }) &&
-                            std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; });
+                            std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }) &&
+                            StartsPhrase(readings[w + 1][0].lemma);
         phrase = phrase || verbThenNoun;
         for (size_t len = std::min<size_t>(4, words.size() - w); phrase && len >= 2 && unit.cls.empty(); --len) {
             // The words as written too: elided ("s'il vous plaît") or joined by hyphens
