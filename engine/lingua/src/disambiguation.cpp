@@ -58,6 +58,8 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         const auto& c = prev->cls;
         if (c == L"drop" && HasTag(prev->features, L"neg")) wanted = L"v";  // "ne marche pas"
         else if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
+        // A Russian adjective stands before its noun ("новые правила": rules, not править's past).
+        else if (source_ == Language::Russian && prev->pos == L"adj" && !HasTag(prev->features, L"short")) wanted = L"n";
         else if (c == L"pron" || c == L"to" || c == L"modal" || c == L"will" || c == L"aux" || c == L"neg") wanted = L"v";
         else if (c == L"be") {
             bool progressive = std::any_of(readings[w].begin(), readings[w].end(),

@@ -13,6 +13,9 @@ namespace {
 // What a reading pays when its part of speech has only senses the dictionary left unmarked:
 // less than the reading the context asks for gains (10), more than a marked sense's first place (3).
 constexpr int kUnmarkedSense = 5;
+// What a proper name's reading pays for a word written in lower case: as much as a reading whose
+// part of speech the dictionary lacks.
+constexpr int kNameInLowerCase = 20;
 
 // The data converter writes "x" for a sense without a part of speech.
 bool Unmarked(const Sense& s) { return s.pos.empty() || s.pos == L"x"; }
@@ -193,6 +196,9 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (wanted == L"v" && HasTag(a.features, L"ing")) score -= 2;
                 if (afterBe && HasTag(a.features, L"pp")) score -= 2;
                 if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
+                // A name's reading (Лета, the river) is not the one of a word written in lower case
+                // (лета, summer's).
+                if (HasTag(a.features, L"np") && !IsUpper(unit.source[0])) score += kNameInLowerCase;
                 if (score < bestScore) {
                     bestScore = score;
                     best = &a;

@@ -589,6 +589,29 @@ TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
     }
 }
 
+// A Russian form of several lemmas is the commonest lemma's (counted in Russian text when the data
+// is built), a name's only when written as one, and a noun's after an adjective.
+TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"RE", L"Мальчик долго смотрел на море.", "sea", "plague"},
+        {L"RF", L"Мальчик долго смотрел на море.", "mer", "peste"},
+        {L"RE", L"Кошка спала на тёплых камнях.", "slept", "chape"},
+        {L"RE", L"Все ждали лета.", "summer", "Lethe"},
+        {L"RE", L"Он работает в этой фирме пять лет.", "years", "Lethe"},
+        {L"RE", L"Правление утвердило новые правила.", "rules", "governed"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 TEST(TranslationTest, ReportsEachUnknownWordOnceAndPassesItThrough) {
     Collect out;
     Loaded(L"ER").Translate(L"Zorblax saw the cat. The cat saw Zorblax and Qwimp.", out);
