@@ -116,12 +116,25 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                     auto cls = record.substr(0, record.find(kField));
                     return cls == L"adjlike" || cls == L"fixed" || cls == L"drop";
                 };
+                auto quantity = [](std::wstring_view record) { return record.substr(0, record.find(kField)) == L"qnt"; };
                 std::wstring_view chosen = records[0];
-                for (auto record : records)
-                    if (determiner(record) == beforeNoun) {
-                        chosen = record;
-                        break;
-                    }
+                if (std::any_of(records.begin(), records.end(), quantity)) {
+                    // "more light", "more than", "much water": a quantity, of the noun after it;
+                    // "more expensive", "much better": the degree of the adjective or adverb after it.
+                    bool degree = w + 1 < words.size() && !posTags[w + 1].empty() && !EndsNounGroup(s, w + 1) &&
+                                  (posTags[w + 1] == L"adj" || posTags[w + 1] == L"adv") && !Rule(L"closed", s.folded[w + 1]);
+                    for (auto record : records)
+                        if (quantity(record) != degree) {
+                            chosen = record;
+                            break;
+                        }
+                } else {
+                    for (auto record : records)
+                        if (determiner(record) == beforeNoun) {
+                            chosen = record;
+                            break;
+                        }
+                }
                 auto f = Split(chosen, kField);
                 unit.cls = std::wstring(f[0]);
                 unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
