@@ -108,6 +108,23 @@ void Engine::Generate(Sentence& s) const {
         }
     }
     if (target_ != Language::Russian) AddArticles(units), Contract(units), SupportNegation(units), SupplyCopula(s);
+    if (target_ == Language::Russian)
+        for (size_t u = 0; u < units.size(); ++u) {
+            auto& unit = units[u];
+            if (!unit.governedPreposition.empty() && !unit.out.empty()) unit.out += L" " + unit.governedPreposition;
+            // An object pronoun in the case it is governed in (помочь вам, со мной); a third
+            // person's after a preposition begins with н (к нему, о них).
+            if (unit.cls != L"pron" || unit.grammaticalCase.empty()) continue;
+            if (auto forms = Rule(L"pronoun", FoldKey(unit.lemma)))
+                for (auto record : Split(*forms, kRecord)) {
+                    auto f = Split(record, kField);
+                    if (f.size() == 2 && f[0] == unit.grammaticalCase) unit.out = std::wstring(f[1]);
+                }
+            bool afterPreposition = u > 0 && (units[u - 1].cls == L"prep" || units[u - 1].cls == L"to") && !units[u - 1].out.empty();
+            if (afterPreposition && HasTag(unit.features, L"p3") && !unit.out.empty() &&
+                std::wstring_view(L"еи").find(unit.out[0]) != std::wstring_view::npos)
+                unit.out = L"н" + unit.out;
+        }
     // Adjectives before a noun take its gender, number, case and animacy.
     if (target_ == Language::Russian)
         for (size_t u = 0; u < units.size(); ++u) {

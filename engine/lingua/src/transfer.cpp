@@ -60,7 +60,10 @@ void Engine::Transfer(Sentence& s) const {
         } else if (isVerb(unit) || unit.cls == L"have") {
             verbSeen = true, pending.clear();
             if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
-        } else if (unit.pos == L"n" || (unit.cls == L"pron" && HasTag(unit.features, L"obj"))) {
+        } else if (unit.pos == L"n" || (unit.cls == L"pron" && HasTag(unit.features, L"obj")) ||
+                   // "help you", "with you": the pronoun whose object form is its subject form
+                   (unit.cls == L"pron" && HasTag(unit.features, L"p2") && u > 0 &&
+                    (isVerb(units[u - 1]) || units[u - 1].cls == L"prep" || units[u - 1].cls == L"to"))) {
             unit.grammaticalCase = !pending.empty() ? pending : verbSeen ? L"acc" : L"nom";
             pending.clear();
         }
@@ -133,6 +136,7 @@ void Engine::Transfer(Sentence& s) const {
     if (target_ == Language::Russian)
         for (auto& unit : units)
             if (unit.perfective && unit.cls == L"open") unit.lemma = PerfectivePartner(unit.lemma);
+    Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
     for (size_t u = 0; u + 1 < units.size(); ++u) {
@@ -275,6 +279,68 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             }
         }
         start = end + 1;
+    }
+}
+
+}  // namespace lingua
+
+namespace lingua {
+
+// The preposition and case a Russian word asks of its object (the rules' "govern" lines: the word,
+// the English preposition before the object or "-" for none, the Russian preposition or "-", the
+// case): помочь мне, нуждаться в помощи, спасибо за письмо. A person something goes "to" is in the
+// dative without a preposition (отправить пользователю) unless the word names one.
+void Engine::Govern(std::vector<Unit>& units) const {
+    if (target_ != Language::Russian) return;
+    // The noun group after `from`: its noun (or object pronoun) gets the case.
+    auto objectOf = [&](size_t from) -> Unit* {
+        for (size_t k = from; k < units.size(); ++k) {
+            const Unit& x = units[k];
+            if (x.pos == L"n" || x.cls == L"pron") return &units[k];
+            if (!(x.cls == L"drop" || x.cls == L"adjlike" || x.pos == L"adj" || x.cls == L"num" || x.cls == L"fixed") || x.clauseEnd) return nullptr;
+        }
+        return nullptr;
+    };
+    auto animate = [&](const Unit& x) { return x.cls == L"pron" || HasTag(russian_.LemmaTags(x.lemma, L"n"), L"aa"); };
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& head = units[u];
+        if (!(head.pos == L"v" || head.cls == L"phrase") || head.clauseEnd) continue;
+        auto rules = Rule(L"govern", FoldKey(head.lemma));
+        size_t k = u + 1;
+        while (k < units.size() && units[k].pos == L"adv" && !units[k - 1].clauseEnd) ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd) continue;
+        Unit& next = units[k];
+        bool preposition = next.cls == L"prep" || next.cls == L"to";
+        std::wstring english = preposition ? FoldKey(next.source) : L"-";
+        std::optional<std::vector<std::wstring_view>> rule;
+        if (rules)
+            for (auto record : Split(*rules, kRecord)) {
+                auto f = Split(record, kField);
+                if (f.size() == 3 && f[0] == english) rule = std::vector<std::wstring_view>(f.begin(), f.end());
+            }
+        if (preposition) {
+            Unit* object = objectOf(k + 1);
+            if (!object) continue;
+            if (rule && !(next.cls == L"to" && !animate(*object))) {
+                next.lemma = (*rule)[1] == L"-" ? L"" : std::wstring((*rule)[1]);
+                object->grammaticalCase = std::wstring((*rule)[2]);
+            }
+        } else if (rule && TakesAnObject(units, u) && next.cls != L"qnt") {
+            Unit* object = objectOf(k);
+            if (!object) continue;
+            object->grammaticalCase = std::wstring((*rule)[2]);
+            if ((*rule)[1] != L"-") head.governedPreposition = std::wstring((*rule)[1]);
+        }
+    }
+    // "sends a message to the user", "give it to me": a person something goes to, where no word
+    // named the preposition, is in the dative (пользователю, мне).
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& to = units[u];
+        if (to.cls != L"to" || to.lemma.empty() || FoldKey(to.lemma) != L"в" || to.clauseEnd) continue;
+        Unit* object = objectOf(u + 1);
+        if (!object || !animate(*object)) continue;
+        to.lemma.clear();
+        object->grammaticalCase = L"dat";
     }
 }
 

@@ -299,6 +299,32 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
     }
 }
 
+// A Russian word asks its object for a preposition and case of its own (помочь мне, нуждаться в
+// помощи, играть в футбол, спасибо за ответ, ждать меня); a person something goes to is in the
+// dative, a motion's goal person takes к; a third person after a preposition begins with н.
+TEST(TranslationTest, WordsGovernTheirObjects) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Can you help me with my bag?", "помочь мне", "меня"},
+        {L"I will help you.", "вам", " вы."},
+        {L"The plant needs help.", "нуждается в помощи", "помощь"},
+        {L"The children played football in the yard.", "играли в футбол", "играли футбол"},
+        {L"Thank you for your quick answer.", "за ваш быстрый ответ", "для"},
+        {L"Wait for me.", "меня", "для"},
+        {L"I gave the book to my sister.", "моей сестре", "в мою"},
+        {L"I went to the doctor.", "к врачу", "в врача"},
+        {L"He talked about them.", "о них", "о их"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // The dictionary's example phrases are used only where their words are the sentence's: not one
 // whose words in brackets were left out ("to ask for (trouble)"), not the British count of floors;
 // "thank you" is спасибо.
