@@ -1,6 +1,6 @@
 // The data converter: turns the Debian dictionary sources and our hand-written rule tables into
 // the engine's compiled data files. Runs at build time (in the emulator when cross-compiling).
-//   lingua-convert rumorph OUT ATT
+//   lingua-convert rumorph OUT ATT [TEXT]   (TEXT: a Russian text, to count how common each lemma is)
 //   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
 //                          [frequency=TEXT] [perfective=LISTING aspect=RULES]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
@@ -64,7 +64,72 @@ std::wstring JoinSoftStem(const std::wstring& lemma, std::wstring form) {
     return form.substr(0, lemma.size() - 1) + soft[vowel] + form.substr(lemma.size() + 1);
 }
 
-int RussianMorph(const std::wstring& out, const std::wstring& att) {
+// How often each lemma (folded, with its part of speech) occurs in a Russian text, learned from the
+// text itself: a word that is a form of one lemma only counts for it; a word that is a form of
+// several (море: the sea, or мор's locative) is shared among them in proportion to what their
+// unambiguous forms earned, plus kSharedEvenly each so that a lemma no form of which is unambiguous
+// still gets a share. A word written in lower case is no proper name's (лета: summer's, not the
+// river's).
+constexpr double kSharedEvenly = 0.5;
+std::map<std::pair<std::wstring, std::wstring>, double> LemmaCounts(
+    const std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>>& lemmas, const std::wstring& text) {
+    // The text's words, folded, each with how often it is written in lower case and capitalised.
+    std::unordered_map<std::wstring, std::pair<uint32_t, uint32_t>> words;
+    std::wstring word;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i < text.size() && IsLetter(text[i])) {
+            word += text[i];
+        } else if (!word.empty()) {
+            auto& c = words[FoldKey(word)];
+            (IsUpper(word[0]) ? c.second : c.first)++;
+            word.clear();
+        }
+    // The lemmas each word of the text is a form of.
+    using Key = std::pair<std::wstring, std::wstring>;
+    std::vector<Key> keys;
+    std::map<Key, uint32_t> index;
+    std::unordered_map<std::wstring, std::vector<uint32_t>> lemmasOf;
+    for (const auto& [key, cells] : lemmas) {
+        auto [it, added] = index.try_emplace(Key{FoldKey(key.first), key.second}, uint32_t(keys.size()));
+        if (added) keys.push_back(it->first);
+        for (const auto& c : cells) {
+            std::wstring form = FoldKey(c.form);
+            if (!words.count(form)) continue;
+            auto& of = lemmasOf[form];
+            if (std::find(of.begin(), of.end(), it->second) == of.end()) of.push_back(it->second);
+        }
+    }
+    std::vector<double> sure(keys.size()), count(keys.size());
+    auto candidates = [&](const std::vector<uint32_t>& of, bool lower) {
+        std::vector<uint32_t> c;
+        for (uint32_t k : of)
+            if (!(lower && keys[k].second == L"np")) c.push_back(k);
+        return c;
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [form, of] : lemmasOf) {
+            auto [lower, upper] = words[form];
+            for (auto [n, isLower] : {std::pair<uint32_t, bool>{lower, true}, {upper, false}}) {
+                if (n == 0) continue;
+                auto c = candidates(of, isLower);
+                if (c.empty()) continue;
+                if (c.size() == 1) {
+                    if (pass == 0) sure[c[0]] += n;
+                    continue;
+                }
+                if (pass == 0) continue;
+                double total = 0;
+                for (uint32_t k : c) total += sure[k] + kSharedEvenly;
+                for (uint32_t k : c) count[k] += n * (sure[k] + kSharedEvenly) / total;
+            }
+        }
+    std::map<Key, double> out;
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (sure[k] + count[k] >= 1) out[keys[k]] += sure[k] + count[k];
+    return out;
+}
+
+int RussianMorph(const std::wstring& out, const std::wstring& att, const std::wstring& frequencyText) {
     std::wstring text;
     if (!ReadText(att, &text)) return Fail(L"cannot read " + att);
     std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>> lemmas;  // (lemma, pos) -> cells
@@ -155,6 +220,12 @@ int RussianMorph(const std::wstring& out, const std::wstring& att) {
             }
         }
         writer.Add("lemma", FoldKey(lemma), std::to_wstring(it->second) + kField + lemma);
+    }
+    if (!frequencyText.empty()) {
+        std::wstring corpus;
+        if (!ReadText(frequencyText, &corpus)) return Fail(L"cannot read " + frequencyText);
+        for (const auto& [key, n] : LemmaCounts(lemmas, corpus))
+            writer.Add("often", key.first, Fields({key.second, std::to_wstring(uint32_t(n + 0.5))}));
     }
     wchar_t id[16];
     for (size_t i = 0; i < paradigms.size(); ++i) {
@@ -301,6 +372,9 @@ uint32_t RarestWordCount(const std::unordered_map<std::wstring, uint32_t>& count
 // A later translation of a sense ranks kTranslationStep behind the one before it.
 constexpr double kTranslationStep = 0.3;
 constexpr size_t kTranslationsWeighed = 4;
+// The first translation of a word's first sense (of its part of speech, when inverting) is its
+// main one: it ranks this much before the sense's place alone would put it.
+constexpr double kFirstTranslation = 1.5;
 
 // Which of a sense's translations to give: the dictionary's order, each later one kLaterTranslation
 // behind, against how common each is (kTargetFrequencyWeight a e-fold). Without counts, the first.
@@ -429,7 +503,8 @@ void NotePartners(AspectPartners& a, const std::vector<std::wstring>& translatio
     if (a.perfective.empty()) return;
     for (size_t t = 0; t < translations.size(); ++t) {
         std::wstring first = FoldKey(translations[t]);
-        if (first.find(L' ') != std::wstring::npos || a.perfective.count(first)) continue;
+        // A reflexive verb's partner is its base's ("возвращаться": the rule of возвращать).
+        if (first.find(L' ') != std::wstring::npos || a.perfective.count(first) || first.ends_with(L"ся")) continue;
         a.given.insert(first);
         if (t + 1 == translations.size() || a.paired.count(first)) continue;
         std::wstring second = FoldKey(translations[t + 1]);
@@ -461,7 +536,7 @@ size_t AddPerfectivePartners(const AspectPartners& a, const std::unordered_map<s
     std::map<std::wstring, std::pair<uint32_t, std::wstring>> derived;  // imperfective -> commonest perfective
     for (const auto& verb : a.perfective)
         for (const auto& [imperfective, prefixOnly] : Imperfectives(a, verb)) {
-            if (prefixOnly || !a.given.count(imperfective) || a.paired.count(imperfective)) continue;
+            if (prefixOnly || !a.given.count(imperfective) || a.paired.count(imperfective) || verb.ends_with(L"ся")) continue;
             uint32_t n = VerbCount(counts, verb);
             auto [it, added] = derived.try_emplace(imperfective, n, verb);
             if (!added && n > it->second.first) it->second = {n, verb};
@@ -567,11 +642,18 @@ int Forward(const std::vector<std::wstring>& a) {
                 subjectDicts[subject->second.first].Add("word", key, Fields({pos, labels, given}));
                 ++subjectCounts[subject->second.first];
             }
+            // The pairs, for the inverse direction: Russian, part of speech, headword, rank, labels,
+            // then what the rank is made of (the sense's place among the headword's senses of its
+            // part of speech, the translation's place in the sense, the log of the entry's size).
+            size_t samePos = 0;  // the senses of this part of speech before this one
+            for (size_t b = 0; b < s; ++b) samePos += e.senses[b].pos == sense.pos;
             for (size_t t = 0; t < sense.translations.size() && t < kTranslationsWeighed; ++t) {
-                double score = double(s) + kTranslationStep * double(t) - std::log(double(e.bodyChars) + 1) - ((s == 0 && t == 0) ? 1.5 : 0);
-                wchar_t number[32];
+                double score = double(s) + kTranslationStep * double(t) - std::log(double(e.bodyChars) + 1) - ((s == 0 && t == 0) ? kFirstTranslation : 0);
+                wchar_t number[32], size[32];
                 swprintf(number, 32, L"%.3f", score);
-                pairs += sense.translations[t] + L"\t" + sense.pos + L"\t" + e.headword + L"\t" + number + L"\t" + labels + L"\n";
+                swprintf(size, 32, L"%.3f", std::log(double(e.bodyChars) + 1));
+                pairs += sense.translations[t] + L"\t" + sense.pos + L"\t" + e.headword + L"\t" + number + L"\t" + labels + L"\t" +
+                         std::to_wstring(samePos) + L"\t" + std::to_wstring(t) + L"\t" + size + L"\n";
             }
         }
         if (key.find(L' ') == std::wstring::npos)
@@ -700,8 +782,16 @@ int Inverse(const std::vector<std::wstring>& a) {
         for (auto line : Split(text, L'\n')) {
             auto f = Split(line, L'\t');
             if (f.size() < 5) continue;
-            inverted[FoldKey(f[0])].push_back(
-                {std::wcstod(std::wstring(f[3]).c_str(), nullptr) + rank, std::wstring(f[1]), std::wstring(f[2]), std::wstring(f[4])});
+            double score = std::wcstod(std::wstring(f[3]).c_str(), nullptr);
+            if (f.size() >= 8) {
+                // A Russian word is the X word's translation by its place among the X word's senses of
+                // its own part of speech ("repair", a noun first, has ремонтировать first among its
+                // verb senses): a noun's senses before it say nothing of how good a verb it is.
+                auto number = [&](size_t i) { return std::wcstod(std::wstring(f[i]).c_str(), nullptr); };
+                double samePos = number(5), t = number(6), size = number(7);
+                score = samePos + kTranslationStep * t - size - (samePos == 0 && t == 0 ? kFirstTranslation : 0);
+            }
+            inverted[FoldKey(f[0])].push_back({score + rank, std::wstring(f[1]), std::wstring(f[2]), std::wstring(f[4])});
         }
     }
     if (!perfectiveListing.empty()) {
@@ -931,7 +1021,8 @@ int wmain(int argc, wchar_t** argv) {
     if (args.empty()) return Fail(L"usage: rumorph | forward | inverse");
     std::wstring command = args[0];
     args.erase(args.begin());
-    if (command == L"rumorph" && args.size() == 2) return RussianMorph(args[0], args[1]);
+    if (command == L"rumorph" && (args.size() == 2 || args.size() == 3))
+        return RussianMorph(args[0], args[1], args.size() == 3 ? args[2] : L"");
     if (command == L"forward") return Forward(args);
     if (command == L"inverse") return Inverse(args);
     if (command == L"tagger" && args.size() == 3) return TaggerModel(args[0], args[1], args[2]);

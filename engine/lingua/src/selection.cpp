@@ -13,6 +13,9 @@ namespace {
 // What a reading pays when its part of speech has only senses the dictionary left unmarked:
 // less than the reading the context asks for gains (10), more than a marked sense's first place (3).
 constexpr int kUnmarkedSense = 5;
+// What a proper name's reading pays for a word written in lower case: as much as a reading whose
+// part of speech the dictionary lacks.
+constexpr int kNameInLowerCase = 20;
 
 // What a German noun reading gains inside a sentence when the word is capitalised, and pays when
 // it is not: as much as the reading the context asks for, since the capital says the same.
@@ -156,13 +159,31 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                                                              return next && next->starts_with(L"num");
                                                          }()));
                 auto forNumber = [](std::wstring_view record) { return HasTag(Split(record, kField).back(), L"num"); };
-                bool numbered = beforeNumber && std::any_of(records.begin(), records.end(), forNumber);
+                auto quantity = [](std::wstring_view record) { return record.substr(0, record.find(kField)) == L"qnt"; };
                 std::wstring_view chosen = records[0];
-                for (auto record : records)
-                    if (numbered ? forNumber(record) : !forNumber(record) && determiner(record) == beforeNoun) {
-                        chosen = record;
-                        break;
-                    }
+                if (beforeNumber && std::any_of(records.begin(), records.end(), forNumber)) {
+                    for (auto record : records)
+                        if (forNumber(record)) {
+                            chosen = record;
+                            break;
+                        }
+                } else if (std::any_of(records.begin(), records.end(), quantity)) {
+                    // "more light", "more than", "much water": a quantity, of the noun after it;
+                    // "more expensive", "much better": the degree of the adjective or adverb after it.
+                    bool degree = w + 1 < words.size() && !posTags[w + 1].empty() && !EndsNounGroup(s, w + 1) &&
+                                  (posTags[w + 1] == L"adj" || posTags[w + 1] == L"adv") && !Rule(L"closed", s.folded[w + 1]);
+                    for (auto record : records)
+                        if (quantity(record) != degree) {
+                            chosen = record;
+                            break;
+                        }
+                } else {
+                    for (auto record : records)
+                        if (determiner(record) == beforeNoun && !forNumber(record)) {
+                            chosen = record;
+                            break;
+                        }
+                }
                 auto f = Split(chosen, kField);
                 unit.cls = std::wstring(f[0]);
                 unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
@@ -227,6 +248,9 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (source_ == Language::German && w > 0 && a.pos == L"n") score += IsUpper(unit.source[0]) ? -kCapitalNoun : kCapitalNoun;
                 if (afterBe && HasTag(a.features, L"pp")) score -= 2;
                 if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
+                // A name's reading (Лета, the river) is not the one of a word written in lower case
+                // (лета, summer's).
+                if (HasTag(a.features, L"np") && !IsUpper(unit.source[0])) score += kNameInLowerCase;
                 if (score < bestScore) {
                     bestScore = score;
                     best = &a;
