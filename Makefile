@@ -33,9 +33,10 @@ build: configure
 test: build
 	@ctest --preset device -j $(JOBS)
 
-# Only what a translation needs: the suite installed in the device and the driver.
+# Only what a translation needs: the suite installed in the device and the driver (asked of
+# ninja itself: the build's front end would add a tenth of a second to every translation).
 translate: configure
-	@cmake --build --preset device -j $(JOBS) --target device_install translate-document
+	@cd $(BUILD) && ninja -j $(JOBS) device_install translate-document
 	@tools/translate $(if $(FILE),--file "$(FILE)") $(if $(DIRECTION),--direction "$(DIRECTION)") $(if $(TIMEOUT),--timeout "$(TIMEOUT)") $(if $(DEVICE),--device "$(DEVICE)")
 
 install-device: build

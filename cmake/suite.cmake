@@ -133,11 +133,17 @@ function(suite_finish)
     get_property(deliverables GLOBAL PROPERTY SUITE_DELIVERABLES)
     get_property(tests GLOBAL PROPERTY SUITE_TESTS)
     get_property(programs GLOBAL PROPERTY SUITE_TEST_PROGRAMS)
-    add_custom_target(device_install ALL
+    # The install runs again only when something it copied or read changed (tools/device writes
+    # the list), so that a build with nothing new costs no install.
+    set(installed ${SUITE_DEVICE_DIR}/.suite-installed)
+    add_custom_command(OUTPUT ${installed}
         COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR}
-                install ${SUITE_BIN_DIR} ${SUITE_DEVICE_REG_DIR}
+                install ${SUITE_BIN_DIR} ${SUITE_DEVICE_REG_DIR} --depfile ${installed}.d ${installed}
+        DEPFILE ${installed}.d
+        DEPENDS ${CMAKE_SOURCE_DIR}/tools/device ${SUITE_DEVICE_DIR}/.suite-device
         COMMENT "Installing the suite into the test device"
         USES_TERMINAL)
+    add_custom_target(device_install ALL DEPENDS ${installed})
     add_dependencies(device_install device_init)
     if(deliverables)
         add_dependencies(device_install ${deliverables})

@@ -10,6 +10,9 @@ namespace docverterdrive {
 namespace {
 
 constexpr int kTranslate = 1002, kExit = 1000;
+// Another program's windows give no event to wait for: they are looked for this often, while the
+// program's end is waited for (an ended program is noticed at once).
+constexpr DWORD kLookMs = 10;
 
 struct BoxSearch {
     DWORD processId;
@@ -40,8 +43,7 @@ HWND WaitForBox(const uiauto::DeviceProcess& process, DWORD timeoutMs) {
     DWORD start = GetTickCount();
     for (;;) {
         if (HWND box = FindBox(process.Id())) return box;
-        if (process.WaitForExit(0) != STILL_ACTIVE || GetTickCount() - start > timeoutMs) return nullptr;
-        Sleep(50);
+        if (GetTickCount() - start > timeoutMs || process.WaitForExit(kLookMs) != STILL_ACTIVE) return FindBox(process.Id());
     }
 }
 
@@ -83,7 +85,7 @@ Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs) {
     while (!dialog && !box && GetTickCount() - start < 30000) {
         dialog = uiauto::FindTopWindow({process.Id(), L"#32770", L"VERDO Mobile", kTranslate});
         box = FindBox(process.Id());
-        if (!dialog && !box) Sleep(50);
+        if (!dialog && !box && process.WaitForExit(kLookMs) != STILL_ACTIVE) break;
     }
     if (dialog && !box) {
         outcome.dialogShown = true;
@@ -111,7 +113,7 @@ Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs) {
     }
     if (dialog) {
         // The box must be gone before "Выход" reaches the dialog.
-        for (DWORD waited = 0; box && IsWindow(box) && waited < 5000; waited += 50) Sleep(50);
+        for (DWORD waited = 0; box && IsWindow(box) && waited < 5000; waited += kLookMs) Sleep(kLookMs);
         uiauto::Click(dialog, kExit);
     }
     outcome.exitCode = process.WaitForExit(15000);

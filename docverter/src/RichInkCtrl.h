@@ -1,6 +1,6 @@
 // CRichInkCtrl: the device's rich-ink document control, used to read word-processor and Rich
 // Text documents as plain text and to write a text back out as Rich Text. One object serves one
-// translation: it creates the control's window and closes it again.
+// document read or written: it creates the control's window and closes it again.
 #pragma once
 #include <windows.h>
 

@@ -54,7 +54,6 @@ void CDocverterDlg::OnTranslate() {
         return;
     }
     CString source = m_strSourcePath, target = m_strTargetPath;
-    CRichInkCtrl ink;
     DWORD sourceFormat = CRichInkCtrl::GetStreamFormat(GetFileExtension(source));
     DWORD targetFormat = CRichInkCtrl::GetStreamFormat(GetFileExtension(target));
     if (!sourceFormat || !targetFormat) {
@@ -85,12 +84,13 @@ void CDocverterDlg::OnTranslate() {
     } else {
         // Without the control (its library missing) there is no text to read: that is a
         // failure, not an empty document.
-        if (!ink.StreamIn(sourceFormat, source)) {
+        CRichInkCtrl reader;
+        if (!reader.StreamIn(sourceFormat, source)) {
             wait.Close();
             AfxMessageBox(IDS_READ_FAILED, kErrorBox);
             return;
         }
-        ink.GetText(text);
+        reader.GetText(text);
     }
 
     CString result;
@@ -105,8 +105,11 @@ void CDocverterDlg::OnTranslate() {
     if (IsPlainText(target) || GetOSVersionNumber() < 5.0f) {
         written = WritePlainText(target, result);
     } else {
-        ink.SetText(result);
-        written = ink.StreamOut(kStreamRichText, target);
+        // A control of its own: emptying the one that read the source would cost more than the
+        // rest of the writing (the control takes a document apart paragraph by paragraph).
+        CRichInkCtrl writer;
+        writer.SetText(result);
+        written = writer.StreamOut(kStreamRichText, target);
     }
     AfxMessageBox(written ? IDS_DONE : IDS_WRITE_FAILED, written ? kDoneBox : kErrorBox);
 }

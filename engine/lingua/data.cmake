@@ -15,15 +15,16 @@ foreach(dict mueller7 freedict-deu-rus freedict-fra-rus)
         COMMENT "Unpacking ${dict}")
 endforeach()
 
-# The Russian generator comes from a language pair's package, of which only the data is needed.
+# The Russian generator comes from a language pair's package, of which only the data is needed. The
+# paradigms it lists are compiled with how common each lemma is in the Russian text (ru.text, below).
 add_custom_command(OUTPUT ${LINGUA_WORK}/ru-generator.att
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator ${LINGUA_WORK}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package
     COMMENT "Fetching and listing the Russian generator")
 add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph
-    COMMAND ${convert} rumorph ${LINGUA_WORK}/russian.morph ${LINGUA_WORK}/ru-generator.att
-    DEPENDS lingua-convert device_init ${LINGUA_WORK}/ru-generator.att
-    COMMENT "Compiling Russian paradigms")
+    COMMAND ${convert} rumorph ${LINGUA_WORK}/russian.morph ${LINGUA_WORK}/ru-generator.att ${LINGUA_WORK}/ru.text
+    DEPENDS lingua-convert device_init ${LINGUA_WORK}/ru-generator.att ${LINGUA_WORK}/ru.text
+    COMMENT "Compiling Russian paradigms and counting how common each lemma is")
 
 # The part-of-speech model of a source language: a corpus Debian ships, tagged by the tagger of a
 # language-pair package (unpacked here, run natively), counted by the converter.

@@ -16,7 +16,9 @@
 # separated by "|"), RUNTIME_FILES (full paths, separated by "|"), OUTSIDE_MAIN_FILES (full paths,
 # separated by "|"), MAIN_FILES (a file naming the main programs and libraries, one a line), PAIR (the letters "setup.ini" names), SETUP_EXE (optional), CODES_FILE (where
 # the direction codes of the kit are written, separated by blanks), REGISTRY_DIGEST (a digest of
-# the kit's registry files and the codes, the file written only when the digest changes).
+# the kit's registry files and the codes, the file written only when the digest changes), STAMP
+# and DEPFILE (optional: STAMP touched when the kit is done, and DEPFILE the rule naming every
+# file and folder the kit was made from, so that the build makes it again only when one changes).
 # Built files are hard links where the file system allows, so the kit costs no copies of the data;
 # the kit's own sources are copied.
 
@@ -24,12 +26,19 @@ set(platform ${KIT_DIR}/Pocket)
 file(REMOVE_RECURSE ${platform})
 file(MAKE_DIRECTORY ${platform})
 
+# What the kit is made from, for DEPFILE.
+function(kit_read)
+    set_property(GLOBAL APPEND PROPERTY kit_inputs ${ARGN})
+endfunction()
 function(kit_file source destination)
     file(CREATE_LINK ${source} ${destination} COPY_ON_ERROR)
+    kit_read(${source})
 endfunction()
 function(kit_copy source destination)
     file(COPY_FILE ${source} ${destination} ONLY_IF_DIFFERENT)
+    kit_read(${source})
 endfunction()
+kit_read(${CMAKE_CURRENT_LIST_FILE} ${BIN_DIR} ${BIN_DIR}/data)
 
 # A list or registry file: the given lines, each ended by CR LF.
 function(kit_lines path)
@@ -42,6 +51,7 @@ endfunction()
 
 # The main files.
 file(STRINGS ${MAIN_FILES} main)
+kit_read(${MAIN_FILES})
 file(GLOB data RELATIVE ${BIN_DIR} ${BIN_DIR}/*.dat)
 list(APPEND main ${data})
 foreach(name IN LISTS main)
@@ -61,6 +71,7 @@ foreach(path IN LISTS runtime)
 endforeach()
 kit_lines(${platform}/install.ini ${main})
 string(REPLACE "|" ";" pieces "${MAIN_REGISTRY}")
+kit_read(${SOURCE_DIR}/install.reg ${pieces})
 foreach(piece IN LISTS pieces)
     file(READ ${piece} text HEX)
     if(NOT text MATCHES "0d0a$")
@@ -84,6 +95,7 @@ foreach(code IN LISTS codes)
         message(FATAL_ERROR "no registry file for the direction ${code}")
     endif()
     list(APPEND directions ${code})
+    kit_read(${BIN_DIR}/data/${code})
     file(MAKE_DIRECTORY ${platform}/${code})
     file(GLOB files RELATIVE ${BIN_DIR}/data/${code} ${BIN_DIR}/data/${code}/*)
     list(SORT files)
@@ -138,4 +150,20 @@ if(REGISTRY_DIGEST)
     if(NOT previous STREQUAL digest)
         file(WRITE ${REGISTRY_DIGEST} "${digest}")
     endif()
+endif()
+
+# The kit's own files are named too: one deleted makes the kit again.
+if(STAMP AND DEPFILE)
+    get_property(inputs GLOBAL PROPERTY kit_inputs)
+    list(APPEND inputs ${KIT_DIR}/setup.ini ${platform}/install.ini ${platform}/install.reg)
+    list(REMOVE_DUPLICATES inputs)
+    set(rule "${STAMP}:")
+    foreach(path IN LISTS inputs)
+        string(REPLACE "$" "$$" path "${path}")
+        string(REPLACE "#" "\\#" path "${path}")
+        string(REPLACE " " "\\ " path "${path}")
+        string(APPEND rule " \\\n  ${path}")
+    endforeach()
+    file(WRITE ${DEPFILE} "${rule}\n")
+    file(TOUCH ${STAMP})
 endif()

@@ -1,6 +1,6 @@
 // The data converter: turns the Debian dictionary sources and our hand-written rule tables into
 // the engine's compiled data files. Runs at build time (in the emulator when cross-compiling).
-//   lingua-convert rumorph OUT ATT
+//   lingua-convert rumorph OUT ATT [TEXT]   (TEXT: a Russian text, to count how common each lemma is)
 //   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
 //                          [frequency=TEXT]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
@@ -64,7 +64,72 @@ std::wstring JoinSoftStem(const std::wstring& lemma, std::wstring form) {
     return form.substr(0, lemma.size() - 1) + soft[vowel] + form.substr(lemma.size() + 1);
 }
 
-int RussianMorph(const std::wstring& out, const std::wstring& att) {
+// How often each lemma (folded, with its part of speech) occurs in a Russian text, learned from the
+// text itself: a word that is a form of one lemma only counts for it; a word that is a form of
+// several (море: the sea, or мор's locative) is shared among them in proportion to what their
+// unambiguous forms earned, plus kSharedEvenly each so that a lemma no form of which is unambiguous
+// still gets a share. A word written in lower case is no proper name's (лета: summer's, not the
+// river's).
+constexpr double kSharedEvenly = 0.5;
+std::map<std::pair<std::wstring, std::wstring>, double> LemmaCounts(
+    const std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>>& lemmas, const std::wstring& text) {
+    // The text's words, folded, each with how often it is written in lower case and capitalised.
+    std::unordered_map<std::wstring, std::pair<uint32_t, uint32_t>> words;
+    std::wstring word;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i < text.size() && IsLetter(text[i])) {
+            word += text[i];
+        } else if (!word.empty()) {
+            auto& c = words[FoldKey(word)];
+            (IsUpper(word[0]) ? c.second : c.first)++;
+            word.clear();
+        }
+    // The lemmas each word of the text is a form of.
+    using Key = std::pair<std::wstring, std::wstring>;
+    std::vector<Key> keys;
+    std::map<Key, uint32_t> index;
+    std::unordered_map<std::wstring, std::vector<uint32_t>> lemmasOf;
+    for (const auto& [key, cells] : lemmas) {
+        auto [it, added] = index.try_emplace(Key{FoldKey(key.first), key.second}, uint32_t(keys.size()));
+        if (added) keys.push_back(it->first);
+        for (const auto& c : cells) {
+            std::wstring form = FoldKey(c.form);
+            if (!words.count(form)) continue;
+            auto& of = lemmasOf[form];
+            if (std::find(of.begin(), of.end(), it->second) == of.end()) of.push_back(it->second);
+        }
+    }
+    std::vector<double> sure(keys.size()), count(keys.size());
+    auto candidates = [&](const std::vector<uint32_t>& of, bool lower) {
+        std::vector<uint32_t> c;
+        for (uint32_t k : of)
+            if (!(lower && keys[k].second == L"np")) c.push_back(k);
+        return c;
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [form, of] : lemmasOf) {
+            auto [lower, upper] = words[form];
+            for (auto [n, isLower] : {std::pair<uint32_t, bool>{lower, true}, {upper, false}}) {
+                if (n == 0) continue;
+                auto c = candidates(of, isLower);
+                if (c.empty()) continue;
+                if (c.size() == 1) {
+                    if (pass == 0) sure[c[0]] += n;
+                    continue;
+                }
+                if (pass == 0) continue;
+                double total = 0;
+                for (uint32_t k : c) total += sure[k] + kSharedEvenly;
+                for (uint32_t k : c) count[k] += n * (sure[k] + kSharedEvenly) / total;
+            }
+        }
+    std::map<Key, double> out;
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (sure[k] + count[k] >= 1) out[keys[k]] += sure[k] + count[k];
+    return out;
+}
+
+int RussianMorph(const std::wstring& out, const std::wstring& att, const std::wstring& frequencyText) {
     std::wstring text;
     if (!ReadText(att, &text)) return Fail(L"cannot read " + att);
     std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>> lemmas;  // (lemma, pos) -> cells
@@ -155,6 +220,12 @@ int RussianMorph(const std::wstring& out, const std::wstring& att) {
             }
         }
         writer.Add("lemma", FoldKey(lemma), std::to_wstring(it->second) + kField + lemma);
+    }
+    if (!frequencyText.empty()) {
+        std::wstring corpus;
+        if (!ReadText(frequencyText, &corpus)) return Fail(L"cannot read " + frequencyText);
+        for (const auto& [key, n] : LemmaCounts(lemmas, corpus))
+            writer.Add("often", key.first, Fields({key.second, std::to_wstring(uint32_t(n + 0.5))}));
     }
     wchar_t id[16];
     for (size_t i = 0; i < paradigms.size(); ++i) {
@@ -860,7 +931,8 @@ int wmain(int argc, wchar_t** argv) {
     if (args.empty()) return Fail(L"usage: rumorph | forward | inverse");
     std::wstring command = args[0];
     args.erase(args.begin());
-    if (command == L"rumorph" && args.size() == 2) return RussianMorph(args[0], args[1]);
+    if (command == L"rumorph" && (args.size() == 2 || args.size() == 3))
+        return RussianMorph(args[0], args[1], args.size() == 3 ? args[2] : L"");
     if (command == L"forward") return Forward(args);
     if (command == L"inverse") return Inverse(args);
     if (command == L"tagger" && args.size() == 3) return TaggerModel(args[0], args[1], args[2]);

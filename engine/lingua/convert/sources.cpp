@@ -15,14 +15,28 @@ bool HasLatin(std::wstring_view s) {
 }
 bool HasCyrillic(std::wstring_view s) { return std::any_of(s.begin(), s.end(), IsCyrillic); }
 
-// Removes bracketed asides: (…), […], {…}, nested or not.
-std::wstring DropAsides(std::wstring_view s) {
+// What stands where an English aside was dropped ("to ask for (trouble)"): an example with it
+// is not known word for word.
+constexpr wchar_t kDroppedEnglish = 0x2026;
+
+// Removes bracketed asides: (…), […], {…}, nested or not. With `markEnglish`, an aside in round
+// brackets with Latin letters leaves kDroppedEnglish behind (square ones hold the pronunciation,
+// curly ones a reference).
+std::wstring DropAsides(std::wstring_view s, bool markEnglish = false) {
     std::wstring out;
     int depth = 0;
+    bool latin = false, round = false;
     for (wchar_t c : s) {
-        if (c == L'(' || c == L'[' || c == L'{') ++depth;
-        else if (c == L')' || c == L']' || c == L'}') depth = std::max(0, depth - 1);
-        else if (depth == 0) out += c;
+        if (c == L'(' || c == L'[' || c == L'{') {
+            if (depth++ == 0) latin = false, round = c == L'(';
+        } else if (c == L')' || c == L']' || c == L'}') {
+            depth = std::max(0, depth - 1);
+            if (depth == 0 && latin && round && markEnglish) out += kDroppedEnglish;
+        } else if (depth == 0) {
+            out += c;
+        } else if (IsLetter(c) && !IsCyrillic(c)) {
+            latin = true;
+        }
     }
     return out;
 }
@@ -45,6 +59,7 @@ std::wstring Join(const std::vector<std::wstring>& words, size_t from, size_t to
 
 std::wstring CleanTranslation(std::wstring_view s) {
     std::wstring t(Trim(CleanText(s)));
+    t.erase(std::remove(t.begin(), t.end(), kDroppedEnglish), t.end());
     while (!t.empty() && (t.back() == L'.' || t.back() == L'!' || t.back() == L'?' || t.back() == L':')) t.pop_back();
     return std::wstring(Trim(t));
 }
@@ -115,7 +130,10 @@ void MinePhrase(std::wstring_view segment, std::vector<std::wstring> labels, std
     for (size_t i = 0; i < split; ++i) {
         const auto& w = words[i];
         if (w.find(L"smb") != std::wstring::npos || w.find(L"smth") != std::wstring::npos || w.find(L"one's") != std::wstring::npos ||
-            w.find(L'_') != std::wstring::npos || w.find(L'=') != std::wstring::npos || w.find(L'/') != std::wstring::npos)
+            w.find(L'_') != std::wstring::npos || w.find(L'=') != std::wstring::npos || w.find(L'/') != std::wstring::npos ||
+            // "to ask for (trouble)": a word in brackets may or may not belong to the phrase, so
+            // its words are not known for sure.
+            w.find(kDroppedEnglish) != std::wstring::npos)
             return;
     }
     // "to go home": the infinitive's "to" is not part of the phrase; "to the letter" keeps its preposition.
@@ -229,7 +247,7 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
     }
     std::wstring pos;
     for (auto& stretch : stretches) {
-        std::wstring plain = DropAsides(stretch);
+        std::wstring plain = DropAsides(stretch, true);
         auto words = Words(plain);
         SourceSense sense;
         size_t i = 0;
@@ -536,14 +554,13 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},  {L"elision", 3, 3},
     {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3},   {L"adjective", 3, 3},
     {L"nounending", 3, 3},  {L"contraction", 3, 3}, {L"adjectiveorder", 3, 3}, {L"copula", 3, 3},
-    {L"negative", 3, 4},    {L"wordorder", 2, 2},   {L"subordinating", 2, 4},
-    {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
-    {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 5},
-    {L"adverbplace", 2, 2},    {L"nounpreposition", 3, 4},
-    {L"elide", 2, 2},
+    {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
+    {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
+    {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 5}, {L"adverbplace", 2, 2},
+    {L"nounpreposition", 3, 4}, {L"elide", 2, 2},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
-                                             L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num"};
+                                             L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt"};
 
 bool ReadRules(const std::wstring& path, Rules* rules, std::wstring* error) {
     std::wstring text;

@@ -46,6 +46,18 @@ Readings Engine::Analyse(std::wstring key) const {
         readings = sourceMorph_.Analyse(key);
     } else {
         readings = russian_.Analyse(key);
+        // A form of several lemmas of one part of speech (море: the sea, or мор's locative) is first
+        // the commonest's. Between parts of speech a lemma's count says little (a verb has many more
+        // forms to be counted by than an adverb): their order is left as it is.
+        std::vector<uint32_t> counts(readings.size());
+        for (size_t i = 0; i < readings.size(); ++i) counts[i] = russian_.LemmaCount(FoldKey(readings[i].lemma), readings[i].pos);
+        for (size_t i = 0; i < readings.size(); ++i)
+            for (size_t j = i + 1; j < readings.size(); ++j)
+                if (DictionaryPos(readings[j].pos) == DictionaryPos(readings[i].pos) && counts[j] > counts[i]) {
+                    // The commoner reading takes the earlier place; the ones between keep theirs.
+                    std::swap(readings[i], readings[j]);
+                    std::swap(counts[i], counts[j]);
+                }
         for (auto& r : readings) {
             r.pos = DictionaryPos(r.pos);
             r.lemma = FoldKey(r.lemma);

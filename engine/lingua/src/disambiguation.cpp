@@ -58,6 +58,8 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         const auto& c = prev->cls;
         if (c == L"drop" && HasTag(prev->features, L"neg")) wanted = L"v";  // "ne marche pas"
         else if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
+        // A Russian adjective stands before its noun ("новые правила": rules, not править's past).
+        else if (source_ == Language::Russian && prev->pos == L"adj" && !HasTag(prev->features, L"short")) wanted = L"n";
         else if (c == L"pron" || c == L"to" || c == L"modal" || c == L"will" || c == L"aux" || c == L"neg") wanted = L"v";
         else if (c == L"be") {
             bool progressive = std::any_of(readings[w].begin(), readings[w].end(),
@@ -65,12 +67,52 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
             wanted = progressive ? L"v" : L"adj";
         }
     }
+    if (tagger_.Loaded() && prev) {
+        // "He lives", "I work": after a subject pronoun, a word with a verb's form that agrees with
+        // it is that verb ("lives" is not the plural of "life" there).
+        if (prev->cls == L"pron" && !HasTag(prev->features, L"obj")) {
+            bool third = HasTag(prev->features, L"p3") && HasTag(prev->features, L"sg");
+            if (std::any_of(readings[w].begin(), readings[w].end(), [&](const Analysis& a) {
+                    return a.pos == L"v" && (HasTag(a.features, L"past") || (third ? HasTag(a.features, L"3sg") : a.features.empty()));
+                }))
+                wanted = L"v";
+        }
+        // "the square.", "more light.": a word that can be a noun and ends the group a
+        // determiner opened is its noun, whatever the words' usual classes.
+        size_t k = units.size();
+        while (k > 0 && units[k - 1].pos == L"adj") --k;
+        const Unit* opener = k > 0 ? &units[k - 1] : nullptr;
+        bool determined = opener && (opener->cls == L"drop" || opener->cls == L"adjlike" || opener->cls == L"num" || opener->cls == L"qnt");
+        if (determined && EndsNounGroup(s, w)) wanted = L"n";
+        // "walk past the church": after a verb, a word that can be a preposition and stands before
+        // a determiner is one.
+        if (prev->pos == L"v" && w + 1 < words.size() &&
+            std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"prep"; }))
+            if (auto next = Rule(L"closed", s.folded[w + 1])) {
+                auto cls = Split(Split(*next, kRecord)[0], kField)[0];
+                if (cls == L"drop" || cls == L"adjlike") wanted = L"prep";
+            }
+    }
     // "the old town": a word that can be an adjective before a possible noun is one.
     if (!tagger_.Loaded() && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
         std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&
         std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }))
         wanted = L"adj";
     return wanted;
+}
+
+// Whether word w can be a noun and nothing after it can go on with its noun group: punctuation,
+// the sentence's end or a closed-class word follows it (a preposition, a conjunction, an
+// auxiliary, the determiner of another group), not an open word it could qualify.
+bool Engine::EndsNounGroup(const Sentence& s, size_t w) const {
+    const auto& words = s.words;
+    const auto& readings = s.readings;
+    if (!std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"n"; })) return false;
+    if (w + 1 == words.size()) return true;
+    if (std::any_of(s.tokens.begin() + std::ptrdiff_t(words[w] + 1), s.tokens.begin() + std::ptrdiff_t(words[w + 1]),
+                    [](const Token& t) { return t.kind == Token::Punct; }))
+        return true;
+    return Rule(L"closed", s.folded[w + 1]).has_value();
 }
 
 bool Engine::OrderPossible(const Sentence& s, size_t w) const {

@@ -68,6 +68,8 @@ private:
         std::wstring countNumber;  // a noun counted by a numeral: the number the numeral asks for
         bool infinitive = false;
         bool imperative = false;
+        bool perfective = false;
+        std::wstring governedPreposition;  // written after the word: the preposition its object takes   // a finished action or one single act: the perfective partner
         bool negated = false;      // a verb after a negative word ("nobody came": никто не пришёл)
         bool existential = false;  // "there is": the verb "be" that says something exists
         bool passive = false;      // a participle after "be" ("is saved"): the reflexive verb in be's tense
@@ -101,6 +103,7 @@ private:
     void TagWords(Sentence& s) const;                                                 // disambiguation.cpp
     std::wstring WantedPos(const Sentence& s, size_t word) const;
     bool OrderPossible(const Sentence& s, size_t word) const;
+    bool EndsNounGroup(const Sentence& s, size_t word) const;
     void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp
     void Transfer(Sentence& s) const;                                                 // transfer.cpp
     void Generate(Sentence& s) const;                                                 // generation.cpp
@@ -120,6 +123,9 @@ private:
     std::wstring InflectFromRules(const Unit& unit, const Clause& clause) const;
     std::wstring NounSubject(const Unit& noun) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
+    void Govern(std::vector<Unit>& units) const;
+    bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
+    std::wstring PerfectivePartner(const std::wstring& verb) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;

@@ -44,6 +44,8 @@ void Engine::Generate(Sentence& s) const {
                 unit.out = russian_.Generate(L"быть", L"vbser", L"past." + (HasTag(thing, L"pl") ? std::wstring(L"pl") : L"sg." + Gender(thing))).value_or(L"");
             else
                 unit.out = clause.future ? L"будет" : L"есть";
+            // "Is there a cafe here?": the verb asked about opens the question with ли (есть ли).
+            if (u + 1 < units.size() && units[u + 1].cls == L"there" && !unit.out.empty()) unit.out += L" ли";
         } else if (c == L"cond") {
             clause.past = true;  // "would go": пошёл бы
             unit.out = unit.lemma;
@@ -112,6 +114,23 @@ void Engine::Generate(Sentence& s) const {
         }
     }
     if (target_ != Language::Russian) PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), Contract(units), SupportNegation(units), SupplyCopula(s);
+    if (target_ == Language::Russian)
+        for (size_t u = 0; u < units.size(); ++u) {
+            auto& unit = units[u];
+            if (!unit.governedPreposition.empty() && !unit.out.empty()) unit.out += L" " + unit.governedPreposition;
+            // An object pronoun in the case it is governed in (помочь вам, со мной); a third
+            // person's after a preposition begins with н (к нему, о них).
+            if (unit.cls != L"pron" || unit.grammaticalCase.empty()) continue;
+            if (auto forms = Rule(L"pronoun", FoldKey(unit.lemma)))
+                for (auto record : Split(*forms, kRecord)) {
+                    auto f = Split(record, kField);
+                    if (f.size() == 2 && f[0] == unit.grammaticalCase) unit.out = std::wstring(f[1]);
+                }
+            bool afterPreposition = u > 0 && (units[u - 1].cls == L"prep" || units[u - 1].cls == L"to") && !units[u - 1].out.empty();
+            if (afterPreposition && HasTag(unit.features, L"p3") && !unit.out.empty() &&
+                std::wstring_view(L"еи").find(unit.out[0]) != std::wstring_view::npos)
+                unit.out = L"н" + unit.out;
+        }
     // Adjectives before a noun take its gender, number, case and animacy.
     if (target_ == Language::Russian)
         for (size_t u = 0; u < units.size(); ++u) {
@@ -129,6 +148,8 @@ void Engine::Generate(Sentence& s) const {
             if (number == L"sg") wanted += HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m";
             wanted += HasTag(tags, L"aa") ? L".aa" : L".nn";
             if (auto form = russian_.Generate(unit.lemma, L"", wanted)) unit.out = *form;
+            // "a quieter room": before its noun a comparative is более and the agreeing adjective.
+            if (unit.pos == L"adj" && HasTag(unit.features, L"comp") && !unit.out.empty()) unit.out = L"более " + unit.out;
         }
 }
 
@@ -430,6 +451,13 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return russian_.Generate(lemma, L"", L"fut." + agreement).value_or(lemma);
     }
     if (unit.pos == L"adj" && !unit.grammaticalCase.empty()) return lemma;
+    if (unit.pos == L"adj" && HasTag(unit.features, L"comp") && target_ == Language::Russian) {
+        // "is stronger": the comparative's own form (сильнее), else более with the adjective.
+        if (auto form = russian_.Generate(lemma, L"adj", L"comp")) return *form;
+        Unit plain = unit;
+        plain.features.clear();
+        return L"более " + Inflect(plain, clause);
+    }
     if (unit.pos == L"adj") {
         // A predicative adjective agrees with the subject.
         std::wstring wanted = HasTag(subject, L"pl") ? L"pl.nom"

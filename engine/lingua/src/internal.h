@@ -55,6 +55,9 @@ public:
                                          std::wstring_view wanted) const;
     // The tags every form of the lemma shares (gender and animacy of a noun), or empty.
     std::wstring LemmaTags(std::wstring_view lemma, std::wstring_view pos) const;
+    // How often the lemma (folded) of this part of speech (the generator's: n, np, vblex...) occurs
+    // in the Russian text the data was built with; 0 when it does not or the data has no counts.
+    uint32_t LemmaCount(std::wstring_view lemma, std::wstring_view pos) const;
 
 private:
     struct Entry {
@@ -65,7 +68,7 @@ private:
     template <typename Visit>
     void ForEachEntry(std::wstring_view lemma, Visit visit) const;
     DataFile file_;
-    Table lemmas_, paradigms_, endings_;
+    Table lemmas_, paradigms_, endings_, often_;
     size_t longestEnding_ = 0;
 };
 

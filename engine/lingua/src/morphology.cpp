@@ -162,8 +162,19 @@ bool RussianMorphology::Load(const std::wstring& path, std::wstring* error) {
     lemmas_ = file_.Get("lemma");
     paradigms_ = file_.Get("para");
     endings_ = file_.Get("end");
+    often_ = file_.Get("often");
     longestEnding_ = endings_.LongestKey();
     return true;
+}
+
+uint32_t RussianMorphology::LemmaCount(std::wstring_view lemma, std::wstring_view pos) const {
+    auto v = often_.Find(lemma);
+    if (!v) return 0;
+    for (auto record : Split(*v, kRecord)) {
+        std::wstring_view f[2];
+        if (SplitFirst(record, kField, f, 2) == 2 && f[0] == pos) return ParseNumber(f[1]);
+    }
+    return 0;
 }
 
 template <typename Visit>

@@ -47,7 +47,9 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
             // elision.
             if (glued && IsLetter(unit.out[0])) sink.Text(L" ");
             bool all = unit.source.size() > 1 && std::all_of(unit.source.begin(), unit.source.end(), [](wchar_t ch) { return !IsLetter(ch) || IsUpper(ch); });
-            bool capital = (carryCapital || (IsUpper(unit.source[0]) && (first || source_ != Language::German))) &&
+            // Inside a sentence English capitalises more than a name ("I", "German", "May"): a
+            // name's translation has its own capital; German capitalises every noun.
+            bool capital = (carryCapital || (IsUpper(unit.source[0]) && (first || (source_ != Language::German && source_ != Language::English)))) &&
                            unit.cls != L"unknown";
             carryCapital = false;
             sink.Text(capital || all ? Capitalised(unit.out, all) : unit.out);

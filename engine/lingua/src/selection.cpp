@@ -13,6 +13,9 @@ namespace {
 // What a reading pays when its part of speech has only senses the dictionary left unmarked:
 // less than the reading the context asks for gains (10), more than a marked sense's first place (3).
 constexpr int kUnmarkedSense = 5;
+// What a proper name's reading pays for a word written in lower case: as much as a reading whose
+// part of speech the dictionary lacks.
+constexpr int kNameInLowerCase = 20;
 
 // The data converter writes "x" for a sense without a part of speech.
 bool Unmarked(const Sense& s) { return s.pos.empty() || s.pos == L"x"; }
@@ -113,12 +116,25 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                     auto cls = record.substr(0, record.find(kField));
                     return cls == L"adjlike" || cls == L"fixed" || cls == L"drop";
                 };
+                auto quantity = [](std::wstring_view record) { return record.substr(0, record.find(kField)) == L"qnt"; };
                 std::wstring_view chosen = records[0];
-                for (auto record : records)
-                    if (determiner(record) == beforeNoun) {
-                        chosen = record;
-                        break;
-                    }
+                if (std::any_of(records.begin(), records.end(), quantity)) {
+                    // "more light", "more than", "much water": a quantity, of the noun after it;
+                    // "more expensive", "much better": the degree of the adjective or adverb after it.
+                    bool degree = w + 1 < words.size() && !posTags[w + 1].empty() && !EndsNounGroup(s, w + 1) &&
+                                  (posTags[w + 1] == L"adj" || posTags[w + 1] == L"adv") && !Rule(L"closed", s.folded[w + 1]);
+                    for (auto record : records)
+                        if (quantity(record) != degree) {
+                            chosen = record;
+                            break;
+                        }
+                } else {
+                    for (auto record : records)
+                        if (determiner(record) == beforeNoun) {
+                            chosen = record;
+                            break;
+                        }
+                }
                 auto f = Split(chosen, kField);
                 unit.cls = std::wstring(f[0]);
                 unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
@@ -180,6 +196,9 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (wanted == L"v" && HasTag(a.features, L"ing")) score -= 2;
                 if (afterBe && HasTag(a.features, L"pp")) score -= 2;
                 if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
+                // A name's reading (Лета, the river) is not the one of a word written in lower case
+                // (лета, summer's).
+                if (HasTag(a.features, L"np") && !IsUpper(unit.source[0])) score += kNameInLowerCase;
                 if (score < bestScore) {
                     bestScore = score;
                     best = &a;

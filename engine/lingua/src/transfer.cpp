@@ -42,6 +42,14 @@ void Engine::Transfer(Sentence& s) const {
     for (size_t u = 0; u < units.size(); ++u) {
         auto& unit = units[u];
         if (unit.cls == L"prep") pending = unit.features;
+        // A preposition the dictionary gives ("past": мимо) takes the case the Russian one governs.
+        else if (unit.cls == L"open" && unit.pos == L"prep") pending = std::wstring(Rule(L"governs", FoldKey(unit.lemma)).value_or(L""));
+        // "more light", "many books": a quantity takes its noun in the genitive (больше света).
+        else if (unit.cls == L"qnt") {
+            size_t k = u + 1;
+            while (k < units.size() && (units[k].pos == L"adj" || units[k].cls == L"adjlike")) ++k;
+            if (k < units.size() && units[k].pos == L"n") pending = unit.features;
+        }
         else if (unit.cls == L"to" && u + 1 < units.size() && isVerb(units[u + 1])) {
             units[u + 1].infinitive = true;
             unit.lemma.clear();  // the infinitive's "to" has no word of its own
@@ -52,7 +60,10 @@ void Engine::Transfer(Sentence& s) const {
         } else if (isVerb(unit) || unit.cls == L"have") {
             verbSeen = true, pending.clear();
             if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
-        } else if (unit.pos == L"n" || (unit.cls == L"pron" && HasTag(unit.features, L"obj"))) {
+        } else if (unit.pos == L"n" || (unit.cls == L"pron" && HasTag(unit.features, L"obj")) ||
+                   // "help you", "with you": the pronoun whose object form is its subject form
+                   (unit.cls == L"pron" && HasTag(unit.features, L"p2") && u > 0 &&
+                    (isVerb(units[u - 1]) || units[u - 1].cls == L"prep" || units[u - 1].cls == L"to"))) {
             unit.grammaticalCase = !pending.empty() ? pending : verbSeen ? L"acc" : L"nom";
             pending.clear();
         }
@@ -82,6 +93,23 @@ void Engine::Transfer(Sentence& s) const {
             if (k < units.size() && units[k].pos == L"n") units[k].countNumber = HasTag(unit.features, L"few") ? L"sg" : L"pl";
         }
     }
+    // "have received", "could you open", "will send", "check the oil": a finished action or one
+    // single act asked for is said with the perfective verb (получили, открыть, отправлю,
+    // проверьте); an ability, a habit or a process keeps the dictionary's imperfective.
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& unit = units[u];
+        if (!(unit.cls == L"have" || unit.cls == L"modal" || unit.cls == L"must" || unit.cls == L"will" || unit.cls == L"cond")) continue;
+        for (size_t k = u + 1; k < units.size() && k <= u + 4; ++k) {
+            Unit& verb = units[k];
+            if (isVerb(verb)) {
+                bool perfect = unit.cls == L"have" && (HasTag(verb.features, L"pp") || HasTag(verb.features, L"past"));
+                if (perfect || (unit.cls != L"have" && TakesAnObject(units, k))) verb.perfective = true;
+                break;
+            }
+            const auto& c = verb.cls;
+            if (!(c == L"pron" || c == L"neg" || c == L"drop" || c == L"adjlike" || verb.pos == L"n" || verb.pos == L"adv")) break;
+        }
+    }
     // A sentence that opens with a plain verb, before any subject, gives an order: that verb, and
     // the verbs joined to it, are imperatives ("Walk past the church and cross the square").
     bool ordering = false;
@@ -100,8 +128,61 @@ void Engine::Transfer(Sentence& s) const {
         for (size_t u = 0; u < units.size(); ++u) {
             auto& unit = units[u];
             if (unit.cls == L"pron" || (unit.pos == L"n" && unit.grammaticalCase == L"nom")) break;
-            if (isVerb(unit) && !unit.infinitive && unit.features.empty()) unit.imperative = true;
+            if (isVerb(unit) && !unit.infinitive && unit.features.empty()) {
+                unit.imperative = true;
+                if (!unit.negated && !(u > 0 && units[u - 1].cls == L"neg") && TakesAnObject(units, u)) unit.perfective = true;
+            }
         }
+    if (target_ == Language::Russian)
+        for (auto& unit : units)
+            if (unit.perfective && unit.cls == L"open") unit.lemma = PerfectivePartner(unit.lemma);
+    Govern(units);
+    // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
+    // sense "немецкий язык".
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        if (!isVerb(units[u]) || !Rule(L"languageadverb", FoldKey(units[u].lemma)) || units[u + 1].cls != L"open") continue;
+        Unit& language = units[u + 1];
+        for (const auto& sense : Senses(FoldKey(language.source))) {
+            auto words = Split(sense.translation, L' ');
+            if (words.size() != 2 || words[1] != L"язык" || !words[0].ends_with(L"ий")) continue;
+            language.lemma = L"по-" + std::wstring(words[0].substr(0, words[0].size() - 2)) + L"и";
+            language.cls = L"fixed", language.pos = L"adv", language.grammaticalCase.clear();
+            break;
+        }
+    }
+}
+
+// Whether the verb at `verb` has an object after it: a noun group or an object pronoun.
+bool Engine::TakesAnObject(const std::vector<Unit>& units, size_t verb) const {
+    if (verb + 1 >= units.size() || units[verb].clauseEnd) return false;
+    const Unit& next = units[verb + 1];
+    // A pronoun right after a verb is its object ("open it"); a fixed word is a possessive when
+    // a noun or an adjective follows it ("open his bag").
+    bool possessive = next.cls == L"fixed" && verb + 2 < units.size() && !next.clauseEnd &&
+                      (units[verb + 2].pos == L"n" || units[verb + 2].pos == L"adj");
+    return next.cls == L"drop" || next.cls == L"adjlike" || next.cls == L"num" || next.cls == L"qnt" || next.pos == L"n" ||
+           next.cls == L"pron" || possessive;
+}
+
+// The perfective partner of a Russian verb: the verb itself when it is perfective, the pair the
+// rules name ("perfective:делать" сделать), else the first ending change they list that makes a
+// perfective verb the generator knows ("-ывать" ыть: открывать, открыть); else the verb as it is.
+std::wstring Engine::PerfectivePartner(const std::wstring& verb) const {
+    if (verb.find(L' ') != std::wstring::npos) return verb;
+    std::wstring base = verb, reflexive;
+    if (base.ends_with(L"ся") || base.ends_with(L"сь")) reflexive = base.substr(base.size() - 2), base.resize(base.size() - 2);
+    auto perfective = [&](const std::wstring& lemma) { return HasTag(russian_.LemmaTags(lemma + reflexive, L"vblex"), L"perf"); };
+    if (perfective(base)) return verb;
+    if (auto pair = Rule(L"perfective", FoldKey(base))) return std::wstring(Split(*pair, kRecord)[0]) + reflexive;
+    for (size_t cut = std::min<size_t>(8, base.size() - 1); cut >= 2; --cut) {
+        auto changes = Rule(L"perfective", L"-" + base.substr(base.size() - cut));
+        if (!changes) continue;
+        for (auto ending : Split(*changes, kRecord)) {
+            std::wstring candidate = base.substr(0, base.size() - cut) + std::wstring(ending);
+            if (perfective(candidate)) return candidate + reflexive;
+        }
+    }
+    return verb;
 }
 
 // A language that puts its adjectives after the noun ("les pierres chaudes") gives them to Russian
@@ -198,6 +279,68 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             }
         }
         start = end + 1;
+    }
+}
+
+}  // namespace lingua
+
+namespace lingua {
+
+// The preposition and case a Russian word asks of its object (the rules' "govern" lines: the word,
+// the English preposition before the object or "-" for none, the Russian preposition or "-", the
+// case): помочь мне, нуждаться в помощи, спасибо за письмо. A person something goes "to" is in the
+// dative without a preposition (отправить пользователю) unless the word names one.
+void Engine::Govern(std::vector<Unit>& units) const {
+    if (target_ != Language::Russian) return;
+    // The noun group after `from`: its noun (or object pronoun) gets the case.
+    auto objectOf = [&](size_t from) -> Unit* {
+        for (size_t k = from; k < units.size(); ++k) {
+            const Unit& x = units[k];
+            if (x.pos == L"n" || x.cls == L"pron") return &units[k];
+            if (!(x.cls == L"drop" || x.cls == L"adjlike" || x.pos == L"adj" || x.cls == L"num" || x.cls == L"fixed") || x.clauseEnd) return nullptr;
+        }
+        return nullptr;
+    };
+    auto animate = [&](const Unit& x) { return x.cls == L"pron" || HasTag(russian_.LemmaTags(x.lemma, L"n"), L"aa"); };
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& head = units[u];
+        if (!(head.pos == L"v" || head.cls == L"phrase") || head.clauseEnd) continue;
+        auto rules = Rule(L"govern", FoldKey(head.lemma));
+        size_t k = u + 1;
+        while (k < units.size() && units[k].pos == L"adv" && !units[k - 1].clauseEnd) ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd) continue;
+        Unit& next = units[k];
+        bool preposition = next.cls == L"prep" || next.cls == L"to";
+        std::wstring english = preposition ? FoldKey(next.source) : L"-";
+        std::optional<std::vector<std::wstring_view>> rule;
+        if (rules)
+            for (auto record : Split(*rules, kRecord)) {
+                auto f = Split(record, kField);
+                if (f.size() == 3 && f[0] == english) rule = std::vector<std::wstring_view>(f.begin(), f.end());
+            }
+        if (preposition) {
+            Unit* object = objectOf(k + 1);
+            if (!object) continue;
+            if (rule && !(next.cls == L"to" && !animate(*object))) {
+                next.lemma = (*rule)[1] == L"-" ? L"" : std::wstring((*rule)[1]);
+                object->grammaticalCase = std::wstring((*rule)[2]);
+            }
+        } else if (rule && TakesAnObject(units, u) && next.cls != L"qnt") {
+            Unit* object = objectOf(k);
+            if (!object) continue;
+            object->grammaticalCase = std::wstring((*rule)[2]);
+            if ((*rule)[1] != L"-") head.governedPreposition = std::wstring((*rule)[1]);
+        }
+    }
+    // "sends a message to the user", "give it to me": a person something goes to, where no word
+    // named the preposition, is in the dative (пользователю, мне).
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& to = units[u];
+        if (to.cls != L"to" || to.lemma.empty() || FoldKey(to.lemma) != L"в" || to.clauseEnd) continue;
+        Unit* object = objectOf(u + 1);
+        if (!object || !animate(*object)) continue;
+        to.lemma.clear();
+        object->grammaticalCase = L"dat";
     }
 }
 
