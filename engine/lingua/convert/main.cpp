@@ -372,6 +372,9 @@ uint32_t RarestWordCount(const std::unordered_map<std::wstring, uint32_t>& count
 // A later translation of a sense ranks kTranslationStep behind the one before it.
 constexpr double kTranslationStep = 0.3;
 constexpr size_t kTranslationsWeighed = 4;
+// The first translation of a word's first sense (of its part of speech, when inverting) is its
+// main one: it ranks this much before the sense's place alone would put it.
+constexpr double kFirstTranslation = 1.5;
 
 // Which of a sense's translations to give: the dictionary's order, each later one kLaterTranslation
 // behind, against how common each is (kTargetFrequencyWeight a e-fold). Without counts, the first.
@@ -545,11 +548,18 @@ int Forward(const std::vector<std::wstring>& a) {
                 subjectDicts[subject->second.first].Add("word", key, Fields({pos, labels, given}));
                 ++subjectCounts[subject->second.first];
             }
+            // The pairs, for the inverse direction: Russian, part of speech, headword, rank, labels,
+            // then what the rank is made of (the sense's place among the headword's senses of its
+            // part of speech, the translation's place in the sense, the log of the entry's size).
+            size_t samePos = 0;  // the senses of this part of speech before this one
+            for (size_t b = 0; b < s; ++b) samePos += e.senses[b].pos == sense.pos;
             for (size_t t = 0; t < sense.translations.size() && t < kTranslationsWeighed; ++t) {
-                double score = double(s) + kTranslationStep * double(t) - std::log(double(e.bodyChars) + 1) - ((s == 0 && t == 0) ? 1.5 : 0);
-                wchar_t number[32];
+                double score = double(s) + kTranslationStep * double(t) - std::log(double(e.bodyChars) + 1) - ((s == 0 && t == 0) ? kFirstTranslation : 0);
+                wchar_t number[32], size[32];
                 swprintf(number, 32, L"%.3f", score);
-                pairs += sense.translations[t] + L"\t" + sense.pos + L"\t" + e.headword + L"\t" + number + L"\t" + labels + L"\n";
+                swprintf(size, 32, L"%.3f", std::log(double(e.bodyChars) + 1));
+                pairs += sense.translations[t] + L"\t" + sense.pos + L"\t" + e.headword + L"\t" + number + L"\t" + labels + L"\t" +
+                         std::to_wstring(samePos) + L"\t" + std::to_wstring(t) + L"\t" + size + L"\n";
             }
         }
         if (key.find(L' ') == std::wstring::npos)
@@ -676,8 +686,16 @@ int Inverse(const std::vector<std::wstring>& a) {
         for (auto line : Split(text, L'\n')) {
             auto f = Split(line, L'\t');
             if (f.size() < 5) continue;
-            inverted[FoldKey(f[0])].push_back(
-                {std::wcstod(std::wstring(f[3]).c_str(), nullptr) + rank, std::wstring(f[1]), std::wstring(f[2]), std::wstring(f[4])});
+            double score = std::wcstod(std::wstring(f[3]).c_str(), nullptr);
+            if (f.size() >= 8) {
+                // A Russian word is the X word's translation by its place among the X word's senses of
+                // its own part of speech ("repair", a noun first, has ремонтировать first among its
+                // verb senses): a noun's senses before it say nothing of how good a verb it is.
+                auto number = [&](size_t i) { return std::wcstod(std::wstring(f[i]).c_str(), nullptr); };
+                double samePos = number(5), t = number(6), size = number(7);
+                score = samePos + kTranslationStep * t - size - (samePos == 0 && t == 0 ? kFirstTranslation : 0);
+            }
+            inverted[FoldKey(f[0])].push_back({score + rank, std::wstring(f[1]), std::wstring(f[2]), std::wstring(f[4])});
         }
     }
     if (!perfectiveListing.empty()) {

@@ -50,6 +50,31 @@ std::optional<std::wstring_view> RecordAt(std::wstring_view value, size_t n) {
     return value.substr(start, std::min(value.find(kRecord, start), value.size()) - start);
 }
 
+// Narrows [first, last), the keys of `table` that start with some text's first p characters, to
+// those that go on with `next`. Such keys are in the order of their character p (the key that is
+// the p characters alone first of all), so that character alone is compared.
+void NarrowByCharacter(const Table& table, size_t p, wchar_t next, uint32_t& first, uint32_t& last) {
+    uint32_t lo = first, hi = last;
+    while (lo < hi) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        std::wstring_view key = table.Key(mid);
+        if (key.size() <= p || key[p] < next)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    first = lo;
+    hi = last;
+    while (lo < hi) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        if (table.Key(mid)[p] == next)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    last = lo;
+}
+
 // Whether FoldKey(text) == folded, without making the folded copy.
 bool FoldsTo(std::wstring_view text, std::wstring_view folded) {
     size_t j = 0;
@@ -203,7 +228,20 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
     if (FoldedLength(word) > longestLemma + longestEnding_) return out;
     std::wstring w = FoldKey(word);
     std::wstring lemma;
-    for (size_t k = 0; k <= longestEnding_ && k <= w.size(); ++k) {
+    // The lemmas that start with each stem, found a character at a time: a stem that no lemma
+    // starts with has no reading, nor has any longer stem, and its ending is not looked up at all.
+    std::pair<uint32_t, uint32_t> shortRanges[64];
+    std::vector<std::pair<uint32_t, uint32_t>> longRanges(w.size() < std::size(shortRanges) ? 0 : w.size() + 1);
+    auto* lemmasStartingWith = longRanges.empty() ? shortRanges : longRanges.data();  // by the stem's length
+    size_t longestStem = 0;
+    lemmasStartingWith[0] = {0, lemmas_.Size()};
+    for (auto [first, last] = lemmasStartingWith[0]; longestStem < w.size(); ++longestStem) {
+        NarrowByCharacter(lemmas_, longestStem, w[longestStem], first, last);
+        if (first == last) break;
+        lemmasStartingWith[longestStem + 1] = {first, last};
+    }
+    const size_t longestK = std::min(longestEnding_, w.size()), shortestK = w.size() - longestStem;
+    for (size_t k = shortestK; k <= longestK; ++k) {
         // A stem longer than every lemma is no lemma's (a run of letters may be a megabyte long).
         if (w.size() - k > longestLemma) continue;
         std::wstring_view ending = std::wstring_view(w).substr(w.size() - k);
@@ -213,7 +251,7 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
         // About a dozen characters per record of an ending; reading a lemma's paradigm costs about
         // as much as looking up eight records' lemmas.
         size_t records = groups->size() / 12 + 1;
-        auto [first, last] = records > 16 ? lemmas_.PrefixRange(stem) : std::pair<uint32_t, uint32_t>(0, lemmas_.Size());
+        auto [first, last] = records > 16 ? lemmasStartingWith[stem.size()] : std::pair<uint32_t, uint32_t>(0, lemmas_.Size());
         if (size_t(last - first) * 8 < records) {
             for (uint32_t i = first; i < last; ++i) {
                 std::wstring_view lemmaEnding = lemmas_.Key(i).substr(stem.size());

@@ -64,6 +64,9 @@ struct Chunk {
 
 std::vector<Token> Tokenise(std::wstring_view text, Language language) {
     std::vector<Token> tokens;
+    // About one token for every three characters (a word and its space): a document's piece is
+    // not copied over and over as its list grows.
+    tokens.reserve(text.size() / 3 + 8);
     Chunk chunk;
     size_t i = 0;
     while (i < text.size()) {

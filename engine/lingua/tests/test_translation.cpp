@@ -751,6 +751,26 @@ TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
     }
 }
 
+// Inverting a dictionary, a Russian verb is translated by the word whose verb senses it leads, even
+// when that word is first a noun ("work", "repair", "play"), not by a rarer verb it leads alone.
+TEST(TranslationTest, RussianVerbIsTheVerbWhoseSensesItLeads) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Завтра я отремонтирую велосипед.", "repair"},
+        {L"Он ремонтирует машину.", "repairs"},
+        {L"Она работает в школе.", "works"},
+        {L"Дети играют в саду.", "play"},
+        {L"Принтер печатает страницу.", "prints"},
+        {L"Магазин открывается утром.", "opens"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"RE", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 TEST(TranslationTest, ReportsEachUnknownWordOnceAndPassesItThrough) {
     Collect out;
     Loaded(L"ER").Translate(L"Zorblax saw the cat. The cat saw Zorblax and Qwimp.", out);
