@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <map>
 
 #include "../src/text.h"
@@ -60,6 +61,12 @@ std::wstring Join(const std::vector<std::wstring>& words, size_t from, size_t to
 std::wstring CleanTranslation(std::wstring_view s) {
     std::wstring t(Trim(CleanText(s)));
     t.erase(std::remove(t.begin(), t.end(), kDroppedEnglish), t.end());
+    // Notes of the dictionary about the translation, not part of it: "как сущ." (used as a
+    // noun) before it, "и т.п." (and the like) after it.
+    for (const wchar_t* note : {L"как сущ.", L"как сущ"})
+        if (t.starts_with(note)) t = std::wstring(Trim(t.substr(wcslen(note))));
+    for (const wchar_t* note : {L" и т.п.", L" и т.п", L" и т. п.", L" и т. п", L" и пр."})
+        if (t.size() > wcslen(note) && t.ends_with(note)) t = std::wstring(Trim(t.substr(0, t.size() - wcslen(note))));
     while (!t.empty() && (t.back() == L'.' || t.back() == L'!' || t.back() == L'?' || t.back() == L':')) t.pop_back();
     return std::wstring(Trim(t));
 }
@@ -246,7 +253,11 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
         stretches.back() += token + L" ";
     }
     std::wstring pos;
+    // Where a verb's reflexive particle stood in brackets ("начинать(ся)"), past the dropping of asides.
+    constexpr wchar_t kReflexive = 0xE000;
     for (auto& stretch : stretches) {
+        for (const wchar_t* particle : {L"(ся)", L"(сь)"})
+            for (size_t at; (at = stretch.find(particle)) != std::wstring::npos;) stretch.replace(at, 4, 1, kReflexive);
         std::wstring plain = DropAsides(stretch, true);
         auto words = Words(plain);
         SourceSense sense;
@@ -273,9 +284,15 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
                 std::vector<std::wstring> items;
                 for (auto item : Split(segment, L',')) items.push_back(CleanTranslation(item));
                 if (pos == L"n") ShareHeadNoun(items);
-                for (auto& t : items)
-                    if (!t.empty() && HasCyrillic(t) && std::count(t.begin(), t.end(), L' ') < 4 && !DescribesGrammar(t))
+                for (auto& t : items) {
+                    std::wstring reflexive = t;
+                    for (size_t at; (at = reflexive.find(kReflexive)) != std::wstring::npos;) reflexive.replace(at, 1, L"ся");
+                    std::erase(t, kReflexive);
+                    if (!t.empty() && HasCyrillic(t) && std::count(t.begin(), t.end(), L' ') < 4 && !DescribesGrammar(t)) {
                         sense.translations.push_back(t);
+                        if (reflexive != t) sense.reflexiveOf[t] = reflexive;
+                    }
+                }
                 continue;
             }
             examples = true;
@@ -557,6 +574,9 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
     {L"commabefore", 2, 2}, {L"commajoin", 2, 2},   {L"infinitivemark", 2, 2}, {L"purpose", 3, 3}, {L"singular", 4, 4},
     {L"pluralending", 2, 2},
+    {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
+    {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 5}, {L"adverbplace", 2, 2},
+    {L"nounpreposition", 3, 4}, {L"elide", 2, 2},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt"};
