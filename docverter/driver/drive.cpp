@@ -73,10 +73,11 @@ int FindDirection(CEngineClient& engine, const std::wstring& wanted) {
 
 std::wstring DocverterPath() { return CombinePath(GetInstallPath(), L"docverter.exe").GetString(); }
 
-Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs) {
+Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs, const std::function<void()>& whileStarting) {
     Outcome outcome;
     uiauto::DeviceProcess process(DocverterPath(), L"\"" + document + L"\"");
     if (!process.Started()) return outcome;
+    if (whileStarting) whileStarting();
 
     // The main dialog, or at once a box (a document type the program does not take).
     HWND dialog = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "common/engine_client.h"
@@ -25,8 +26,10 @@ struct Outcome {
 inline constexpr DWORD kTranslateTimeoutMs = 600000;
 
 // `document` is a device path; `timeoutMs` bounds the translation itself. A docverter that has
-// shown no box when the time is up is ended.
-Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs = kTranslateTimeoutMs);
+// shown no box when the time is up is ended. `whileStarting` (when given) runs once docverter is
+// started, while it comes up.
+Outcome TranslateDocument(const std::wstring& document, DWORD timeoutMs = kTranslateTimeoutMs,
+                          const std::function<void()>& whileStarting = {});
 
 // The next message box of the program (the suite marks each with its type); nullptr when the
 // program ends or the time is up first.

@@ -6,6 +6,7 @@
 // stores the user's choice). Without it the direction the user chose is used. A translation that has shown no message after SECONDS (600 unless
 // given) is reported as a time-out and docverter is ended.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,21 +43,30 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     std::wstring document = arguments[0];
-    CEngineClient engine;
     std::wstring wanted = arguments.size() > 1 ? arguments[1] : L"";
     if (wanted == L"--unless-chosen")
-        wanted = arguments.size() > 2 && engine.ReadSetting(L"pverdo", L"direction").IsEmpty() ? arguments[2] : L"";
-    int direction = engine.GetCurrentDirection();
+        wanted = arguments.size() > 2 && CEngineClient::ReadSetting(L"pverdo", L"direction").IsEmpty() ? arguments[2] : L"";
+    // A direction to choose is chosen before docverter starts; the name of the chosen one is
+    // looked up while docverter comes up (loading the gateway takes a while).
+    std::unique_ptr<CEngineClient> engine;
+    int direction = CEngineClient::GetCurrentDirection();
     if (!wanted.empty()) {
-        direction = docverterdrive::FindDirection(engine, wanted);
+        engine = std::make_unique<CEngineClient>();
+        direction = docverterdrive::FindDirection(*engine, wanted);
         if (direction < 0) {
             Print(L"translate-document: no installed direction \"" + wanted + L"\"");
             return 2;
         }
-        engine.SetCurrentDirection(direction);
+        CEngineClient::SetCurrentDirection(direction);
     }
-    Print(L"Направление: " + std::wstring(engine.GetDirNameString(direction).GetString()));
-    docverterdrive::Outcome outcome = docverterdrive::TranslateDocument(document, timeoutMs);
+    bool directionPrinted = false;
+    auto printDirection = [&] {
+        if (!engine) engine = std::make_unique<CEngineClient>();
+        Print(L"Направление: " + std::wstring(engine->GetDirNameString(direction).GetString()));
+        directionPrinted = true;
+    };
+    docverterdrive::Outcome outcome = docverterdrive::TranslateDocument(document, timeoutMs, printDirection);
+    if (!directionPrinted) printDirection();
     if (outcome.timedOut) {
         Print(L"translate-document: time-out: docverter showed no message within " + std::to_wstring(timeoutMs / 1000) +
               L" s and was ended");

@@ -49,15 +49,15 @@ public:
     BOOL GetThematicNames(int direction, CStringArray& names);
     int FindReverseDirection(int direction);
 
-    // Settings (any object serves, loaded or not).
-    CString ReadSetting(CString section, CString key);
-    int ReadSettingInt(CString section, CString key);
-    BOOL WriteSetting(CString section, CString key, CString value);
-    BOOL WriteSettingInt(CString section, CString key, int value);
-    int GetCurrentDirection();
-    int GetCurrentThematic();
-    BOOL SetCurrentDirection(int direction);
-    BOOL SetCurrentThematic(int subject);
+    // Settings: they need no gateway (nor an object).
+    static CString ReadSetting(CString section, CString key);
+    static int ReadSettingInt(CString section, CString key);
+    static BOOL WriteSetting(CString section, CString key, CString value);
+    static BOOL WriteSettingInt(CString section, CString key, int value);
+    static int GetCurrentDirection();
+    static int GetCurrentThematic();
+    static BOOL SetCurrentDirection(int direction);
+    static BOOL SetCurrentThematic(int subject);
 
     CString m_strLibraryPath;
     HMODULE m_hModule;
