@@ -5,9 +5,9 @@
 //     segmented mode, through the gateway (the growth from one size to the next is near 10 when
 //     the cost is linear);
 //   - the file translator from "Перевести" to its message box, for 10 KB and 100 KB documents of
-//     short and of long lines, as text and as Rich Text.
+//     short and of long lines, as text and as Rich Text (the median of three runs each).
 //
-//   gateway_bench [CORPUS] [--no-documents]
+//   gateway_bench [CORPUS] [--no-documents | --only-documents]
 // CORPUS is an English text (default: the Debian fortunes file); its lines of letters become the
 // short lines. English to Russian throughout.
 #include <windows.h>
@@ -15,6 +15,7 @@
 #include <engine/directions.h>
 #include <engine/interfaces.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -245,9 +246,16 @@ void Documents(const std::vector<std::wstring>& lines) {
                                     (rich ? L".rtf" : L".txt");
                 std::ofstream(Host(L"C:" + folder + name).c_str(), std::ios::binary) << Document(lines, size, longLines, rich);
                 DeleteFileW((L"C:" + folder + L"Trans-" + name).c_str());
-                docverterdrive::Outcome outcome = docverterdrive::TranslateDocument(folder + name);
-                if (outcome.boxShown)
-                    std::printf("  %5zu KB %7.2f", size / 1000, outcome.seconds);
+                std::vector<double> seconds;
+                for (int run = 0; run < 3; ++run) {
+                    docverterdrive::Outcome outcome = docverterdrive::TranslateDocument(folder + name);
+                    if (!outcome.boxShown) break;
+                    seconds.push_back(outcome.seconds);
+                    DeleteFileW((L"C:" + folder + L"Trans-" + name).c_str());
+                }
+                std::sort(seconds.begin(), seconds.end());
+                if (seconds.size() == 3)
+                    std::printf("  %5zu KB %7.2f", size / 1000, seconds[1]);
                 else
                     std::printf("  %5zu KB  failed", size / 1000);
                 std::fflush(stdout);
@@ -263,10 +271,12 @@ void Documents(const std::vector<std::wstring>& lines) {
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring corpus = L"/usr/share/games/fortunes/fortunes";
-    bool documents = true;
+    bool documents = true, gatewayRuns = true;
     for (int a = 1; a < argc; ++a) {
         if (std::wstring(argv[a]) == L"--no-documents")
             documents = false;
+        else if (std::wstring(argv[a]) == L"--only-documents")
+            gatewayRuns = false;
         else
             corpus = argv[a];
     }
@@ -276,8 +286,10 @@ int wmain(int argc, wchar_t** argv) {
     int er = gateway.Loaded() ? gateway.Direction(engine::MakeDirID(engine::TLANG_ENGLISH, engine::TLANG_RUSSIAN)) : -1;
     if (er < 0) return std::printf("gateway_bench: the installed gateway has no English-Russian direction\n"), 2;
 
-    PerRun(gateway, er, lines);
-    Growth(gateway, er);
+    if (gatewayRuns) {
+        PerRun(gateway, er, lines);
+        Growth(gateway, er);
+    }
     if (documents) Documents(lines);
     return 0;
 }

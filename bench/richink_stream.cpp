@@ -49,12 +49,18 @@ std::string Paragraphs(size_t size) {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\r\n" + body + "}\r\n";
 }
 
-// The file translator's steps in the control, as it takes them for a Rich Text document: read
-// the document, take its text, put the translation in (here the same text) and write Rich Text.
-void RoundTrip(HMODULE library, const char* name, const std::string& document) {
+HWND Control(HMODULE library) {
     HWND ink = CreateWindowExW(0, richink::kInkClass, nullptr, WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                library, nullptr);
     SendMessageW(ink, EM_SETTARGETDEVICE, 0, 1);
+    return ink;
+}
+
+// The file translator's steps in the control, as it takes them for a Rich Text document: read
+// the document into one control and take its text, put the translation (here the same text)
+// into a control of its own and write Rich Text.
+void RoundTrip(HMODULE library, const char* name, const std::string& document) {
+    HWND ink = Control(library);
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
     Source source{&document};
@@ -65,6 +71,8 @@ void RoundTrip(HMODULE library, const char* name, const std::string& document) {
     std::wstring text(SendMessageW(ink, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
     text.resize(SendMessageW(ink, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
     double get = Milliseconds(start);
+    DestroyWindow(ink);
+    ink = Control(library);
     QueryPerformanceCounter(&start);
     SendMessageW(GetWindow(ink, GW_CHILD), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     double set = Milliseconds(start);

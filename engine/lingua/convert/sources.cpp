@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <map>
 
 #include "../src/text.h"
@@ -60,6 +61,12 @@ std::wstring Join(const std::vector<std::wstring>& words, size_t from, size_t to
 std::wstring CleanTranslation(std::wstring_view s) {
     std::wstring t(Trim(CleanText(s)));
     t.erase(std::remove(t.begin(), t.end(), kDroppedEnglish), t.end());
+    // Notes of the dictionary about the translation, not part of it: "как сущ." (used as a
+    // noun) before it, "и т.п." (and the like) after it.
+    for (const wchar_t* note : {L"как сущ.", L"как сущ"})
+        if (t.starts_with(note)) t = std::wstring(Trim(t.substr(wcslen(note))));
+    for (const wchar_t* note : {L" и т.п.", L" и т.п", L" и т. п.", L" и т. п", L" и пр."})
+        if (t.size() > wcslen(note) && t.ends_with(note)) t = std::wstring(Trim(t.substr(0, t.size() - wcslen(note))));
     while (!t.empty() && (t.back() == L'.' || t.back() == L'!' || t.back() == L'?' || t.back() == L':')) t.pop_back();
     return std::wstring(Trim(t));
 }

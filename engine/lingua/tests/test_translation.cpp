@@ -250,8 +250,9 @@ TEST(TranslationTest, QuantitiesNounGroupsAndPrepositions) {
 }
 
 // A finished action or one single act asked for takes the perfective partner of the dictionary's
-// verb: after "have" (the present perfect), a modal or "will" with an object, an order with an
-// object. An ability without an object and a negated order keep the imperfective.
+// verb: after "have" (the present perfect), a modal, "will" or "did" with an object, an order or
+// a purpose (чтобы) with an object, a simple past done to a determined object. An ability without
+// an object, an activity with a bare noun and a negated order keep the imperfective.
 TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
     const struct {
         const wchar_t* source;
@@ -266,6 +267,11 @@ TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
         {L"Please open the door.", "откройте", "открывайте"},
         {L"I can swim.", "плавать", "поплыть"},
         {L"Don't open the door.", "Не открывайте", "надо"},
+        {L"The bank opened a new branch.", "открыл", "открывал"},
+        {L"We heard a strange noise.", "услышали", "Мы слышали"},
+        {L"Did you close the window?", "закрыли", "закрывали"},
+        {L"The children played football.", "играли", "сыграли"},
+        {L"Press the button to start the machine.", "чтобы", "нажать кнопку начинать"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"ER", c.source);
@@ -291,6 +297,25 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
         {L"She speaks French well.", "по-французски", "Франц"},
         {L"I think that I know the answer.", "я знаю", "Я знаю"},
         {L"I would prefer a quieter room, thank you.", "более спокойную комнату", "вспомогательный"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Each clause has its own subject: after a comma or a joining word a noun before its verb is in
+// the nominative and the verb and predicate agree with it; a list after a comma stays the object.
+TEST(TranslationTest, EachClauseHasItsOwnSubject) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Snow fell all night, and in the morning the streets were white.", "улицы были", "улицы был "},
+        {L"The light turns green when the device is ready.", "устройство готов", "готовый"},
+        {L"I bought apples, pears and plums.", "груши", "грушам"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"ER", c.source);
@@ -338,6 +363,9 @@ TEST(TranslationTest, DictionaryExamplesOnlyWhereTheirWordsAre) {
         {L"The manager asked for a new plan.", "нов", "напрашива"},
         {L"She asked for help.", "помощ", "неприятност"},
         {L"Thank you for the letter.", "Спасибо", "Благодарю"},
+        // the dictionary's notes beside a translation ("as a noun", "and the like") are not words
+        {L"Add some salt.", "соль", "сущ"},
+        {L"We had dinner at a restaurant.", "ресторане", "т.п"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"ER", c.source);
