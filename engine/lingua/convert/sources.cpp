@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <map>
 
 #include "../src/text.h"
@@ -60,6 +61,12 @@ std::wstring Join(const std::vector<std::wstring>& words, size_t from, size_t to
 std::wstring CleanTranslation(std::wstring_view s) {
     std::wstring t(Trim(CleanText(s)));
     t.erase(std::remove(t.begin(), t.end(), kDroppedEnglish), t.end());
+    // Notes of the dictionary about the translation, not part of it: "как сущ." (used as a
+    // noun) before it, "и т.п." (and the like) after it.
+    for (const wchar_t* note : {L"как сущ.", L"как сущ"})
+        if (t.starts_with(note)) t = std::wstring(Trim(t.substr(wcslen(note))));
+    for (const wchar_t* note : {L" и т.п.", L" и т.п", L" и т. п.", L" и т. п", L" и пр."})
+        if (t.size() > wcslen(note) && t.ends_with(note)) t = std::wstring(Trim(t.substr(0, t.size() - wcslen(note))));
     while (!t.empty() && (t.back() == L'.' || t.back() == L'!' || t.back() == L'?' || t.back() == L':')) t.pop_back();
     return std::wstring(Trim(t));
 }
@@ -555,6 +562,9 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3},   {L"adjective", 3, 3},
     {L"nounending", 3, 3},  {L"contraction", 3, 3}, {L"adjectiveorder", 3, 3}, {L"copula", 3, 3},
     {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
+    {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
+    {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 5}, {L"adverbplace", 2, 2},
+    {L"nounpreposition", 3, 4}, {L"elide", 2, 2},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt"};

@@ -41,6 +41,18 @@ void Engine::Transfer(Sentence& s) const {
     bool verbSeen = false, negativeWord = false;
     for (size_t u = 0; u < units.size(); ++u) {
         auto& unit = units[u];
+        // A clause of its own opens after punctuation or a word that joins one ("when", "if"): a
+        // noun before its verb is its subject again ("..., and in the morning the streets were
+        // white"). A list after a comma has no verb of its own and goes on as it was.
+        if (u > 0 && (units[u - 1].clauseEnd || HasTag(units[u - 1].features, L"clause")))
+            for (size_t k = u; k < units.size(); ++k) {
+                const auto& c = units[k].cls;
+                if (isVerb(units[k]) || c == L"be" || c == L"have" || c == L"modal" || c == L"must" || c == L"will") {
+                    verbSeen = false;
+                    break;
+                }
+                if (units[k].clauseEnd) break;
+            }
         if (unit.cls == L"prep") pending = unit.features;
         // A preposition the dictionary gives ("past": мимо) takes the case the Russian one governs.
         else if (unit.cls == L"open" && unit.pos == L"prep") pending = std::wstring(Rule(L"governs", FoldKey(unit.lemma)).value_or(L""));
@@ -53,6 +65,12 @@ void Engine::Transfer(Sentence& s) const {
         else if (unit.cls == L"to" && u + 1 < units.size() && isVerb(units[u + 1])) {
             units[u + 1].infinitive = true;
             unit.lemma.clear();  // the infinitive's "to" has no word of its own
+            // "Press the button to start the machine": after a clause's object, the infinitive
+            // says what for (чтобы запустить), one act with an object of its own.
+            if (u > 0 && (units[u - 1].pos == L"n" || units[u - 1].cls == L"phrase") && verbSeen && target_ == Language::Russian) {
+                unit.lemma = L"чтобы";
+                if (TakesAnObject(units, u + 1)) units[u + 1].perfective = true;
+            }
         } else if (unit.cls == L"to") pending = unit.features;
         else if (unit.cls == L"modal" || unit.cls == L"must") {
             if (Unit* verb = governedVerb(u)) verb->infinitive = true;
@@ -98,7 +116,10 @@ void Engine::Transfer(Sentence& s) const {
     // проверьте); an ability, a habit or a process keeps the dictionary's imperfective.
     for (size_t u = 0; u < units.size(); ++u) {
         Unit& unit = units[u];
-        if (!(unit.cls == L"have" || unit.cls == L"modal" || unit.cls == L"must" || unit.cls == L"will" || unit.cls == L"cond")) continue;
+        // "Did you close the window?": do's past asks about a finished act too.
+        bool pastQuestion = unit.cls == L"aux" && HasTag(unit.features, L"past");
+        if (!(unit.cls == L"have" || unit.cls == L"modal" || unit.cls == L"must" || unit.cls == L"will" || unit.cls == L"cond" || pastQuestion))
+            continue;
         for (size_t k = u + 1; k < units.size() && k <= u + 4; ++k) {
             Unit& verb = units[k];
             if (isVerb(verb)) {
@@ -109,6 +130,15 @@ void Engine::Transfer(Sentence& s) const {
             const auto& c = verb.cls;
             if (!(c == L"pron" || c == L"neg" || c == L"drop" || c == L"adjlike" || verb.pos == L"n" || verb.pos == L"adv")) break;
         }
+    }
+    // "The bank opened a new branch", "we heard a noise": a simple past done to an object that a
+    // determiner makes definite or counts is a finished act ("played football", a bare noun, is
+    // an activity).
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& verb = units[u];
+        if (!isVerb(verb) || verb.cls != L"open" || !HasTag(verb.features, L"past") || verb.infinitive || verb.passive) continue;
+        bool auxiliary = u > 0 && (units[u - 1].cls == L"have" || units[u - 1].cls == L"be" || units[u - 1].cls == L"aux" || units[u - 1].cls == L"neg");
+        if (!auxiliary && TakesAnObject(units, u) && units[u + 1].pos != L"n") verb.perfective = true;
     }
     // A sentence that opens with a plain verb, before any subject, gives an order: that verb, and
     // the verbs joined to it, are imperatives ("Walk past the church and cross the square").

@@ -250,8 +250,9 @@ TEST(TranslationTest, QuantitiesNounGroupsAndPrepositions) {
 }
 
 // A finished action or one single act asked for takes the perfective partner of the dictionary's
-// verb: after "have" (the present perfect), a modal or "will" with an object, an order with an
-// object. An ability without an object and a negated order keep the imperfective.
+// verb: after "have" (the present perfect), a modal, "will" or "did" with an object, an order or
+// a purpose (чтобы) with an object, a simple past done to a determined object. An ability without
+// an object, an activity with a bare noun and a negated order keep the imperfective.
 TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
     const struct {
         const wchar_t* source;
@@ -266,6 +267,11 @@ TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
         {L"Please open the door.", "откройте", "открывайте"},
         {L"I can swim.", "плавать", "поплыть"},
         {L"Don't open the door.", "Не открывайте", "надо"},
+        {L"The bank opened a new branch.", "открыл", "открывал"},
+        {L"We heard a strange noise.", "услышали", "Мы слышали"},
+        {L"Did you close the window?", "закрыли", "закрывали"},
+        {L"The children played football.", "играли", "сыграли"},
+        {L"Press the button to start the machine.", "чтобы", "нажать кнопку начинать"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"ER", c.source);
@@ -291,6 +297,25 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
         {L"She speaks French well.", "по-французски", "Франц"},
         {L"I think that I know the answer.", "я знаю", "Я знаю"},
         {L"I would prefer a quieter room, thank you.", "более спокойную комнату", "вспомогательный"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Each clause has its own subject: after a comma or a joining word a noun before its verb is in
+// the nominative and the verb and predicate agree with it; a list after a comma stays the object.
+TEST(TranslationTest, EachClauseHasItsOwnSubject) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Snow fell all night, and in the morning the streets were white.", "улицы были", "улицы был "},
+        {L"The light turns green when the device is ready.", "устройство готов", "готовый"},
+        {L"I bought apples, pears and plums.", "груши", "грушам"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"ER", c.source);
@@ -338,6 +363,9 @@ TEST(TranslationTest, DictionaryExamplesOnlyWhereTheirWordsAre) {
         {L"The manager asked for a new plan.", "нов", "напрашива"},
         {L"She asked for help.", "помощ", "неприятност"},
         {L"Thank you for the letter.", "Спасибо", "Благодарю"},
+        // the dictionary's notes beside a translation ("as a noun", "and the like") are not words
+        {L"Add some salt.", "соль", "сущ"},
+        {L"We had dinner at a restaurant.", "ресторане", "т.п"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"ER", c.source);
@@ -612,6 +640,119 @@ TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
         EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
         EXPECT_FALSE(std::any_of(out.begin(), out.end(), [](char b) { return b == '\xd0' || b == '\xd1'; }))
             << "a Russian word left: " << out;
+    }
+}
+
+// German places its finite verb by the clause: second after the phrase that opens a main clause
+// (an adverb, an object, the subject), first in a question without a question word, last after a
+// subordinating conjunction; an infinitive or a separable verb's particle closes the clause, with
+// "nicht" before it and after the objects.
+TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Завтра я отремонтирую велосипед.", "Morgen repariere ich"},
+        {L"Сегодня мы работаем дома.", "Heute arbeiten wir"},
+        {L"Вчера я купил новую книгу.", "Gestern kaufte ich"},
+        {L"Он всегда пьёт молоко утром.", "Er trinkt immer"},
+        {L"Мы часто читаем газеты.", "Wir lesen oft"},
+        {L"Вы любите кофе?", "Lieben Sie"},
+        {L"Я знаю, что она работает в больнице.", "dass sie im Krankenhaus arbeitet."},
+        {L"Я не могу найти мои ключи.", "kann meine Schlüssel nicht finden."},
+        {L"Дети хотят играть на улице.", "wollen draußen spielen."},
+        {L"Закройте дверь.", "Schließen Sie die Tür ab."},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"RG", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Russian leaves out a subject its verb's ending names; German and French say it, before a verb
+// that opens a statement and after one that opens a question.
+TEST(TranslationTest, SubjectsTheRussianVerbNamesAreSaid) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"RG", L"Хочу пить.", "Ich will"},
+        {L"RF", L"Хочу пить.", "Je veux"},
+        {L"RG", L"Знаете, где он живёт?", "Wissen Sie"},
+        {L"RF", L"Знаете, где он живёт?", "-vous"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Russian has no articles: an object an adjective describes, right after its verb, is mostly one
+// newly named and takes the indefinite article (German declined, French by gender); other noun
+// groups keep the definite one.
+TEST(TranslationTest, DescribedObjectsTakeTheIndefiniteArticle) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"RG", L"Мы купили новый холодильник.", "einen neuen Kühlschrank"},
+        {L"RG", L"Она пела тихую песню.", "ein stilles Lied"},
+        {L"RG", L"Мы услышали странный шум в саду.", "einen seltsamen"},
+        {L"RG", L"Дети играли в саду.", "Die Kinder spielten im Garten"},
+        {L"RF", L"Мы купили новый холодильник.", "un nouveau réfrigérateur"},
+        {L"RF", L"Банк открыл новый филиал в городе.", "une nouvelle filiale"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// French adjectives take their noun's gender and number and, but for a few (grand, petit, nouveau,
+// vieux...), follow it; possessives agree the same way; an adverb follows the finite verb; a
+// Russian imperfective past is the imparfait, a perfective one the passé composé.
+TEST(TranslationTest, FrenchAdjectivesAgreeAndPastsKeepTheirAspect) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Старая женщина жила одна в маленьком доме.", "vieille femme"},
+        {L"Старая женщина жила одна в маленьком доме.", "petite maison"},
+        {L"Красная машина стоит у дома.", "voiture rouge"},
+        {L"Мои сёстры живут в большом городе.", "Mes "},
+        {L"Мои сёстры живут в большом городе.", "grande ville"},
+        {L"Она быстро закрыла окно.", "a fermé rapidement"},
+        {L"Она читала книгу.", "lisait"},
+        {L"Мы жили в маленьком доме.", "vivions"},
+        {L"Погода была хорошей.", "était"},
+        {L"Банк открыл новый филиал в городе.", "a ouvert"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"RF", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Where Russian says в or на, some nouns take a preposition of their own: German an at water's
+// edge, in for a room, am for a day; French à for a place one goes to, en for a state, none for a day.
+TEST(TranslationTest, NounsChooseTheirPreposition) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"RG", L"Мы поедем на море.", "ans Meer"},
+        {L"RG", L"Соседи уехали в отпуск на море.", "ans Meer"},
+        {L"RG", L"Он работает на кухне.", "in der Küche"},
+        {L"RF", L"Моя дочь ходит в школу.", "à l'école"},
+        {L"RF", L"Соседи уехали в отпуск.", "en congé"},
+        {L"RF", L"Сотрудники обсудят бюджет во вторник.", "budget mardi"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
     }
 }
 
