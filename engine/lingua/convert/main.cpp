@@ -708,11 +708,35 @@ int Inverse(const std::vector<std::wstring>& a) {
     std::map<std::wstring, DataWriter> subjectDicts;
     std::map<std::wstring, size_t> subjectCounts;
     AddRuntimeRules(rules, dict, nullptr);
+    // The target's separable verbs ("separable" particles): a verb of the translations that is a
+    // particle and another verb of them ("aufmachen": auf, machen) is inflected as that verb, its
+    // particle apart ("particle:aufmachen" auf).
+    std::set<std::wstring> targetVerbs, separableBases;
+    for (const auto& [key, candidates] : inverted)
+        for (const auto& c : candidates)
+            if (c.pos == L"v" && c.target.find(L' ') == std::wstring::npos) targetVerbs.insert(FoldKey(c.target));
+    std::vector<std::wstring> particles;  // the longest first: hinein before hin
+    for (const auto& f : rules.lines)
+        if (f[0] == L"separable") particles.push_back(FoldKey(f[1]));
+    std::stable_sort(particles.begin(), particles.end(), [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
+    size_t separableVerbs = 0;
+    for (const auto& verb : targetVerbs)
+        for (const auto& particle : particles) {
+            if (verb.size() < particle.size() + 4 || !verb.starts_with(particle)) continue;
+            std::wstring base = verb.substr(particle.size());
+            if (!targetVerbs.count(base)) continue;
+            dict.Add("rule", L"particle:" + verb, particle);
+            separableBases.insert(base);
+            ++separableVerbs;
+            break;
+        }
+    if (separableVerbs) std::printf("%s: %zu separable verbs\n", ToUtf8(prefix).c_str(), separableVerbs);
     if (!formsListing.empty()) {
         std::wstring listing;
         if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
-        // The lemmas the direction gives: its translations and the auxiliaries of its rules.
-        std::set<std::wstring> used;
+        // The lemmas the direction gives: its translations, the auxiliaries of its rules and the
+        // verbs its separable verbs are inflected as.
+        std::set<std::wstring> used = separableBases;
         for (const auto& [key, candidates] : inverted)
             for (const auto& c : candidates) used.insert(FoldKey(c.target));
         for (const auto& f : rules.lines)

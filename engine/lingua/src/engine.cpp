@@ -119,6 +119,7 @@ void Engine::TranslateSentence(const std::vector<Token>& tokens, size_t from, si
     SelectUnits(s, sink, reported);
     Transfer(s);
     Generate(s);
+    OrderClauses(s);
     Write(s, sink);
 }
 

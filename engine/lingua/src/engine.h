@@ -76,6 +76,7 @@ private:
         bool passive = false;      // a participle after "be" ("is saved"): the reflexive verb in be's tense
         bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
         bool clauseEnd = false;    // the last unit before punctuation or the sentence's end
+        bool bare = false;         // a noun said without its article ("en congé", "am Montag")
         std::wstring out;
     };
 
@@ -107,6 +108,12 @@ private:
     void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp
     void Transfer(Sentence& s) const;                                                 // transfer.cpp
     void Generate(Sentence& s) const;                                                 // generation.cpp
+    void OrderClauses(Sentence& s) const;                                             // order.cpp
+    void OrderVerbs(Sentence& s) const;
+    void SupplyDroppedSubjects(Sentence& s) const;
+    void PlaceAdjectives(std::vector<Unit>& units) const;
+    void ChoosePrepositions(std::vector<Unit>& units) const;
+    void ElideBeforeVowels(std::vector<Unit>& units) const;
     void Write(const Sentence& s, Sink& sink) const;                                  // output.cpp
     Readings Analyse(std::wstring key) const;  // key: the word folded
     std::vector<Sense> Senses(std::wstring_view key) const;

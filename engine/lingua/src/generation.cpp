@@ -101,15 +101,21 @@ void Engine::Generate(Sentence& s) const {
         } else if (c == L"open" || c == L"adjlike" || c == L"modal") {
             if (unit.pos == L"n" && unit.grammaticalCase == L"nom" && !HasTag(clause.subject, L"p1") && !HasTag(clause.subject, L"p2"))
                 clause.subject = NounSubject(unit);
-            unit.out = target_ == Language::Russian  ? Inflect(unit, clause)
-                       : target_ == Language::English ? InflectEnglish(unit)
-                                                      : InflectFromRules(unit, clause);
+            if (target_ != Language::Russian && target_ != Language::English && u > 0 && units[u - 1].cls == L"neg") {
+                Unit negated = unit;  // a Russian verb after не
+                negated.negated = true;
+                unit.out = InflectFromRules(negated, clause);
+            } else {
+                unit.out = target_ == Language::Russian  ? Inflect(unit, clause)
+                           : target_ == Language::English ? InflectEnglish(unit)
+                                                          : InflectFromRules(unit, clause);
+            }
             if (unit.negated && !unit.out.empty()) unit.out = L"не " + unit.out;
         } else {
             unit.out = unit.lemma;
         }
     }
-    if (target_ != Language::Russian) AddArticles(units), Contract(units), SupportNegation(units), SupplyCopula(s);
+    if (target_ != Language::Russian) PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), Contract(units), SupportNegation(units), SupplyCopula(s);
     if (target_ == Language::Russian)
         for (size_t u = 0; u < units.size(); ++u) {
             auto& unit = units[u];
@@ -193,22 +199,34 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         word += word.back() == L'e' && end[0] == L'e' ? end.substr(1) : end;
     };
     for (size_t u = 0; u < units.size(); ++u) {
-        if (units[u].pos != L"n" || units[u].out.empty() || units[u].cls == L"unknown") continue;
+        if (units[u].pos != L"n" || units[u].out.empty() || units[u].cls == L"unknown" || units[u].bare) continue;
         if (u > 0 && IsUpper(units[u].source[0])) continue;
-        size_t k = u;  // the group's first word, past its adjectives
-        while (k > 0 && (units[k - 1].pos == L"adj" || units[k - 1].pos == L"adv")) --k;
+        size_t k = u;  // the group's first word, past its adjectives (and an adverb before one: "very old")
+        while (k > 0 && (units[k - 1].pos == L"adj" || (units[k - 1].pos == L"adv" && units[k].pos == L"adj")) &&
+               !Rule(L"determiner", FoldKey(units[k - 1].out)))
+            --k;
         if (units[k].out.empty()) continue;
         Unit* determiner = nullptr;
         bool counted = false;
         if (k > 0) {
             Unit& before = units[k - 1];
             if (before.pos == L"n" && !declines) continue;
-            counted = before.cls == L"num";
+            counted = before.cls == L"num" || before.pos == L"num";
             if (Rule(L"determiner", FoldKey(before.out))) determiner = &before;
         }
+        // A singular object that an adjective describes, right after its verb, is mostly one newly
+        // named ("купили новый холодильник": einen neuen Kühlschrank, un nouveau réfrigérateur): the
+        // indefinite article, where the rules give one.
+        bool described = false;
+        for (size_t a = k; a < u; ++a) described = described || units[a].pos == L"adj";
+        bool introduced = described && !determiner && !counted && k > 0 && units[k - 1].pos == L"v" && !HasTag(units[u].features, L"pl") &&
+                          units[u].countNumber.empty() && (HasTag(units[u].features, L"acc") || units[u].grammaticalCase == L"acc");
         if (!declines) {
             if (counted || determiner) continue;
             std::wstring article = articleFor(units[u], units[k].out);
+            if (introduced)
+                if (auto indefinite = Rule(L"article", Rule(L"feminine", FoldKey(units[u].lemma)) ? L"indefinite.f" : L"indefinite"))
+                    article = std::wstring(*indefinite);
             bool elided = !article.empty() && (article.back() == L'\'' || article.back() == 0x2019);
             units[k].out = article + (elided ? L"" : L" ") + units[k].out;
             continue;
@@ -216,17 +234,29 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         std::wstring key = GroupKey(units, k, units[u]);
         if (Unit* d = determiner; d && Rule(L"einword", FoldKey(d->out)))
             if (auto e = ending(L"einending", key)) append(d->out, *e);
-        std::wstring declension = determiner ? L"mixed" : counted ? L"strong" : L"weak";
+        auto indefinite = introduced ? Rule(L"article", L"indefinite." + key) : std::nullopt;
+        std::wstring declension = determiner || indefinite ? L"mixed" : counted ? L"strong" : L"weak";
         for (size_t a = k; a < u; ++a)
             if (units[a].pos == L"adj")
                 if (auto e = ending(L"adjective", declension + L"." + key)) append(units[a].out, *e);
         if (auto e = ending(L"nounending", key); e && !e->empty() && units[u].out.find(L' ') == std::wstring::npos) {
-            // No second s or n: des Hauses is left as des Haus, den Frauen as it is.
-            wchar_t last = ToLower(units[u].out.back());
-            if (!(last == (*e)[0] || std::wstring_view(L"sßxzn").find(last) != std::wstring_view::npos)) units[u].out += *e;
+            // The plural's dative n only after e, l, r (den Bäumen, Kindern, Äpfeln; den Frauen, den
+            // Autos as they are); the genitive's e only after a short stem (des Waldes, des Hauses;
+            // des Lehrers, des Autos).
+            const std::wstring& word = units[u].out;
+            wchar_t last = ToLower(word.back());
+            bool vowel = std::wstring_view(L"aeiouäöüy").find(last) != std::wstring_view::npos;
+            bool unstressed = word.size() > 2 && word[word.size() - 2] == L'e' && std::wstring_view(L"lrnm").find(last) != std::wstring_view::npos;
+            if ((*e)[0] == L'n') {
+                if (last == L'e' || last == L'l' || last == L'r') units[u].out += *e;
+            } else if (*e == L"es" && (vowel || unstressed || word.size() > 6)) {
+                if (std::wstring_view(L"sßxz").find(last) == std::wstring_view::npos) units[u].out += L"s";
+            } else {
+                units[u].out += *e;
+            }
         }
         if (!determiner && !counted) {
-            auto article = Rule(L"article", L"noun." + key);
+            auto article = indefinite ? indefinite : Rule(L"article", L"noun." + key);
             units[k].out = std::wstring(article ? *article : *Rule(L"article", L"noun")) + L" " + units[k].out;
         }
     }
@@ -520,13 +550,35 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
         return HasTag(f, L"pl") || !unit.countNumber.empty() ? form(L"plural", word).value_or(word) : word;
     // A Russian infinitive ("хочу читать") is the target's.
     if (unit.pos != L"v" || unit.infinitive || HasTag(f, L"inf")) return word;
-    if (unit.imperative || HasTag(f, L"imp")) return form(L"imp", word).value_or(word);
+    // A negated past says the thing did not happen at all (не читал: n'a pas lu), as a perfective does.
+    if (unit.negated && HasTag(f, L"past") && !HasTag(f, L"perf")) {
+        Unit done = unit;
+        done.negated = false;
+        done.features += L".perf";
+        return InflectFromRules(done, clause);
+    }
+    // A separable verb is inflected as its base verb, the particle after it, for the word order
+    // to put at the clause's end ("macht ... auf").
+    if (auto particle = Rule(L"particle", FoldKey(word)); particle && word.size() > particle->size()) {
+        Unit base = unit;
+        base.lemma = word.substr(particle->size());
+        return InflectFromRules(base, clause) + L" " + std::wstring(*particle);
+    }
+    if (unit.imperative || HasTag(f, L"imp")) {
+        // The polite plural order names its addressee after the verb (schließen Sie).
+        auto polite = HasTag(f, L"sg") ? std::nullopt : Rule(L"subjectpronoun", L"imperative.pl");
+        return form(L"imp", word).value_or(word) + (polite ? L" " + std::wstring(*polite) : L"");
+    }
     const std::wstring& s = clause.subject;
     std::wstring person = HasTag(f, L"p1") ? L"p1" : HasTag(f, L"p2") ? L"p2" : HasTag(f, L"p3") ? L"p3"
                           : HasTag(s, L"p1") ? L"p1" : HasTag(s, L"p2") ? L"p2" : L"p3";
     std::wstring number = HasTag(f, L"pl") ? L"pl" : HasTag(f, L"sg") ? L"sg" : Number(s);
     std::wstring agreement = person + L"." + number;
     if (HasTag(f, L"past") || clause.past) {
+        // An imperfective past (a state, a habit, a scene; быть, which has no perfective) is the
+        // target's imperfect where its rules have one: était, chantait.
+        if (!HasTag(f, L"perf"))
+            if (auto imperfect = form(L"imperfect." + agreement, word)) return *imperfect;
         auto participle = form(L"pp", word);
         // A verb with an auxiliary of its own ("perfect:aller" être) agrees its participle with the
         // subject, in the gender and number the Russian past carries (ушла: partie), else the subject's.

@@ -667,6 +667,119 @@ TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
     }
 }
 
+// German places its finite verb by the clause: second after the phrase that opens a main clause
+// (an adverb, an object, the subject), first in a question without a question word, last after a
+// subordinating conjunction; an infinitive or a separable verb's particle closes the clause, with
+// "nicht" before it and after the objects.
+TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Завтра я отремонтирую велосипед.", "Morgen repariere ich"},
+        {L"Сегодня мы работаем дома.", "Heute arbeiten wir"},
+        {L"Вчера я купил новую книгу.", "Gestern kaufte ich"},
+        {L"Он всегда пьёт молоко утром.", "Er trinkt immer"},
+        {L"Мы часто читаем газеты.", "Wir lesen oft"},
+        {L"Вы любите кофе?", "Lieben Sie"},
+        {L"Я знаю, что она работает в больнице.", "dass sie im Krankenhaus arbeitet."},
+        {L"Я не могу найти мои ключи.", "kann meine Schlüssel nicht finden."},
+        {L"Дети хотят играть на улице.", "wollen draußen spielen."},
+        {L"Закройте дверь.", "Schließen Sie die Tür ab."},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"RG", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Russian leaves out a subject its verb's ending names; German and French say it, before a verb
+// that opens a statement and after one that opens a question.
+TEST(TranslationTest, SubjectsTheRussianVerbNamesAreSaid) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"RG", L"Хочу пить.", "Ich will"},
+        {L"RF", L"Хочу пить.", "Je veux"},
+        {L"RG", L"Знаете, где он живёт?", "Wissen Sie"},
+        {L"RF", L"Знаете, где он живёт?", "-vous"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Russian has no articles: an object an adjective describes, right after its verb, is mostly one
+// newly named and takes the indefinite article (German declined, French by gender); other noun
+// groups keep the definite one.
+TEST(TranslationTest, DescribedObjectsTakeTheIndefiniteArticle) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"RG", L"Мы купили новый холодильник.", "einen neuen Kühlschrank"},
+        {L"RG", L"Она пела тихую песню.", "ein stilles Lied"},
+        {L"RG", L"Мы услышали странный шум в саду.", "einen seltsamen"},
+        {L"RG", L"Дети играли в саду.", "Die Kinder spielten im Garten"},
+        {L"RF", L"Мы купили новый холодильник.", "un nouveau réfrigérateur"},
+        {L"RF", L"Банк открыл новый филиал в городе.", "une nouvelle filiale"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// French adjectives take their noun's gender and number and, but for a few (grand, petit, nouveau,
+// vieux...), follow it; possessives agree the same way; an adverb follows the finite verb; a
+// Russian imperfective past is the imparfait, a perfective one the passé composé.
+TEST(TranslationTest, FrenchAdjectivesAgreeAndPastsKeepTheirAspect) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Старая женщина жила одна в маленьком доме.", "vieille femme"},
+        {L"Старая женщина жила одна в маленьком доме.", "petite maison"},
+        {L"Красная машина стоит у дома.", "voiture rouge"},
+        {L"Мои сёстры живут в большом городе.", "Mes "},
+        {L"Мои сёстры живут в большом городе.", "grande ville"},
+        {L"Она быстро закрыла окно.", "a fermé rapidement"},
+        {L"Она читала книгу.", "lisait"},
+        {L"Мы жили в маленьком доме.", "vivions"},
+        {L"Погода была хорошей.", "était"},
+        {L"Банк открыл новый филиал в городе.", "a ouvert"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"RF", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Where Russian says в or на, some nouns take a preposition of their own: German an at water's
+// edge, in for a room, am for a day; French à for a place one goes to, en for a state, none for a day.
+TEST(TranslationTest, NounsChooseTheirPreposition) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"RG", L"Мы поедем на море.", "ans Meer"},
+        {L"RG", L"Соседи уехали в отпуск на море.", "ans Meer"},
+        {L"RG", L"Он работает на кухне.", "in der Küche"},
+        {L"RF", L"Моя дочь ходит в школу.", "à l'école"},
+        {L"RF", L"Соседи уехали в отпуск.", "en congé"},
+        {L"RF", L"Сотрудники обсудят бюджет во вторник.", "budget mardi"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // A Russian form of several lemmas is the commonest lemma's (counted in Russian text when the data
 // is built), a name's only when written as one, and a noun's after an adjective.
 TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
