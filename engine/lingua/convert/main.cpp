@@ -123,9 +123,29 @@ std::map<std::pair<std::wstring, std::wstring>, double> LemmaCounts(
                 for (uint32_t k : c) count[k] += n * (sure[k] + kSharedEvenly) / total;
             }
         }
+    // The engine weighs a count only against the lemmas of the same part of speech that share a
+    // form with the lemma (a verb's lemma, vblex, vbmod or vbser, against the others; a name
+    // against a noun): only such lemmas' counts are kept.
+    auto posClass = [](const std::wstring& pos) -> std::wstring {
+        if (pos == L"vblex" || pos == L"vbmod" || pos == L"vbser") return L"v";
+        if (pos == L"np") return L"n";
+        return pos;
+    };
+    std::vector<bool> competes(keys.size());
+    std::unordered_map<std::wstring, std::vector<uint32_t>> lemmasOfForm;
+    for (const auto& [key, cells] : lemmas) {
+        uint32_t k = index.at(Key{FoldKey(key.first), key.second});
+        for (const auto& c : cells) {
+            auto& of = lemmasOfForm[FoldKey(c.form) + L'|' + posClass(key.second)];
+            if (std::find(of.begin(), of.end(), k) == of.end()) of.push_back(k);
+        }
+    }
+    for (const auto& [form, of] : lemmasOfForm)
+        if (of.size() > 1)
+            for (uint32_t k : of) competes[k] = true;
     std::map<Key, double> out;
     for (size_t k = 0; k < keys.size(); ++k)
-        if (sure[k] + count[k] >= 1) out[keys[k]] += sure[k] + count[k];
+        if (competes[k] && sure[k] + count[k] >= 1) out[keys[k]] += sure[k] + count[k];
     return out;
 }
 
