@@ -272,7 +272,7 @@ void Engine::SupplyCopula(Sentence& s) const {
     auto& units = s.units;
     auto hasReading = [&](const Unit& unit, const wchar_t* pos) {
         if (unit.cls == L"unknown" || unit.source.empty()) return false;
-        auto readings = Analyse(unit.source);
+        auto readings = Analyse(FoldKey(unit.source));  // the store's key: the word folded
         return std::any_of(readings.begin(), readings.end(), [&](const Analysis& a) { return a.pos == pos; });
     };
     auto isNoun = [](const Unit& unit) { return unit.pos == L"n" && unit.cls == L"open"; };
