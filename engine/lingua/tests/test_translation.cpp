@@ -802,6 +802,26 @@ TEST(TranslationTest, RussianVerbIsTheVerbWhoseSensesItLeads) {
     }
 }
 
+// A Russian reflexive verb is known when the dictionary has its base verb: its own senses, those of
+// its aspect partner's reflexive ("начинать(ся)" gives начинаться too), else its base's.
+TEST(TranslationTest, RussianReflexiveVerbsAreKnown) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+    } cases[] = {
+        {L"RE", L"Собрание начнётся в десять часов."},
+        {L"RE", L"Урок начался поздно."},
+        {L"RE", L"Магазин откроется завтра."},
+        {L"RE", L"Мы встретились в парке."},
+        {L"RG", L"Собрание начнётся в десять часов."},
+    };
+    for (const auto& c : cases) {
+        Collect out;
+        Loaded(c.prefix).Translate(c.source, out);
+        EXPECT_TRUE(out.unknown.empty()) << ToUtf8(c.source) << " -> " << ToUtf8(out.text);
+    }
+}
+
 TEST(TranslationTest, ReportsEachUnknownWordOnceAndPassesItThrough) {
     Collect out;
     Loaded(L"ER").Translate(L"Zorblax saw the cat. The cat saw Zorblax and Qwimp.", out);
