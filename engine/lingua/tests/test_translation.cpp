@@ -331,6 +331,30 @@ TEST(TranslationTest, EachClauseHasItsOwnSubject) {
     }
 }
 
+// What someone has is what there is at them: у and the owner in the genitive, есть (был, будет,
+// нет with the genitive when denied) and the thing had as the subject; "have to" is must; "have"
+// before a participle stays the perfect.
+TEST(TranslationTest, HavingIsBeingAtTheOwner) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Our neighbours have a big dog.", "У наших соседей есть большая собака", "имеют"},
+        {L"Do you have a pen?", "У вас есть", "имеете"},
+        {L"I don't have a car.", "У меня нет автомобиля", "имею"},
+        {L"He had a good idea.", "У него была хорошая идея", "имел"},
+        {L"They will have a new house.", "У них будет новый дом", "иметь"},
+        {L"I have to go.", "должен", "имею"},
+        {L"We have received your letter.", "Мы получили", "У нас"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // A Russian word asks its object for a preposition and case of its own (помочь мне, нуждаться в
 // помощи, играть в футбол, спасибо за ответ, ждать меня); a person something goes to is in the
 // dative, a motion's goal person takes к; a third person after a preposition begins with н.
@@ -778,6 +802,9 @@ TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
         {L"RG", L"Мы купили новый холодильник.", "kauf"},
         {L"RG", L"Они написали письмо.", "schrieb"},
         {L"RF", L"Они написали письмо.", "écri"},
+        // A verb the French-Russian source lacks comes through English, its perfective with it.
+        {L"RF", L"Завтра я отремонтирую велосипед.", "la bicyclette"},
+        {L"RG", L"Завтра я отремонтирую велосипед.", "das Fahrrad"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
@@ -901,7 +928,8 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
 }
 
 // A Russian form of several lemmas is the commonest lemma's (counted in Russian text when the data
-// is built), a name's only when written as one, and a noun's after an adjective.
+// is built), a name's only when written as one, a noun's after an adjective and a finite verb's
+// after the clause's first noun.
 TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
     const struct {
         const wchar_t* prefix;
@@ -915,6 +943,8 @@ TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
         {L"RE", L"Все ждали лета.", "summer", "Lethe"},
         {L"RE", L"Он работает в этой фирме пять лет.", "years", "Lethe"},
         {L"RE", L"Правление утвердило новые правила.", "rules", "governed"},
+        {L"RE", L"Старая женщина жила в маленьком доме.", "lived", "lode"},
+        {L"RE", L"Моя сестра жила в деревне.", "lived", "lode"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
