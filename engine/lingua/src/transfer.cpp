@@ -296,17 +296,27 @@ void Engine::ReadPronounNumberFromVerbs(std::vector<Unit>& units) const {
     }
 }
 
-// Moves units[from] back to stand at `to`, the units between one place later; each unit takes the
-// words' place of the one it replaces, so the sentence is written in the new order.
+// Moves units[from] to index `to`, the units between shifting by one. Each place keeps the source
+// words it stands at (and so their spacing and punctuation); the sentence's capital stays with its
+// first place.
 void Engine::MoveUnit(std::vector<Unit>& units, size_t from, size_t to) {
+    if (from == to) return;
+    size_t low = std::min(from, to), high = std::max(from, to);
     struct Place {
         size_t first, last;
         bool clauseEnd;
     };
     std::vector<Place> places;
-    for (size_t k = to; k <= from; ++k) places.push_back({units[k].first, units[k].last, units[k].clauseEnd});
-    std::rotate(units.begin() + std::ptrdiff_t(to), units.begin() + std::ptrdiff_t(from), units.begin() + std::ptrdiff_t(from) + 1);
-    for (size_t k = to; k <= from; ++k) units[k].first = places[k - to].first, units[k].last = places[k - to].last, units[k].clauseEnd = places[k - to].clauseEnd;
+    for (size_t k = low; k <= high; ++k) places.push_back({units[k].first, units[k].last, units[k].clauseEnd});
+    bool capital = low == 0 && !units[0].source.empty() && IsUpper(units[0].source[0]);
+    if (capital) units[0].source[0] = ToLower(units[0].source[0]);
+    if (from < to) std::rotate(units.begin() + std::ptrdiff_t(from), units.begin() + std::ptrdiff_t(from + 1), units.begin() + std::ptrdiff_t(to + 1));
+    else std::rotate(units.begin() + std::ptrdiff_t(to), units.begin() + std::ptrdiff_t(from), units.begin() + std::ptrdiff_t(from + 1));
+    for (size_t k = low; k <= high; ++k) {
+        const Place& p = places[k - low];
+        units[k].first = p.first, units[k].last = p.last, units[k].clauseEnd = p.clauseEnd;
+    }
+    if (capital && !units[0].source.empty()) units[0].source[0] = ToUpper(units[0].source[0]);
 }
 
 // A condition in the past beside a conditional ("Elle viendrait si elle pouvait", "If I had
