@@ -750,6 +750,8 @@ TEST(TranslationTest, FrenchAdjectivesAgreeAndPastsKeepTheirAspect) {
         {L"Красная машина стоит у дома.", "voiture rouge"},
         {L"Мои сёстры живут в большом городе.", "Mes "},
         {L"Мои сёстры живут в большом городе.", "grande ville"},
+        {L"У этой машины мощный двигатель.", "Chez ces voitures"},
+        {L"Я купил эту книгу.", "acquis ce livre"},
         {L"Она быстро закрыла окно.", "a fermé rapidement"},
         {L"Она читала книгу.", "lisait"},
         {L"Мы жили в маленьком доме.", "vivions"},
