@@ -661,6 +661,9 @@ TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
         {L"RG", L"Мы купили новый холодильник.", "kauf"},
         {L"RG", L"Они написали письмо.", "schrieb"},
         {L"RF", L"Они написали письмо.", "écri"},
+        // A verb the French-Russian source lacks comes through English, its perfective with it.
+        {L"RF", L"Завтра я отремонтирую велосипед.", "la bicyclette"},
+        {L"RG", L"Завтра я отремонтирую велосипед.", "das Fahrrad"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
@@ -784,7 +787,8 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
 }
 
 // A Russian form of several lemmas is the commonest lemma's (counted in Russian text when the data
-// is built), a name's only when written as one, and a noun's after an adjective.
+// is built), a name's only when written as one, a noun's after an adjective and a finite verb's
+// after the clause's first noun.
 TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
     const struct {
         const wchar_t* prefix;
@@ -798,6 +802,8 @@ TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
         {L"RE", L"Все ждали лета.", "summer", "Lethe"},
         {L"RE", L"Он работает в этой фирме пять лет.", "years", "Lethe"},
         {L"RE", L"Правление утвердило новые правила.", "rules", "governed"},
+        {L"RE", L"Старая женщина жила в маленьком доме.", "lived", "lode"},
+        {L"RE", L"Моя сестра жила в деревне.", "lived", "lode"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
