@@ -123,9 +123,29 @@ std::map<std::pair<std::wstring, std::wstring>, double> LemmaCounts(
                 for (uint32_t k : c) count[k] += n * (sure[k] + kSharedEvenly) / total;
             }
         }
+    // The engine weighs a count only against the lemmas of the same part of speech that share a
+    // form with the lemma (a verb's lemma, vblex, vbmod or vbser, against the others; a name
+    // against a noun): only such lemmas' counts are kept.
+    auto posClass = [](const std::wstring& pos) -> std::wstring {
+        if (pos == L"vblex" || pos == L"vbmod" || pos == L"vbser") return L"v";
+        if (pos == L"np") return L"n";
+        return pos;
+    };
+    std::vector<bool> competes(keys.size());
+    std::unordered_map<std::wstring, std::vector<uint32_t>> lemmasOfForm;
+    for (const auto& [key, cells] : lemmas) {
+        uint32_t k = index.at(Key{FoldKey(key.first), key.second});
+        for (const auto& c : cells) {
+            auto& of = lemmasOfForm[FoldKey(c.form) + L'|' + posClass(key.second)];
+            if (std::find(of.begin(), of.end(), k) == of.end()) of.push_back(k);
+        }
+    }
+    for (const auto& [form, of] : lemmasOfForm)
+        if (of.size() > 1)
+            for (uint32_t k : of) competes[k] = true;
     std::map<Key, double> out;
     for (size_t k = 0; k < keys.size(); ++k)
-        if (sure[k] + count[k] >= 1) out[keys[k]] += sure[k] + count[k];
+        if (competes[k] && sure[k] + count[k] >= 1) out[keys[k]] += sure[k] + count[k];
     return out;
 }
 
@@ -558,8 +578,10 @@ int Forward(const std::vector<std::wstring>& a) {
                 wchar_t number[32], size[32];
                 swprintf(number, 32, L"%.3f", score);
                 swprintf(size, 32, L"%.3f", std::log(double(e.bodyChars) + 1));
-                pairs += sense.translations[t] + L"\t" + sense.pos + L"\t" + e.headword + L"\t" + number + L"\t" + labels + L"\t" +
-                         std::to_wstring(samePos) + L"\t" + std::to_wstring(t) + L"\t" + size + L"\n";
+                std::wstring rest = L"\t" + sense.pos + L"\t" + e.headword + L"\t" + number + L"\t" + labels + L"\t" +
+                                    std::to_wstring(samePos) + L"\t" + std::to_wstring(t) + L"\t" + size + L"\n";
+                pairs += sense.translations[t] + rest;
+                if (auto r = sense.reflexiveOf.find(sense.translations[t]); r != sense.reflexiveOf.end()) pairs += r->second + rest;
             }
         }
         if (key.find(L' ') == std::wstring::npos)
@@ -639,24 +661,37 @@ size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
     };
     std::set<std::wstring> perfective;
     ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring&, const std::wstring&) { perfective.insert(FoldKey(lemma)); });
-    size_t added = 0;
-    for (const auto& verb : perfective) {
-        if (inverted.count(verb)) continue;
+    // The partner's verb senses, by the first derivation that gives one; null when none does.
+    auto partnerOf = [&](const std::wstring& verb, const std::wstring& particle) -> const std::vector<Candidate>* {
         for (const auto& f : rules.lines) {
             if (f[0] != L"aspect") continue;
             std::wstring prefixOff = field(f[1]), endingOff = field(f[2]), prefixOn = field(f[3]), endingOn = field(f[4]);
             if (!verb.starts_with(prefixOff) || !verb.ends_with(endingOff) || verb.size() < prefixOff.size() + endingOff.size() + 2)
                 continue;
             std::wstring partner = prefixOn + verb.substr(prefixOff.size(), verb.size() - prefixOff.size() - endingOff.size()) + endingOn;
-            const auto* senses = verbsOf(partner);
-            if (!senses) continue;
-            std::vector<Candidate> verbs;
-            for (const auto& c : *senses)
-                if (c.pos == L"v") verbs.push_back(c);
-            inverted[verb] = std::move(verbs);
-            ++added;
-            break;
+            if (const auto* senses = verbsOf(partner + particle)) return senses;
         }
+        return nullptr;
+    };
+    size_t added = 0;
+    for (const auto& verb : perfective) {
+        if (inverted.count(verb)) continue;
+        const auto* senses = partnerOf(verb, L"");
+        // A reflexive verb (начаться) is its base verb's with the particle: the partner's reflexive
+        // (начинаться), else the base verb itself (начать) or the base's partner (начинать).
+        for (std::wstring particle : {L"ся", L"сь"})
+            if (!senses && verb.size() > particle.size() + 3 && verb.ends_with(particle)) {
+                std::wstring base = verb.substr(0, verb.size() - particle.size());
+                senses = partnerOf(base, particle);
+                if (!senses) senses = verbsOf(base);
+                if (!senses) senses = partnerOf(base, L"");
+            }
+        if (!senses) continue;
+        std::vector<Candidate> verbs;
+        for (const auto& c : *senses)
+            if (c.pos == L"v") verbs.push_back(c);
+        inverted[verb] = std::move(verbs);
+        ++added;
     }
     return added;
 }

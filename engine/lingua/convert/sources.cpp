@@ -253,7 +253,11 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
         stretches.back() += token + L" ";
     }
     std::wstring pos;
+    // Where a verb's reflexive particle stood in brackets ("начинать(ся)"), past the dropping of asides.
+    constexpr wchar_t kReflexive = 0xE000;
     for (auto& stretch : stretches) {
+        for (const wchar_t* particle : {L"(ся)", L"(сь)"})
+            for (size_t at; (at = stretch.find(particle)) != std::wstring::npos;) stretch.replace(at, 4, 1, kReflexive);
         std::wstring plain = DropAsides(stretch, true);
         auto words = Words(plain);
         SourceSense sense;
@@ -280,9 +284,15 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
                 std::vector<std::wstring> items;
                 for (auto item : Split(segment, L',')) items.push_back(CleanTranslation(item));
                 if (pos == L"n") ShareHeadNoun(items);
-                for (auto& t : items)
-                    if (!t.empty() && HasCyrillic(t) && std::count(t.begin(), t.end(), L' ') < 4 && !DescribesGrammar(t))
+                for (auto& t : items) {
+                    std::wstring reflexive = t;
+                    for (size_t at; (at = reflexive.find(kReflexive)) != std::wstring::npos;) reflexive.replace(at, 1, L"ся");
+                    std::erase(t, kReflexive);
+                    if (!t.empty() && HasCyrillic(t) && std::count(t.begin(), t.end(), L' ') < 4 && !DescribesGrammar(t)) {
                         sense.translations.push_back(t);
+                        if (reflexive != t) sense.reflexiveOf[t] = reflexive;
+                    }
+                }
                 continue;
             }
             examples = true;

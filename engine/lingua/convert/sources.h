@@ -19,6 +19,9 @@ struct SourceSense {
     std::wstring pos;
     std::vector<std::wstring> labels;
     std::vector<std::wstring> translations;
+    // A verb written with its reflexive particle in brackets ("начинать(ся)": begin, of itself or
+    // of something) is both: its translation above, its reflexive form here.
+    std::map<std::wstring, std::wstring> reflexiveOf;
 };
 
 struct SourceEntry {

@@ -60,6 +60,14 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         else if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
         // A Russian adjective stands before its noun ("новые правила": rules, not править's past).
         else if (source_ == Language::Russian && prev->pos == L"adj" && !HasTag(prev->features, L"short")) wanted = L"n";
+        // A Russian clause's first noun is mostly its subject, and a finite verb may follow it
+        // ("женщина жила": lived, not жила, a vein).
+        else if (source_ == Language::Russian && prev->pos == L"n" &&
+                 std::none_of(units.begin(), units.end(), [](const Unit& x) { return x.pos == L"v"; }) &&
+                 std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) {
+                     return a.pos == L"v" && (HasTag(a.features, L"past") || HasTag(a.features, L"pri") || HasTag(a.features, L"fti"));
+                 }))
+            wanted = L"v";
         else if (c == L"pron" || c == L"to" || c == L"modal" || c == L"will" || c == L"aux" || c == L"neg") wanted = L"v";
         else if (c == L"be") {
             bool progressive = std::any_of(readings[w].begin(), readings[w].end(),

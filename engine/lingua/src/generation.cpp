@@ -40,7 +40,9 @@ void Engine::Generate(Sentence& s) const {
                     thing = NounSubject(units[k]);
                     break;
                 }
-            if (HasTag(unit.features, L"past"))
+            if (unit.negated)  // "there is no ...", "I don't have ...": нет, не было, не будет
+                unit.out = HasTag(unit.features, L"past") ? L"не было" : clause.future ? L"не будет" : L"нет";
+            else if (HasTag(unit.features, L"past"))
                 unit.out = russian_.Generate(L"быть", L"vbser", L"past." + (HasTag(thing, L"pl") ? std::wstring(L"pl") : L"sg." + Gender(thing))).value_or(L"");
             else
                 unit.out = clause.future ? L"будет" : L"есть";
@@ -118,6 +120,7 @@ void Engine::Generate(Sentence& s) const {
         for (size_t u = 0; u < units.size(); ++u) {
             auto& unit = units[u];
             if (!unit.governedPreposition.empty() && !unit.out.empty()) unit.out += L" " + unit.governedPreposition;
+
             // An object pronoun in the case it is governed in (помочь вам, со мной); a third
             // person's after a preposition begins with н (к нему, о них).
             if (unit.cls != L"pron" || unit.grammaticalCase.empty()) continue;
@@ -151,6 +154,14 @@ void Engine::Generate(Sentence& s) const {
             // "a quieter room": before its noun a comparative is более and the agreeing adjective.
             if (unit.pos == L"adj" && HasTag(unit.features, L"comp") && !unit.out.empty()) unit.out = L"более " + unit.out;
         }
+    // у before an owner's group (у наших соседей есть), on its first word that is written.
+    for (size_t u = 0; u < units.size(); ++u)
+        if (units[u].possessor)
+            for (size_t k = u; k < units.size(); ++k)
+                if (!units[k].out.empty()) {
+                    units[k].out = L"у " + units[k].out;
+                    break;
+                }
 }
 
 // A target language with articles gives a noun group one unless a word determines it already
@@ -261,7 +272,7 @@ void Engine::SupplyCopula(Sentence& s) const {
     auto& units = s.units;
     auto hasReading = [&](const Unit& unit, const wchar_t* pos) {
         if (unit.cls == L"unknown" || unit.source.empty()) return false;
-        auto readings = Analyse(unit.source);
+        auto readings = Analyse(FoldKey(unit.source));  // the store's key: the word folded
         return std::any_of(readings.begin(), readings.end(), [&](const Analysis& a) { return a.pos == pos; });
     };
     auto isNoun = [](const Unit& unit) { return unit.pos == L"n" && unit.cls == L"open"; };

@@ -181,11 +181,12 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
             }
             const Analysis* best = nullptr;
-            std::vector<Sense> bestSenses;
+            std::vector<Sense> senses, bestSenses;
             int bestScore = 1 << 30;
             for (size_t r = 0; r < readings[w].size(); ++r) {
                 const auto& a = readings[w][r];
-                auto senses = Senses(a.lemma);
+                // Readings of one lemma follow each other (a form of several cases): its senses are read once.
+                if (r == 0 || a.lemma != readings[w][r - 1].lemma) senses = Senses(a.lemma);
                 bool has = std::any_of(senses.begin(), senses.end(), [&](const Sense& s) { return PosMatches(s.pos, a.pos); });
                 // A dictionary may leave its first part of speech unmarked ("ship: 1) корабль ... 2. _v.
                 // грузить"): an unmarked sense may be any reading's, behind a marked one.
@@ -202,7 +203,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (score < bestScore) {
                     bestScore = score;
                     best = &a;
-                    bestSenses = std::move(senses);
+                    bestSenses = senses;
                 }
             }
             if (best && !bestSenses.empty()) {

@@ -37,6 +37,14 @@ void Engine::Transfer(Sentence& s) const {
         }
         return nullptr;
     };
+    // "I have to go": an obligation, as "must" says it (должен идти).
+    if (auto must = Rule(L"closed", L"must"))
+        for (size_t u = 0; u + 2 < units.size(); ++u)
+            if (units[u].cls == L"have" && !HasTag(units[u].features, L"past") && units[u + 1].cls == L"to" && isVerb(units[u + 2])) {
+                auto f = Split(Split(*must, kRecord)[0], kField);
+                units[u].cls = units[u].pos = std::wstring(f[0]);
+                units[u].lemma = f.size() > 1 ? std::wstring(f[1]) : L"";
+            }
     std::wstring pending;
     bool verbSeen = false, negativeWord = false;
     for (size_t u = 0; u < units.size(); ++u) {
@@ -166,6 +174,7 @@ void Engine::Transfer(Sentence& s) const {
     if (target_ == Language::Russian)
         for (auto& unit : units)
             if (unit.perfective && unit.cls == L"open") unit.lemma = PerfectivePartner(unit.lemma);
+    if (target_ == Language::Russian) SayWhoHasWhat(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -371,6 +380,60 @@ void Engine::Govern(std::vector<Unit>& units) const {
         if (!object || !animate(*object)) continue;
         to.lemma.clear();
         object->grammaticalCase = L"dat";
+    }
+}
+
+}  // namespace lingua
+
+namespace lingua {
+
+// Russian says what someone has as what there is "at" them: "Our neighbours have a dog" is У
+// наших соседей есть собака (был, была, будет in other tenses), "Do you have a pen?" У вас есть
+// ручка?, "I don't have a car" У меня нет машины. The owner goes into the genitive after у (a
+// pronoun's form from the rules' "pronoun" lines, a third person's with н), the thing had is the
+// subject. "have" before a verb (the perfect) or "to" (must) is left alone.
+void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
+    for (size_t h = 1; h + 1 < units.size(); ++h) {
+        Unit& have = units[h];
+        if (have.cls != L"have" || have.perfect) continue;
+        size_t k = h + 1;
+        // The thing had: a noun group right after "have".
+        while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj" || units[k].cls == L"num" ||
+                                    units[k].cls == L"qnt") && !units[k].clauseEnd)
+            ++k;
+        if (k >= units.size() || units[k].pos != L"n" || units[k - 1].clauseEnd) continue;
+        Unit& thing = units[k];
+        size_t owner = h - 1;
+        Unit* negation = nullptr;
+        if (units[owner].cls == L"neg" && owner > 0) negation = &units[owner], --owner;
+        if (units[owner].cls == L"will" && owner > 0) --owner;  // "they will have": будет
+        Unit& who = units[owner];
+        if (who.cls == L"pron" && !HasTag(who.features, L"obj")) {
+            auto form = Rule(L"pronoun", FoldKey(who.lemma) + L"");
+            std::wstring genitive;
+            if (form)
+                for (auto record : Split(*form, kRecord)) {
+                    auto f = Split(record, kField);
+                    if (f.size() == 2 && f[0] == L"gen") genitive = std::wstring(f[1]);
+                }
+            if (genitive.empty()) continue;
+            if (HasTag(who.features, L"p3")) genitive = L"н" + genitive;
+            who.lemma = L"у " + genitive;
+            who.cls = L"fixed";
+        } else if (who.pos == L"n" && who.grammaticalCase == L"nom") {
+            who.grammaticalCase = L"gen";
+            size_t first = owner;
+            while (first > 0 && (units[first - 1].cls == L"drop" || units[first - 1].cls == L"adjlike" || units[first - 1].pos == L"adj") &&
+                   !units[first - 1].clauseEnd)
+                --first;
+            units[first].possessor = true;
+        } else {
+            continue;
+        }
+        have.existential = true;
+        // The thing had is what there is, or, denied, what there is none of (нет машины).
+        thing.grammaticalCase = negation ? L"gen" : L"nom";
+        if (negation) have.negated = true, negation->lemma.clear();
     }
 }
 

@@ -324,6 +324,30 @@ TEST(TranslationTest, EachClauseHasItsOwnSubject) {
     }
 }
 
+// What someone has is what there is at them: у and the owner in the genitive, есть (был, будет,
+// нет with the genitive when denied) and the thing had as the subject; "have to" is must; "have"
+// before a participle stays the perfect.
+TEST(TranslationTest, HavingIsBeingAtTheOwner) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Our neighbours have a big dog.", "У наших соседей есть большая собака", "имеют"},
+        {L"Do you have a pen?", "У вас есть", "имеете"},
+        {L"I don't have a car.", "У меня нет автомобиля", "имею"},
+        {L"He had a good idea.", "У него была хорошая идея", "имел"},
+        {L"They will have a new house.", "У них будет новый дом", "иметь"},
+        {L"I have to go.", "должен", "имею"},
+        {L"We have received your letter.", "Мы получили", "У нас"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"ER", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
 // A Russian word asks its object for a preposition and case of its own (помочь мне, нуждаться в
 // помощи, играть в футбол, спасибо за ответ, ждать меня); a person something goes to is in the
 // dative, a motion's goal person takes к; a third person after a preposition begins with н.
@@ -757,7 +781,8 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
 }
 
 // A Russian form of several lemmas is the commonest lemma's (counted in Russian text when the data
-// is built), a name's only when written as one, and a noun's after an adjective.
+// is built), a name's only when written as one, a noun's after an adjective and a finite verb's
+// after the clause's first noun.
 TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
     const struct {
         const wchar_t* prefix;
@@ -771,6 +796,8 @@ TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
         {L"RE", L"Все ждали лета.", "summer", "Lethe"},
         {L"RE", L"Он работает в этой фирме пять лет.", "years", "Lethe"},
         {L"RE", L"Правление утвердило новые правила.", "rules", "governed"},
+        {L"RE", L"Старая женщина жила в маленьком доме.", "lived", "lode"},
+        {L"RE", L"Моя сестра жила в деревне.", "lived", "lode"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
@@ -796,6 +823,26 @@ TEST(TranslationTest, RussianVerbIsTheVerbWhoseSensesItLeads) {
     for (const auto& c : cases) {
         std::string out = Translate(L"RE", c.source);
         EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A Russian reflexive verb is known when the dictionary has its base verb: its own senses, those of
+// its aspect partner's reflexive ("начинать(ся)" gives начинаться too), else its base's.
+TEST(TranslationTest, RussianReflexiveVerbsAreKnown) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+    } cases[] = {
+        {L"RE", L"Собрание начнётся в десять часов."},
+        {L"RE", L"Урок начался поздно."},
+        {L"RE", L"Магазин откроется завтра."},
+        {L"RE", L"Мы встретились в парке."},
+        {L"RG", L"Собрание начнётся в десять часов."},
+    };
+    for (const auto& c : cases) {
+        Collect out;
+        Loaded(c.prefix).Translate(c.source, out);
+        EXPECT_TRUE(out.unknown.empty()) << ToUtf8(c.source) << " -> " << ToUtf8(out.text);
     }
 }
 
