@@ -129,10 +129,12 @@ list(FILTER russian_corpus EXCLUDE REGEX "[$]")  # a name the build tool cannot 
 lingua_text(de ${german_corpus})
 lingua_text(ru ${russian_corpus})
 
-# lingua_inverse(PREFIX PAIRS... [FORMS name] [TEXT lang]): FORMS, the target language's generated
-# forms; TEXT, a text of the target language whose common words are preferred
+# lingua_inverse(PREFIX PAIRS... [FORMS name] [TEXT lang] [PIVOT name]): FORMS, the target language's
+# generated forms; TEXT, a text of the target language whose common words are preferred; PIVOT, an
+# X-English dictionary through which the Russian words the pairs lack are translated (by the
+# English-Russian pairs)
 function(lingua_inverse prefix)
-    cmake_parse_arguments(F "" "FORMS;TEXT" "" ${ARGN})
+    cmake_parse_arguments(F "" "FORMS;TEXT;PIVOT" "" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(pairs)
     foreach(p IN LISTS F_UNPARSED_ARGUMENTS)
@@ -149,6 +151,10 @@ function(lingua_inverse prefix)
     if(F_TEXT)
         list(APPEND pairs frequency=${LINGUA_WORK}/${F_TEXT}.text)
         list(APPEND inputs ${LINGUA_WORK}/${F_TEXT}.text)
+    endif()
+    if(F_PIVOT)
+        list(APPEND pairs pivot=${LINGUA_WORK}/${F_PIVOT} englishpairs=${LINGUA_WORK}/ER.pairs)
+        list(APPEND inputs ${LINGUA_WORK}/${F_PIVOT}.index ${LINGUA_WORK}/${F_PIVOT}.dict ${LINGUA_WORK}/ER.pairs)
     endif()
     add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${out}/subjects.txt
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
@@ -191,6 +197,6 @@ lingua_source_tagger(ER en)
 lingua_inverse(RE ER FORMS en-generated TEXT en)
 lingua_forward(GR wikdict freedict-deu-rus FORMS de TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de)
 lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru PIVOT freedict-fra-eng)
-lingua_inverse(RG GR FORMS de TEXT de)
-lingua_inverse(RF FR FORMS fr)
+lingua_inverse(RG GR FORMS de TEXT de PIVOT freedict-deu-eng)
+lingua_inverse(RF FR FORMS fr PIVOT freedict-fra-eng)
 add_custom_target(lingua_data DEPENDS lingua_data_ER lingua_data_RE lingua_data_GR lingua_data_FR lingua_data_RG lingua_data_RF)

@@ -696,6 +696,48 @@ size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
     return added;
 }
 
+// A Russian word the X-Russian source lacks, translated through English: its English translations
+// (the English-Russian pairs, best first) and the X-English dictionary's words glossed by one of
+// them, of the same part of speech. Only words the source has no sense of that part of speech for;
+// they rank behind every sense of the source. Returns how many.
+constexpr double kPivotFallback = 10.0;
+size_t AddWordsThroughEnglish(const std::wstring& dictionary, const std::wstring& englishPairs,
+                              std::map<std::wstring, std::vector<Candidate>>& inverted, std::wstring* error) {
+    // English word and part of speech -> the X words it glosses, in the dictionary's order.
+    std::map<std::wstring, std::vector<std::wstring>> glossed;
+    for (const auto& body : ReadDictdEntries(dictionary + L".index", dictionary + L".dict")) {
+        SourceEntry e = ParseEnglishGlossEntry(body);
+        if (e.headword.empty() || e.headword.find(L' ') != std::wstring::npos) continue;
+        for (const auto& sense : e.senses)
+            for (const auto& word : sense.translations) {
+                auto& words = glossed[FoldKey(word) + L"|" + sense.pos];
+                if (std::find(words.begin(), words.end(), e.headword) == words.end()) words.push_back(e.headword);
+            }
+    }
+    std::wstring text;
+    if (!ReadText(englishPairs, &text)) return *error = L"cannot read " + englishPairs, 0;
+    std::map<std::wstring, std::pair<double, std::wstring>> best;  // Russian word|pos -> score, X word
+    for (auto line : Split(text, L'\n')) {
+        auto f = Split(line, L'\t');
+        if (f.size() < 5 || f[1] == L"phr" || f[1].empty() || !f[4].empty()) continue;
+        std::wstring russian = FoldKey(f[0]), pos(f[1]);
+        if (russian.find(L' ') != std::wstring::npos) continue;
+        if (auto known = inverted.find(russian); known != inverted.end() &&
+            std::any_of(known->second.begin(), known->second.end(), [&](const Candidate& c) { return c.pos == pos; }))
+            continue;
+        auto words = glossed.find(FoldKey(f[2]) + L"|" + pos);
+        if (words == glossed.end()) continue;
+        double score = std::wcstod(std::wstring(f[3]).c_str(), nullptr);
+        auto [it, added] = best.try_emplace(russian + L"|" + pos, score, words->second.front());
+        if (!added && score < it->second.first) it->second = {score, words->second.front()};
+    }
+    for (const auto& [key, chosen] : best) {
+        size_t bar = key.find(L'|');
+        inverted[key.substr(0, bar)].push_back({chosen.first + kPivotFallback, key.substr(bar + 1), chosen.second, L""});
+    }
+    return best.size();
+}
+
 int Inverse(const std::vector<std::wstring>& a) {
     if (a.size() < 4) return Fail(L"inverse PREFIX OUTDIR RULES PAIRS...");
     const std::wstring &prefix = a[0], &outDir = a[1];
@@ -706,10 +748,12 @@ int Inverse(const std::vector<std::wstring>& a) {
     // Options: forms=LISTING (the target language's forms, for its generation rules), rules=TABLE
     // (the rules of the source language every direction from it shares), perfective=LISTING (the
     // source's perfective verbs, given their partners' senses).
-    std::wstring formsListing, perfectiveListing, frequencyText;
+    std::wstring formsListing, perfectiveListing, frequencyText, pivotDictionary, englishPairs;
     std::vector<std::wstring> sources;
     for (size_t i = 3; i < a.size(); ++i)
         if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
+        else if (a[i].starts_with(L"pivot=")) pivotDictionary = a[i].substr(6);
+        else if (a[i].starts_with(L"englishpairs=")) englishPairs = a[i].substr(13);
         else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
         else if (a[i].starts_with(L"perfective=")) perfectiveListing = a[i].substr(11);
         else if (a[i].starts_with(L"rules=") && !ReadRules(a[i].substr(6), &rules, &error)) return Fail(error);
@@ -733,11 +777,20 @@ int Inverse(const std::vector<std::wstring>& a) {
             inverted[FoldKey(f[0])].push_back({score + rank, std::wstring(f[1]), std::wstring(f[2]), std::wstring(f[4])});
         }
     }
-    if (!perfectiveListing.empty()) {
-        std::wstring listing;
-        if (!ReadText(perfectiveListing, &listing)) return Fail(L"cannot read " + perfectiveListing);
+    // A perfective verb takes its partner's senses before the words through English, which would
+    // give it a sense of its own of a rarer kind; a partner that only came through English gives
+    // its senses after.
+    std::wstring perfectives;
+    if (!perfectiveListing.empty() && !ReadText(perfectiveListing, &perfectives)) return Fail(L"cannot read " + perfectiveListing);
+    if (!perfectives.empty())
         std::printf("%s: %zu perfective verbs from their partners\n", ToUtf8(prefix).c_str(),
-                    AddAspectPartners(rules, listing, inverted));
+                    AddAspectPartners(rules, perfectives, inverted));
+    if (!pivotDictionary.empty()) {
+        if (englishPairs.empty()) return Fail(L"pivot= needs englishpairs=");
+        size_t added = AddWordsThroughEnglish(pivotDictionary, englishPairs, inverted, &error);
+        if (!error.empty()) return Fail(error);
+        std::printf("%s: %zu words through English, %zu perfective verbs from them\n", ToUtf8(prefix).c_str(), added,
+                    perfectives.empty() ? size_t(0) : AddAspectPartners(rules, perfectives, inverted));
     }
     DataWriter dict;
     std::map<std::wstring, DataWriter> subjectDicts;

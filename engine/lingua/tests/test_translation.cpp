@@ -658,6 +658,9 @@ TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
         {L"RG", L"Мы купили новый холодильник.", "kauf"},
         {L"RG", L"Они написали письмо.", "schrieb"},
         {L"RF", L"Они написали письмо.", "écri"},
+        // A verb the French-Russian source lacks comes through English, its perfective with it.
+        {L"RF", L"Завтра я отремонтирую велосипед.", "la bicyclette"},
+        {L"RG", L"Завтра я отремонтирую велосипед.", "das Fahrrad"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
