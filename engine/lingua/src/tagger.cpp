@@ -17,6 +17,11 @@ namespace {
 constexpr double kAnalyserShare = 0.5;
 // Floor of a transition never seen in the corpus, so an odd sentence still gets a path.
 constexpr double kUnseenTransition = -12.0;
+// A word neither the analyser nor the corpus knows takes only the classes that at least this share
+// of the corpus's new words had (nouns, names, adjectives, verbs...): a closed class (a
+// preposition, a determiner) is not one a new word belongs to, and every class a word may take
+// multiplies the tagger's work on its sentence.
+constexpr double kNewWordClassShare = 0.001;
 
 // The counts are whole numbers: read without the C library's conversion, which takes a lock
 // for every number (a sentence reads dozens). Anything else goes the long way.
@@ -178,7 +183,7 @@ void Tagger::Emission(std::wstring_view word, const std::vector<std::wstring>& o
         for (size_t t = 1; t < n; ++t) {
             bool fitsSome = false;
             for (size_t o = 0; o < options.size() && !fitsSome; ++o) fitsSome = scratch.fits[o * n + t];
-            if (options.empty() || fitsSome) emission[t] = unseen_[t] - prior_[t];
+            if (options.empty() ? unseen_[t] >= std::log(kNewWordClassShare) : fitsSome) emission[t] = unseen_[t] - prior_[t];
         }
     }
     if (std::all_of(emission + 1, emission + n, [&](double e) { return e == none; }))
