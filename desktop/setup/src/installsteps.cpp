@@ -154,7 +154,17 @@ InstallStepResult WaitForUninstaller(const InstallRun& run, DWORD boundMs) {
 
 InstallStepResult RunDeviceUninstaller(const InstallRun& run, const wchar_t* switchText, DWORD boundMs) {
     if (run.IsLogging()) g_log.Write("Uninstaller: %s", CWideString(switchText).GetNarrow());
-    CeCreateProcess(kUninstaller, switchText, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr);
+    // The uninstaller holds its running key while it works and deletes it when it ends. Made here
+    // first, the key cannot be found missing merely because a busy device has not started the
+    // program within the pause below (the run then went on as if the switch had been carried out).
+    HKEY running = nullptr;
+    if (CeRegCreateKeyEx(HKEY_CURRENT_USER, kRunningKey, 0, nullptr, 0, 0, nullptr, &running, nullptr) == ERROR_SUCCESS)
+        CeRegCloseKey(running);
+    if (!CeCreateProcess(kUninstaller, switchText, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr)) {
+        // Nothing runs that would delete the key: the wait ends as it would have without it.
+        CeRegDeleteKey(HKEY_CURRENT_USER, kRunningKey);
+        if (run.IsLogging()) g_log.Write("Uninstaller did not start");
+    }
     Sleep(2000);
     return WaitForUninstaller(run, boundMs);
 }

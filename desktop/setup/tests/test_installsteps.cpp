@@ -165,8 +165,15 @@ TEST_F(InstallStepsTest, WaitsForTheUninstallerWithinItsBound) {
     EXPECT_EQ(WaitForUninstaller(run_, 60000), InstallStepResult::Completed);
     ends.join();
 
-    // The real uninstaller confirms "/stp" and takes its running key away when it ends.
+    // An uninstaller that cannot be started leaves no running key to wait for.
     Owns("\\Windows\\VerdoUninstall.exe");
+    CeDeleteFile(L"\\Windows\\VerdoUninstall.exe");  // an earlier run's copy, if it was still running at its end
+    ASSERT_FALSE(DeviceHas("\\Windows\\VerdoUninstall.exe"));
+    EXPECT_EQ(RunDeviceUninstaller(run_, L"/stp", 1200), InstallStepResult::Completed);
+    EXPECT_FALSE(DeviceKeyExists(HKEY_CURRENT_USER, L"\\Software\\UnInstall\\UnInstall_Runned"));
+
+    // The real uninstaller confirms "/stp" and takes its running key away when it ends; its key is
+    // there from the start, so a device slow to start it is waited for.
     KitFile("uninstall.exe", "");
     ASSERT_TRUE(CopyFileA(BuiltFile("uninstall.exe").c_str(), (platform_ + "uninstall.exe").c_str(), FALSE));
     ASSERT_TRUE(CopyFileToDevice((platform_ + "uninstall.exe").c_str(), "\\Windows", "VerdoUninstall.exe"));

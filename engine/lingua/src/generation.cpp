@@ -200,6 +200,8 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
     };
     for (size_t u = 0; u < units.size(); ++u) {
         if (units[u].pos != L"n" || units[u].out.empty() || units[u].cls == L"unknown" || units[u].bare) continue;
+        // A determiner read as a noun ("эту" as эта: ce) is no noun group.
+        if (Rule(L"determiner", FoldKey(units[u].out))) continue;
         if (u > 0 && IsUpper(units[u].source[0])) continue;
         size_t k = u;  // the group's first word, past its adjectives (and an adverb before one: "very old")
         while (k > 0 && (units[k - 1].pos == L"adj" || (units[k - 1].pos == L"adv" && units[k].pos == L"adj")) &&

@@ -345,12 +345,14 @@ void Engine::PlaceAdjectives(std::vector<Unit>& units) const {
                 if (kind)
                     if (auto form = formOf(kind, unit.lemma)) unit.out = *form;
             } else if (forms && noun) {
-                // masculine, feminine, plural; the masculine before a vowel (mon école).
+                // masculine, feminine, plural; then, where they differ, the masculine and the
+                // feminine before a vowel (cet homme, mon école).
                 auto f = Split(*forms, kField);
                 const std::wstring& next = units[u + 1].out;
                 auto elision = Rule(L"elision", L"before");
                 bool vowel = !next.empty() && elision && elision->find(ToLower(next[0])) != std::wstring_view::npos;
-                size_t i = plural(*noun) ? 2 : feminine(*noun) && !vowel ? 1 : 0;
+                size_t i = plural(*noun) ? 2 : feminine(*noun) ? 1 : 0;
+                if (vowel && i < 2 && f.size() > 3 + i && !f[3 + i].empty()) i += 3;
                 if (i < f.size() && !f[i].empty()) unit.out = std::wstring(f[i]);
             }
         }

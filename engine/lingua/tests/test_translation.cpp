@@ -280,7 +280,8 @@ TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
     }
 }
 
-// A question about what exists opens with "есть ли"; a language after a verb of speaking is an
+// A question about what exists opens with "есть ли", and "any" or "some" before its noun say what
+// Russian leaves unsaid; a language after a verb of speaking is an
 // adverb (по-немецки); what English capitalises inside a sentence ("I", a language) Russian
 // writes small; a comparative before its noun is более and the agreeing adjective.
 TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
@@ -290,7 +291,9 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
         const char* absent;
     } cases[] = {
         {L"Is there a post office in this village?", "Есть ли", "Там"},
-        {L"Are there any shops near the station?", "Есть ли", "Там"},
+        {L"Are there any shops near the station?", "Есть ли лавки", "какой"},
+        {L"Do you have any questions?", "У вас есть вопросы", "какие"},
+        {L"Add some salt.", "соль", "некотор"},
         {L"There is a cafe near the station.", "Есть кафе", " ли "},
         {L"Does your brother speak German?", "по-немецки", "ерманск"},
         {L"Do you speak English?", "по-английски", "Английск"},
@@ -750,6 +753,8 @@ TEST(TranslationTest, FrenchAdjectivesAgreeAndPastsKeepTheirAspect) {
         {L"Красная машина стоит у дома.", "voiture rouge"},
         {L"Мои сёстры живут в большом городе.", "Mes "},
         {L"Мои сёстры живут в большом городе.", "grande ville"},
+        {L"У этой машины мощный двигатель.", "Chez ces voitures"},
+        {L"Я купил эту книгу.", "acquis ce livre"},
         {L"Она быстро закрыла окно.", "a fermé rapidement"},
         {L"Она читала книгу.", "lisait"},
         {L"Мы жили в маленьком доме.", "vivions"},

@@ -67,7 +67,9 @@ void DeviceTargetOfListedFile(int component, const CStringA& fileName, const CSt
 // How long the run waits for one switch of the uninstaller: it may be ending programs that take
 // their time to close, so the bound is generous.
 inline constexpr DWORD kUninstallerWaitMs = 180000;
-// Starts "\Windows\VerdoUninstall.exe" with `switchText`, then waits (WaitForUninstaller).
+// Starts "\Windows\VerdoUninstall.exe" with `switchText`, then waits (WaitForUninstaller). The
+// running key is made before the start, so a slow start is waited for; a program that cannot be
+// started leaves no key behind.
 InstallStepResult RunDeviceUninstaller(const InstallRun& run, const wchar_t* switchText,
                                        DWORD boundMs = kUninstallerWaitMs);
 // Waits until the uninstaller's running key is gone, asking twice a second, for at most `boundMs`:
