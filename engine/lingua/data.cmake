@@ -78,9 +78,11 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/de.forms
 # lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name] [TEXT lang] [PIVOT name SOURCE_TEXT lang]):
 # TEXT, a Russian text whose common words are given first among a sense's translations; PIVOT, an
 # X-English dictionary whose words the source lacks are translated through the English-Russian
-# pairs (with SOURCE_TEXT, a text of X, only its common ones: in the text, or of many senses)
+# pairs (with SOURCE_TEXT, a text of X, only its common ones: in the text, or of many senses);
+# ASPECT, the perfective partners of the Russian imperfective verbs given (for the perfect's
+# finished events)
 function(lingua_forward prefix format source)
-    cmake_parse_arguments(F "" "WORDNET;FORMS;TEXT;PIVOT;SOURCE_TEXT" "" ${ARGN})
+    cmake_parse_arguments(F "ASPECT" "WORDNET;FORMS;TEXT;PIVOT;SOURCE_TEXT" "" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(options)
     set(inputs)
@@ -99,6 +101,10 @@ function(lingua_forward prefix format source)
         list(APPEND options pivot=${LINGUA_WORK}/${F_PIVOT} englishpairs=${LINGUA_WORK}/ER.pairs english=${LINGUA_WORK}/en.text)
         list(APPEND inputs ${LINGUA_WORK}/${F_PIVOT}.index ${LINGUA_WORK}/${F_PIVOT}.dict ${LINGUA_WORK}/ER.pairs
              ${LINGUA_WORK}/en.text)
+    endif()
+    if(F_ASPECT)
+        list(APPEND options perfective=${LINGUA_WORK}/ru-perfective.forms aspect=${LINGUA_RULES}/russian.rules)
+        list(APPEND inputs ${LINGUA_WORK}/ru-perfective.forms ${LINGUA_RULES}/russian.rules)
     endif()
     if(F_SOURCE_TEXT)
         list(APPEND options source=${LINGUA_WORK}/${F_SOURCE_TEXT}.text)
@@ -195,8 +201,8 @@ endfunction()
 lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru)
 lingua_source_tagger(ER en)
 lingua_inverse(RE ER FORMS en-generated TEXT en)
-lingua_forward(GR wikdict freedict-deu-rus FORMS de TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de)
-lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru PIVOT freedict-fra-eng)
+lingua_forward(GR wikdict freedict-deu-rus FORMS de TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de ASPECT)
+lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru PIVOT freedict-fra-eng ASPECT)
 lingua_inverse(RG GR FORMS de TEXT de PIVOT freedict-deu-eng)
 lingua_inverse(RF FR FORMS fr PIVOT freedict-fra-eng)
 add_custom_target(lingua_data DEPENDS lingua_data_ER lingua_data_RE lingua_data_GR lingua_data_FR lingua_data_RG lingua_data_RF)

@@ -2,7 +2,7 @@
 // the engine's compiled data files. Runs at build time (in the emulator when cross-compiling).
 //   lingua-convert rumorph OUT ATT [TEXT]   (TEXT: a Russian text, to count how common each lemma is)
 //   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
-//                          [frequency=TEXT]
+//                          [frequency=TEXT] [perfective=LISTING aspect=RULES]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
 //   lingua-convert tagger WORDS CLASSES TAGGED   (TAGGED: a corpus in the stream format of a tagger)
 //   lingua-convert germanforms OUT INDEX BODY   (the forms a German-English dictd dictionary names)
@@ -485,6 +485,87 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
     return chosen.size();
 }
 
+// ---- the perfective partners of imperfective verbs ----
+
+// Russian tells a single finished event ("hat verkauft", "ont vendu") by a perfective verb (продал),
+// while the dictionaries give a sense's imperfective first (продавать, продать). The partner of
+// each imperfective verb the dictionary gives becomes a "perfective" rule. It is a pair the
+// dictionary writes side by side, imperfective then perfective, that an aspect derivation of the
+// Russian rules relates; else a perfective of the generator's listing whose derivation changes the
+// ending (получить: получать, открыть: открывать), the commonest in the Russian text when several
+// do. A prefix alone (с-делать, пере-делать, за-писать) makes many perfectives of other senses, so
+// it is taken only from the dictionary's pairs.
+struct AspectPartners {
+    std::set<std::wstring> perfective;                               // the listing's, folded
+    std::vector<std::vector<std::wstring>> derivations;              // the rules' "aspect" lines
+    std::map<std::wstring, std::wstring> paired;                     // imperfective -> perfective, side by side
+    std::set<std::wstring> given;                                    // the verbs the dictionary gives
+};
+
+// The imperfective verbs an aspect derivation makes of a perfective one (a reflexive's without and
+// with its ending), each with whether the derivation takes a prefix off and nothing else.
+std::vector<std::pair<std::wstring, bool>> Imperfectives(const AspectPartners& a, const std::wstring& verb) {
+    std::vector<std::pair<std::wstring, bool>> out;
+    auto field = [](const std::wstring& f) { return f == L"-" ? std::wstring() : f; };
+    std::wstring reflexive = verb.ends_with(L"ся") ? L"ся" : L"";
+    std::wstring base = verb.substr(0, verb.size() - reflexive.size());
+    for (const auto& f : a.derivations) {
+        std::wstring prefixOff = field(f[1]), endingOff = field(f[2]), prefixOn = field(f[3]), endingOn = field(f[4]);
+        if (!base.starts_with(prefixOff) || !base.ends_with(endingOff) || base.size() < prefixOff.size() + endingOff.size() + 1) continue;
+        std::wstring partner = prefixOn + base.substr(prefixOff.size(), base.size() - prefixOff.size() - endingOff.size()) + endingOn;
+        out.emplace_back(partner + reflexive, prefixOn.empty() && endingOff.empty() && endingOn.empty());
+    }
+    return out;
+}
+
+// Notes a verb sense's translations: the verbs given, and the pairs side by side.
+void NotePartners(AspectPartners& a, const std::vector<std::wstring>& translations) {
+    if (a.perfective.empty()) return;
+    for (size_t t = 0; t < translations.size(); ++t) {
+        std::wstring first = FoldKey(translations[t]);
+        // A reflexive verb's partner is its base's ("возвращаться": the rule of возвращать).
+        if (first.find(L' ') != std::wstring::npos || a.perfective.count(first) || first.ends_with(L"ся")) continue;
+        a.given.insert(first);
+        if (t + 1 == translations.size() || a.paired.count(first)) continue;
+        std::wstring second = FoldKey(translations[t + 1]);
+        if (!a.perfective.count(second)) continue;
+        for (const auto& [imperfective, prefixOnly] : Imperfectives(a, second))
+            if (imperfective == first) a.paired[first] = second;
+    }
+}
+
+// How often a verb's infinitive and past forms occur in a text.
+uint32_t VerbCount(const std::unordered_map<std::wstring, uint32_t>& counts, const std::wstring& verb) {
+    std::wstring reflexive = verb.ends_with(L"ся") ? L"ся" : L"";
+    std::wstring base = verb.substr(0, verb.size() - reflexive.size());
+    uint32_t n = 0;
+    auto add = [&](const std::wstring& form) {
+        if (auto it = counts.find(form); it != counts.end()) n += it->second;
+    };
+    add(verb);
+    if (base.ends_with(L"ть")) {
+        std::wstring stem = base.substr(0, base.size() - 2);
+        for (const wchar_t* past : {L"л", L"ла", L"ло", L"ли"})
+            add(stem + past + (reflexive.empty() ? L"" : std::wstring(past) == L"л" ? L"ся" : L"сь"));
+    }
+    return n;
+}
+
+// Writes a "perfective" rule for each imperfective verb given that has a partner. Returns how many.
+size_t AddPerfectivePartners(const AspectPartners& a, const std::unordered_map<std::wstring, uint32_t>& counts, DataWriter& dict) {
+    std::map<std::wstring, std::pair<uint32_t, std::wstring>> derived;  // imperfective -> commonest perfective
+    for (const auto& verb : a.perfective)
+        for (const auto& [imperfective, prefixOnly] : Imperfectives(a, verb)) {
+            if (prefixOnly || !a.given.count(imperfective) || a.paired.count(imperfective) || verb.ends_with(L"ся")) continue;
+            uint32_t n = VerbCount(counts, verb);
+            auto [it, added] = derived.try_emplace(imperfective, n, verb);
+            if (!added && n > it->second.first) it->second = {n, verb};
+        }
+    for (const auto& [imperfective, perfective] : a.paired) dict.Add("rule", L"perfective:" + imperfective, perfective);
+    for (const auto& [imperfective, best] : derived) dict.Add("rule", L"perfective:" + imperfective, best.second);
+    return a.paired.size() + derived.size();
+}
+
 // ---- X -> Russian from a dictd source ----
 
 // The subject dictionaries with enough entries, each a file named by its template, and the
@@ -515,8 +596,11 @@ int Forward(const std::vector<std::wstring>& a) {
     // pivot=DICT (an X-English dictd dictionary, DICT.index and DICT.dict) with englishpairs=PAIRS
     // (the English-Russian pairs), english=TEXT and source=TEXT (texts of English and of X): the
     // common words the source lacks, through English.
+    // perfective=LISTING (the Russian perfective verbs) with aspect=RULES (the Russian rules' aspect
+    // derivations): the perfective partners of the imperfective verbs given.
     std::wstring wordnet, formsListing, frequencyText;
     PivotOptions pivot;
+    AspectPartners partners;
     for (size_t i = 7; i < a.size(); ++i) {
         if (a[i].starts_with(L"wordnet=")) wordnet = a[i].substr(8);
         else if (a[i].starts_with(L"pivot=")) pivot.dictionary = a[i].substr(6);
@@ -525,7 +609,16 @@ int Forward(const std::vector<std::wstring>& a) {
         else if (a[i].starts_with(L"source=")) pivot.sourceText = a[i].substr(7);
         else if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
         else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
-        else return Fail(L"unknown option " + a[i]);
+        else if (a[i].starts_with(L"perfective=")) {
+            std::wstring listing;
+            if (!ReadText(a[i].substr(11), &listing)) return Fail(L"cannot read " + a[i].substr(11));
+            ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring&, const std::wstring&) { partners.perfective.insert(FoldKey(lemma)); });
+        } else if (a[i].starts_with(L"aspect=")) {
+            Rules russian;
+            if (!ReadRules(a[i].substr(7), &russian, &error)) return Fail(error);
+            for (const auto& f : russian.lines)
+                if (f[0] == L"aspect") partners.derivations.push_back(f);
+        } else return Fail(L"unknown option " + a[i]);
     }
     std::unordered_map<std::wstring, uint32_t> counts;
     if (!frequencyText.empty()) {
@@ -559,6 +652,7 @@ int Forward(const std::vector<std::wstring>& a) {
             std::wstring pos = sense.pos.empty() ? L"x" : sense.pos;
             if (pos == L"n" && !e.gender.empty()) pos += L"." + e.gender;
             const std::wstring& given = sense.translations[CommonestTranslation(sense.translations, counts)];
+            if (sense.pos == L"v") NotePartners(partners, sense.translations);
             dict.Add("word", key, Fields({pos, labels, given}));
             ++senseCount;
             poses.insert(sense.pos);
@@ -598,6 +692,8 @@ int Forward(const std::vector<std::wstring>& a) {
         dict.Add("word", p.source, Fields({L"phr", JoinLabels(p.labels), p.target}));
         pairs += p.target + L"\tphr\t" + p.source + L"\t0\t" + JoinLabels(p.labels) + L"\n";
     }
+    if (!partners.perfective.empty())
+        std::printf("%s: %zu perfective partners\n", ToUtf8(prefix).c_str(), AddPerfectivePartners(partners, counts, dict));
     if (!formsListing.empty()) {
         std::wstring listing;
         if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);

@@ -131,6 +131,11 @@ private:
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;
+    bool MarkUnrealConditions(std::vector<Unit>& units) const;
+    // Moves units[from] to index `to`: each place keeps its source words, the units take new places.
+    static void MoveUnit(std::vector<Unit>& units, size_t from, size_t to);
+    void ReadPronounNumberFromVerbs(std::vector<Unit>& units) const;
+    bool OpensAClause(const std::vector<Unit>& units, size_t u) const;
     bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;

@@ -29,9 +29,31 @@ void Engine::Generate(Sentence& s) const {
             break;
         }
     }
+    // A third person's possessive before an object, in a clause whose subject it can name, refers
+    // to that subject: Russian says свой ("Er hat sein Auto verkauft": продал свою машину, "Ils ont
+    // vendu leur voiture": продали свою). его names a singular (a masculine one, unless the source's
+    // word names either: "anygender", French "sa"), её a feminine or a plural (German "ihr"), их a
+    // plural.
+    auto ownPossessive = [&](size_t u, const std::wstring& subject) {
+        const Unit& unit = units[u];
+        if (target_ != Language::Russian || !(unit.cls == L"adjlike" || unit.cls == L"fixed") || !HasTag(subject, L"p3")) return false;
+        bool plural = HasTag(subject, L"pl");
+        bool his = !plural && (!HasTag(subject, L"f") || HasTag(unit.features, L"anygender"));
+        if (!((unit.lemma == L"его" && his) || (unit.lemma == L"её" && (plural || HasTag(subject, L"f"))) ||
+              (unit.lemma == L"их" && plural)))
+            return false;
+        bool subjectBefore = std::any_of(units.begin(), units.begin() + std::ptrdiff_t(u), [](const Unit& x) {
+            return (x.cls == L"pron" && !HasTag(x.features, L"obj")) || (x.pos == L"n" && x.grammaticalCase == L"nom");
+        });
+        size_t k = u + 1;
+        while (k < units.size() && (units[k].pos == L"adj" || units[k].cls == L"adjlike")) ++k;
+        return subjectBefore && k < units.size() && units[k].pos == L"n" && !units[k].grammaticalCase.empty() &&
+               units[k].grammaticalCase != L"nom";
+    };
     for (size_t u = 0; u < units.size(); ++u) {
         auto& unit = units[u];
         const auto& c = unit.cls;
+        if (ownPossessive(u, clause.subject)) unit.cls = unit.pos = L"adjlike", unit.lemma = L"свой";
         if (unit.existential) {
             // есть / был, была, было, были / будет, agreeing with what exists.
             std::wstring thing = L"p3.sg.nt";
@@ -99,7 +121,8 @@ void Engine::Generate(Sentence& s) const {
             head.lemma = unit.lemma.substr(0, space);
             unit.out = Inflect(head, clause) + (space == std::wstring::npos ? L"" : unit.lemma.substr(space));
         } else if (c == L"open" || c == L"adjlike" || c == L"modal") {
-            if (unit.pos == L"n" && unit.grammaticalCase == L"nom" && !HasTag(clause.subject, L"p1") && !HasTag(clause.subject, L"p2"))
+            if (unit.pos == L"n" && unit.grammaticalCase == L"nom" &&
+                ((!HasTag(clause.subject, L"p1") && !HasTag(clause.subject, L"p2")) || OpensAClause(units, u)))
                 clause.subject = NounSubject(unit);
             if (target_ != Language::Russian && target_ != Language::English && u > 0 && units[u - 1].cls == L"neg") {
                 Unit negated = unit;  // a Russian verb after не

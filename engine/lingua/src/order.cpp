@@ -9,34 +9,6 @@
 
 namespace lingua {
 
-namespace {
-
-// Moves units[from] to index `to`, the units between shifting by one. Each place keeps the source
-// words it stands at (and so their spacing and punctuation); the sentence's capital stays with its
-// first place.
-template <typename Unit>
-void MoveUnit(std::vector<Unit>& units, size_t from, size_t to) {
-    if (from == to) return;
-    size_t low = std::min(from, to), high = std::max(from, to);
-    struct Place {
-        size_t first, last;
-        bool clauseEnd;
-    };
-    std::vector<Place> places;
-    for (size_t k = low; k <= high; ++k) places.push_back({units[k].first, units[k].last, units[k].clauseEnd});
-    bool capital = low == 0 && !units[0].source.empty() && IsUpper(units[0].source[0]);
-    if (capital) units[0].source[0] = ToLower(units[0].source[0]);
-    if (from < to) std::rotate(units.begin() + std::ptrdiff_t(from), units.begin() + std::ptrdiff_t(from + 1), units.begin() + std::ptrdiff_t(to + 1));
-    else std::rotate(units.begin() + std::ptrdiff_t(to), units.begin() + std::ptrdiff_t(from), units.begin() + std::ptrdiff_t(from + 1));
-    for (size_t k = low; k <= high; ++k) {
-        const Place& p = places[k - low];
-        units[k].first = p.first, units[k].last = p.last, units[k].clauseEnd = p.clauseEnd;
-    }
-    if (capital && !units[0].source.empty()) units[0].source[0] = ToUpper(units[0].source[0]);
-}
-
-}  // namespace
-
 // German places its finite verb by the clause: second in a main clause, after the one phrase that
 // opens it ("Morgen repariere ich das Fahrrad", "Ich trinke immer Milch"); first in a question
 // without a question word ("Lieben Sie Kaffee?"); last in a clause a subordinating conjunction opens

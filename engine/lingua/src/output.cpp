@@ -31,12 +31,23 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
     size_t u = 0;
     bool skipSpace = false, first = true, carryCapital = false;
     bool glued = false;  // the last thing written is a unit's word, with nothing after it yet
+    const Unit* written = nullptr;  // the last unit written
+    // The target sets a subordinate clause off by a comma ("знаю, что", "пришла бы, если"): the
+    // rules' "commabefore" words opening the next unit, unless a conjunction of the rules'
+    // "commajoin" lines joins it ("и когда").
+    auto commaBefore = [&](size_t next) {
+        if (!written || next >= units.size() || units[next].out.empty()) return false;
+        // Written words are in lower case until the output capitalises them.
+        std::wstring_view out = units[next].out;
+        return Rule(L"commabefore", out.substr(0, out.find(L' '))) && !Rule(L"commajoin", written->out);
+    };
     for (size_t i = from; i < to; ++i) {
         const Token& t = tokens[i];
         if (u < units.size() && i == units[u].first) {
             auto& unit = units[u];
             i = unit.last;
             ++u;
+            if (!unit.out.empty()) written = &unit;
             if (unit.out.empty()) {
                 // "The weather": the capital of a dropped first word goes to the next one.
                 carryCapital = carryCapital || (first && IsUpper(unit.source[0]));
@@ -62,6 +73,7 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
             skipSpace = false;
             continue;
         }
+        if (t.kind == Token::Space && glued && u < units.size() && units[u].first == i + 1 && commaBefore(u)) sink.Text(L",");
         skipSpace = false;
         glued = false;
         sink.Text(t.text);

@@ -17,6 +17,10 @@ constexpr int kUnmarkedSense = 5;
 // part of speech the dictionary lacks.
 constexpr int kNameInLowerCase = 20;
 
+// What a German noun reading gains inside a sentence when the word is capitalised, and pays when
+// it is not: as much as the reading the context asks for, since the capital says the same.
+constexpr int kCapitalNoun = 10;
+
 // The data converter writes "x" for a sense without a part of speech.
 bool Unmarked(const Sense& s) { return s.pos.empty() || s.pos == L"x"; }
 
@@ -34,14 +38,34 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
     auto& units = s.units;
     units.reserve(words.size());
     // The keys a phrase may be found by, made again for each length (their buffers kept).
-    std::wstring surface, lemmas, written, hyphenated, hyphenatedLemmas;
+    std::wstring surface, lemmas, written, hyphenated, hyphenatedLemmas, verbLemmas, verbLast;
     for (size_t w = 0; w < words.size();) {
         Unit unit;
         unit.first = unit.last = words[w];
         unit.source = tokens[words[w]].text;
         size_t taken = 1;
         const std::wstring& key = s.folded[w];
-        bool phrase = StartsPhrase(key) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma));
+        // A phrase is found by its first word's first lemma, and, without a model to tell the word's
+        // part of speech, by its verb's ("avions faim": avoir faim, though "avions" is first the
+        // noun's plural).
+        const Analysis* verbReading = nullptr;
+        if (!tagger_.Loaded())
+            for (const auto& a : readings[w])
+                if (a.pos == L"v") {
+                    verbReading = &a;
+                    break;
+                }
+        if (verbReading && verbReading->lemma == readings[w][0].lemma) verbReading = nullptr;
+        bool phrase = StartsPhrase(key) || (!readings[w].empty() && StartsPhrase(readings[w][0].lemma)) ||
+                      (verbReading && StartsPhrase(verbReading->lemma));
+        // German writes a verb's phrase with the verb last ("Hunger haben"), and a clause puts its
+        // finite verb before the noun ("Ich habe Hunger"): a verb and the capitalised noun after it
+        // are looked up the other way round too.
+        bool verbThenNoun = source_ == Language::German && w + 1 < words.size() && IsUpper(tokens[words[w + 1]].text[0]) &&
+                            std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"v"; }) &&
+                            std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }) &&
+                            StartsPhrase(readings[w + 1][0].lemma);
+        phrase = phrase || verbThenNoun;
         for (size_t len = std::min<size_t>(4, words.size() - w); phrase && len >= 2 && unit.cls.empty(); --len) {
             // The words as written too: elided ("s'il vous plaît") or joined by hyphens
             // ("rendez-vous", cut where a pronoun may follow a verb).
@@ -62,7 +86,16 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
             if (nouns) hyphenated = surface, hyphenatedLemmas = lemmas;
             std::replace(hyphenated.begin(), hyphenated.end(), L' ', L'-');
             std::replace(hyphenatedLemmas.begin(), hyphenatedLemmas.end(), L' ', L'-');
-            const std::wstring* const phraseKeys[] = {&written, &surface, &lemmas, &hyphenated, &hyphenatedLemmas};
+            verbLemmas.clear();
+            if (verbReading) verbLemmas = verbReading->lemma + lemmas.substr(lemmas.find(L' '));
+            verbLast.clear();
+            if (verbThenNoun && len == 2)
+                for (const auto& a : readings[w])
+                    if (a.pos == L"v") {
+                        verbLast = (readings[w + 1].empty() ? s.folded[w + 1] : readings[w + 1][0].lemma) + L" " + a.lemma;
+                        break;
+                    }
+            const std::wstring* const phraseKeys[] = {&written, &surface, &lemmas, &hyphenated, &hyphenatedLemmas, &verbLemmas, &verbLast};
             for (size_t i = 0; i < std::size(phraseKeys); ++i) {
                 const std::wstring* phraseKey = phraseKeys[i];
                 // A key the same as one before it (the lemmas are often the words) has been asked.
@@ -116,9 +149,25 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                     auto cls = record.substr(0, record.find(kField));
                     return cls == L"adjlike" || cls == L"fixed" || cls == L"drop";
                 };
+                // A preposition may mean another before a number ("um acht Uhr": в восемь часов): its
+                // record marked "num".
+                size_t nextToken = words[w] + 1;
+                while (nextToken < s.to && tokens[nextToken].kind == Token::Space) ++nextToken;
+                bool beforeNumber = nextToken < s.to && (tokens[nextToken].kind == Token::Number ||
+                                                         (w + 1 < words.size() && nextToken == words[w + 1] && [&] {
+                                                             auto next = Rule(L"closed", s.folded[w + 1]);
+                                                             return next && next->starts_with(L"num");
+                                                         }()));
+                auto forNumber = [](std::wstring_view record) { return HasTag(Split(record, kField).back(), L"num"); };
                 auto quantity = [](std::wstring_view record) { return record.substr(0, record.find(kField)) == L"qnt"; };
                 std::wstring_view chosen = records[0];
-                if (std::any_of(records.begin(), records.end(), quantity)) {
+                if (beforeNumber && std::any_of(records.begin(), records.end(), forNumber)) {
+                    for (auto record : records)
+                        if (forNumber(record)) {
+                            chosen = record;
+                            break;
+                        }
+                } else if (std::any_of(records.begin(), records.end(), quantity)) {
                     // "more light", "more than", "much water": a quantity, of the noun after it;
                     // "more expensive", "much better": the degree of the adjective or adverb after it.
                     bool degree = w + 1 < words.size() && !posTags[w + 1].empty() && !EndsNounGroup(s, w + 1) &&
@@ -130,7 +179,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                         }
                 } else {
                     for (auto record : records)
-                        if (determiner(record) == beforeNoun) {
+                        if (determiner(record) == beforeNoun && !forNumber(record)) {
                             chosen = record;
                             break;
                         }
@@ -139,6 +188,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 unit.cls = std::wstring(f[0]);
                 unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
                 unit.features = f.size() > 2 ? std::wstring(f[2]) : L"";
+                if (forNumber(chosen)) unit.features = unit.features.substr(0, unit.features.rfind(L".num"));
                 unit.pos = unit.cls;
             }
         // Any form of a Russian determiner ("нашу", "этой") is its lemma's, when that is a fixed
@@ -200,6 +250,8 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (!wanted.empty() && a.pos == wanted) score -= 10;
                 if (!senses.empty() && PosMatches(senses[0].pos, a.pos)) score -= 3;
                 if (wanted == L"v" && HasTag(a.features, L"ing")) score -= 2;
+                // German writes its nouns, and only them, with a capital inside a sentence.
+                if (source_ == Language::German && w > 0 && a.pos == L"n") score += IsUpper(unit.source[0]) ? -kCapitalNoun : kCapitalNoun;
                 if (afterBe && HasTag(a.features, L"pp")) score -= 2;
                 if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
                 // A name's reading (Лета, the river) is not the one of a word written in lower case

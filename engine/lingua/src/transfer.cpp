@@ -19,7 +19,7 @@ void Engine::Transfer(Sentence& s) const {
                              std::any_of(tokens.begin() + std::ptrdiff_t(units[u].last + 1), tokens.begin() + std::ptrdiff_t(next),
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
-    if (source_ == Language::German) CloseVerbBrackets(units), MarkPoliteOrders(s);
+    if (source_ == Language::German) ReadPronounNumberFromVerbs(units), CloseVerbBrackets(units), MarkPoliteOrders(s);
     if (source_ == Language::French) NegateVerbsBeforeTheirNegation(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
@@ -45,10 +45,26 @@ void Engine::Transfer(Sentence& s) const {
                 units[u].cls = units[u].pos = std::wstring(f[0]);
                 units[u].lemma = f.size() > 1 ? std::wstring(f[1]) : L"";
             }
+    bool unreal = MarkUnrealConditions(units);
     std::wstring pending;
     bool verbSeen = false, negativeWord = false;
     for (size_t u = 0; u < units.size(); ++u) {
         auto& unit = units[u];
+        // A preposition of purpose before an infinitive ("pour vérifier", "avant d'ouvrir", past
+        // "de" and object pronouns) is the rules' "purpose" word: чтобы проверить.
+        if (unit.cls == L"prep" && source_ != Language::German)
+            if (auto purpose = Rule(L"purpose", FoldKey(unit.source))) {
+                size_t k = u + 1;
+                while (k < units.size() && ((units[k].cls == L"prep" && units[k].lemma.empty()) ||
+                                            (units[k].cls == L"pron" && HasTag(units[k].features, L"obj"))))
+                    ++k;
+                if (k < units.size() && isVerb(units[k]) && units[k].features.empty()) {
+                    unit.lemma = std::wstring(*purpose), unit.cls = unit.pos = L"fixed", unit.features.clear();
+                    for (size_t d = u + 1; d < k; ++d)
+                        if (units[d].cls == L"prep") units[d].cls = L"drop";
+                    units[k].infinitive = true;
+                }
+            }
         // A clause of its own opens after punctuation or a word that joins one ("when", "if"): a
         // noun before its verb is its subject again ("..., and in the morning the streets were
         // white"). A list after a comma has no verb of its own and goes on as it was.
@@ -90,16 +106,23 @@ void Engine::Transfer(Sentence& s) const {
                    // "help you", "with you": the pronoun whose object form is its subject form
                    (unit.cls == L"pron" && HasTag(unit.features, L"p2") && u > 0 &&
                     (isVerb(units[u - 1]) || units[u - 1].cls == L"prep" || units[u - 1].cls == L"to"))) {
-            unit.grammaticalCase = !pending.empty() ? pending : verbSeen ? L"acc" : L"nom";
+            unit.grammaticalCase = !pending.empty() ? pending : verbSeen && !OpensAClause(units, u) ? L"acc" : L"nom";
             pending.clear();
         }
         // "going to" + verb: an intention, собираться + infinitive.
         // "is saved", "was built": a participle after a form of "be" is a passive (сохраняется).
+        // "ont vendu", "est venue": a participle after "have", or after "be" when the verb makes its
+        // perfect with "be" (the rules' "perfect" lines), is a finished event.
         if (isVerb(unit) && HasTag(unit.features, L"pp"))
             for (size_t k = u; k-- > 0;) {
-                if (units[k].cls == L"be") unit.passive = true;
+                bool perfectWithBe = units[k].cls == L"be" && Rule(L"perfect", FoldKey(unit.sourceLemma));
+                if (units[k].cls == L"have" || perfectWithBe) unit.perfective = true;
+                else if (units[k].cls == L"be") unit.passive = true;
                 if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
             }
+        // A past narrated as a single event (the French simple past), and the consequence of an
+        // unreal condition, are finished events: продал, пришла бы (a polite "je voudrais" is not).
+        if (isVerb(unit) && (HasTag(unit.features, L"done") || (HasTag(unit.features, L"cond") && unreal))) unit.perfective = true;
         if (isVerb(unit) && FoldKey(unit.source) == L"going" && u + 2 < units.size() && units[u + 1].cls == L"to" &&
             isVerb(units[u + 2]) && target_ == Language::Russian)
             unit.lemma = L"собираться", unit.features.clear(), unit.cls = L"open";
@@ -111,6 +134,19 @@ void Engine::Transfer(Sentence& s) const {
                        : u > 0 && units[u - 1].cls == L"be"       ? &units[u - 1]
                                                                    : nullptr;
             if (be) be->existential = true, unit.lemma.clear();
+        }
+        // A number in digits counts the noun right after it as its last digits say: 1 and 21 the
+        // singular, 2 to 4 the genitive singular, 5 to 20 and 0 the genitive plural ("10 Minuten":
+        // 10 минут).
+        if (unit.pos == L"n" && target_ == Language::Russian && unit.first > s.from) {
+            size_t t = unit.first - 1;
+            while (t > s.from && tokens[t].kind == Token::Space) --t;
+            if (tokens[t].kind == Token::Number && std::all_of(tokens[t].text.begin(), tokens[t].text.end(), [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; })) {
+                const std::wstring& digits = tokens[t].text;
+                int last = digits.back() - L'0', tens = digits.size() > 1 ? digits[digits.size() - 2] - L'0' : 0;
+                if (tens != 1 && last >= 2 && last <= 4) unit.countNumber = L"sg";
+                else if (tens == 1 || last == 0 || last >= 5) unit.countNumber = L"pl";
+            }
         }
         // A numeral counts the noun after it (past its adjectives): "three books" три книги.
         if (unit.cls == L"num" && (HasTag(unit.features, L"few") || HasTag(unit.features, L"many"))) {
@@ -224,6 +260,87 @@ std::wstring Engine::PerfectivePartner(const std::wstring& verb) const {
     return verb;
 }
 
+// Whether the noun at `u` is the subject of a clause of its own after a conjunction or a comma,
+// its finite verb right after it ("Ich habe Hunger und mein Bruder hat Durst").
+bool Engine::OpensAClause(const std::vector<Unit>& units, size_t u) const {
+    if (u + 1 >= units.size() || units[u].clauseEnd) return false;
+    const Unit& next = units[u + 1];
+    bool finite = (next.pos == L"v" && !next.features.empty() && !HasTag(next.features, L"pp") && !HasTag(next.features, L"ing")) ||
+                  next.cls == L"have" || next.cls == L"be" || next.cls == L"modal" || next.cls == L"must" || next.cls == L"will";
+    if (!finite) return false;
+    size_t k = u;
+    while (k > 0 && (units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike" || units[k - 1].cls == L"drop")) --k;
+    return k > 0 && (units[k - 1].clauseEnd || (units[k - 1].cls == L"fixed" && Rule(L"commajoin", FoldKey(units[k - 1].lemma))));
+}
+
+// A pronoun of two numbers ("sie": she or they) is the rules' "singular" reading beside a finite
+// verb of the singular: one without a plural ending of the rules' "pluralending" lines ("sie
+// hat": она, "sie haben": они).
+void Engine::ReadPronounNumberFromVerbs(std::vector<Unit>& units) const {
+    auto finite = [](const Unit& x) { return x.pos == L"v" || x.cls == L"have" || x.cls == L"be" || x.cls == L"modal" || x.cls == L"must" || x.cls == L"will"; };
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& pronoun = units[u];
+        if (pronoun.cls != L"pron") continue;
+        auto singular = Rule(L"singular", pronoun.source);  // as written: a capital may say another pronoun
+        if (!singular && u == 0) singular = Rule(L"singular", FoldKey(pronoun.source));
+        if (!singular) continue;
+        const Unit* verb = u + 1 < units.size() && finite(units[u + 1]) ? &units[u + 1] : u > 0 && finite(units[u - 1]) ? &units[u - 1] : nullptr;
+        if (!verb) continue;
+        std::wstring form = FoldKey(verb->source);
+        bool plural = false;
+        for (size_t n = 1; n <= form.size() && n <= 4 && !plural; ++n) plural = Rule(L"pluralending", form.substr(form.size() - n)).has_value();
+        if (plural) continue;
+        auto f = Split(*singular, kField);
+        pronoun.lemma = std::wstring(f[0]);
+        pronoun.features = f.size() > 1 ? std::wstring(f[1]) : L"";
+    }
+}
+
+// Moves units[from] to index `to`, the units between shifting by one. Each place keeps the source
+// words it stands at (and so their spacing and punctuation); the sentence's capital stays with its
+// first place.
+void Engine::MoveUnit(std::vector<Unit>& units, size_t from, size_t to) {
+    if (from == to) return;
+    size_t low = std::min(from, to), high = std::max(from, to);
+    struct Place {
+        size_t first, last;
+        bool clauseEnd;
+    };
+    std::vector<Place> places;
+    for (size_t k = low; k <= high; ++k) places.push_back({units[k].first, units[k].last, units[k].clauseEnd});
+    bool capital = low == 0 && !units[0].source.empty() && IsUpper(units[0].source[0]);
+    if (capital) units[0].source[0] = ToLower(units[0].source[0]);
+    if (from < to) std::rotate(units.begin() + std::ptrdiff_t(from), units.begin() + std::ptrdiff_t(from + 1), units.begin() + std::ptrdiff_t(to + 1));
+    else std::rotate(units.begin() + std::ptrdiff_t(to), units.begin() + std::ptrdiff_t(from), units.begin() + std::ptrdiff_t(from + 1));
+    for (size_t k = low; k <= high; ++k) {
+        const Place& p = places[k - low];
+        units[k].first = p.first, units[k].last = p.last, units[k].clauseEnd = p.clauseEnd;
+    }
+    if (capital && !units[0].source.empty()) units[0].source[0] = ToUpper(units[0].source[0]);
+}
+
+// A condition in the past beside a conditional ("Elle viendrait si elle pouvait", "If I had
+// time, I would come") is an unreal one: Russian says если бы, with the past.
+// Returns whether there is one.
+bool Engine::MarkUnrealConditions(std::vector<Unit>& units) const {
+    bool conditional = std::any_of(units.begin(), units.end(), [](const Unit& x) { return HasTag(x.features, L"cond") || x.cls == L"cond"; });
+    if (!conditional || target_ != Language::Russian) return false;
+    bool unreal = false;
+    for (size_t u = 0; u < units.size(); ++u) {
+        if (units[u].lemma != L"если" || units[u].clauseEnd) continue;
+        for (size_t k = u + 1; k < units.size(); ++k) {
+            const Unit& verb = units[k];
+            if (verb.pos == L"v" || verb.cls == L"be" || verb.cls == L"have" || verb.cls == L"modal") {
+                bool perfect = k + 1 < units.size() && HasTag(units[k + 1].features, L"pp");
+                if (HasTag(verb.features, L"past") && !HasTag(verb.features, L"pp") && !perfect) units[u].lemma = L"если бы", unreal = true;
+                break;
+            }
+            if (verb.clauseEnd) break;
+        }
+    }
+    return unreal;
+}
+
 // A language that puts its adjectives after the noun ("les pierres chaudes") gives them to Russian
 // before it (тёплые камни): each unit keeps the place of the words it stands at.
 void Engine::PutAdjectivesBeforeNouns(std::vector<Unit>& units) const {
@@ -291,6 +408,18 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
         while (finite < end && !(units[finite].pos == L"v" || units[finite].cls == L"have" || units[finite].cls == L"be" ||
                                  units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will"))
             ++finite;
+        // A mark of the infinitive before the verb that closes the clause ("zu schlafen"); a word of
+        // purpose opening that clause ("um ... zu starten") is the rules' "purpose": чтобы.
+        size_t moveAfter = end;  // where Russian puts the verb that closes the clause: right after this unit
+        if (end > start && last.pos == L"v" && Rule(L"infinitivemark", FoldKey(units[end - 1].source))) {
+            Unit& mark = units[end - 1];
+            mark.lemma.clear(), mark.cls = L"drop", mark.pos.clear();
+            last.infinitive = true;
+            if (auto purpose = Rule(L"purpose", FoldKey(units[start].source))) {
+                units[start].lemma = std::wstring(*purpose), units[start].cls = units[start].pos = L"fixed", units[start].features.clear();
+                moveAfter = start;
+            }
+        }
         if (finite < end) {
             Unit& verb = units[finite];
             if (verb.pos == L"v" && Rule(L"separable", FoldKey(last.source))) {
@@ -303,6 +432,7 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             } else if (last.pos == L"v" && (verb.cls == L"have" || verb.cls == L"be")) {
                 verb.perfect = true;
                 last.features = L"past";
+                last.perfective = true;
             } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"must" || verb.cls == L"will")) {
                 last.infinitive = true;
             }
@@ -316,7 +446,12 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                 if (negated) negated->negated = true, units[k].lemma.clear();
                 break;
             }
+            // A statement's participle or infinitive goes beside its auxiliary or modal, as Russian
+            // has it ("hat gestern sein Auto verkauft": вчера продал свою машину); a question that
+            // opens with the verb keeps its order.
+            if (last.pos == L"v" && (verb.perfect || last.infinitive) && finite > start && moveAfter == end) moveAfter = finite;
         }
+        if (moveAfter + 1 < end) MoveUnit(units, end, moveAfter + 1);
         start = end + 1;
     }
 }

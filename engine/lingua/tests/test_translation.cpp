@@ -117,7 +117,7 @@ TEST(TranslationTest, SourceVerbFormsKeepTheirTense) {
         const char* part;
     } cases[] = {
         {L"FR", L"Ils ont vendu leur vieille voiture.", "старую машину"},
-        {L"FR", L"Ils ont vendu leur vieille voiture.", "продавали"},
+        {L"FR", L"Ils ont vendu leur vieille voiture.", "продали"},
         {L"FR", L"Elle viendrait si elle pouvait.", "бы"},
         {L"FR", L"Elle viendrait si elle pouvait.", "могла"},
         {L"FR", L"Nous parlions avec les enfants.", "говорили"},
@@ -169,7 +169,8 @@ TEST(TranslationTest, CompoundNounsAndWordGroupsTakeTheirCase) {
     }
 }
 
-// A German or French numeral puts its noun in the case and number Russian asks of it.
+// A German or French numeral, or a number in digits, puts its noun in the case and number Russian
+// asks of it.
 TEST(TranslationTest, NumeralsCountTheirNouns) {
     const struct {
         const wchar_t* prefix;
@@ -179,6 +180,12 @@ TEST(TranslationTest, NumeralsCountTheirNouns) {
         {L"GR", L"Er wartet fünf Minuten.", "пять минут"},
         {L"FR", L"Il attend cinq minutes.", "пять минут"},
         {L"FR", L"Il attend deux minutes.", "две минуты"},
+        // Before a number German "um" is в; a number in digits counts its noun too.
+        {L"GR", L"Der Bus kommt um acht Uhr an.", "в восемь часов"},
+        {L"GR", L"Wir essen um sieben Uhr.", "в семь часов"},
+        {L"GR", L"Das Geschäft öffnet um 9 Uhr.", "в 9 часов"},
+        {L"GR", L"Er wartet 3 Minuten.", "3 минуты"},
+        {L"FR", L"Il attend 25 minutes.", "25 минут"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
@@ -484,11 +491,11 @@ TEST(TranslationTest, GermanPoliteOrdersAndNegation) {
         const char* part;
         const char* absent;
     } cases[] = {
-        {L"Bitte schließen Sie die Tür.", "Пожалуйста закрывайте дверь", " вы "},
+        {L"Bitte schließen Sie die Tür.", "Пожалуйста закройте дверь", " вы "},
         {L"Vergessen Sie Ihren Regenschirm nicht.", "Не забывайте", "зонт не"},
         {L"Können Sie mir helfen?", "Можете вы", "Можете мне"},
         {L"Ich kann meine Schlüssel nicht finden.", "не могу", "ключ не"},
-        {L"Er hat den Brief nicht gelesen.", "не читал", "читал не"},
+        {L"Er hat den Brief nicht gelesen.", "не прочитал", "прочитал не"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"GR", c.source);
@@ -507,7 +514,7 @@ TEST(TranslationTest, FrenchNegationGoesBeforeTheVerb) {
     } cases[] = {
         {L"L'imprimante ne marche pas.", "не идёт", "марш"},
         {L"N'oubliez pas votre parapluie.", "Не забывайте", "забывает не"},
-        {L"Je n'ai pas lu le livre.", "не читал", "читал не"},
+        {L"Je n'ai pas lu le livre.", "не прочитал", "прочитал не"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"FR", c.source);
@@ -633,16 +640,153 @@ TEST(TranslationTest, GermanVerbBracketsAreClosed) {
     } cases[] = {
         {L"Der Bus kommt um acht Uhr an.", "прибывает", " на."},
         {L"Der Zug fährt um neun Uhr ab.", "отправляется", " от."},
-        {L"Mein Bruder hat gestern sein Auto verkauft.", "продавал", "имеет"},
-        {L"Mein Bruder hat gestern sein Auto verkauft.", "его машину", "был"},
-        {L"Wir haben Äpfel gekauft.", "покупали", "имеем"},
-        {L"Ich kann meine Schlüssel nicht finden.", "находить", "нахожу"},
+        {L"Mein Bruder hat gestern sein Auto verkauft.", "продал", "имеет"},
+        {L"Mein Bruder hat gestern sein Auto verkauft.", "машину", "был"},
+        {L"Wir haben Äpfel gekauft.", "купили", "имеем"},
+        {L"Ich kann meine Schlüssel nicht finden.", "найти", "нахожу"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(L"GR", c.source);
         EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
         EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
         EXPECT_FALSE(Contains(out, " .")) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// Russian puts a German participle or infinitive beside its auxiliary or modal: a statement reads
+// subject, verb, object; a question that opens with its verb keeps its order.
+TEST(TranslationTest, GermanClosingVerbsStandBesideTheirAuxiliary) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Wir haben Äpfel gekauft.", "Мы купили яблоки"},
+        {L"Mein Bruder hat gestern sein Auto verkauft.", "брат продал"},
+        {L"Ich kann meine Schlüssel nicht finden.", "не могу найти"},
+        {L"Er arbeitet, um Geld zu verdienen.", "чтобы зарабатывать деньги"},
+        {L"Hast du das Buch gelesen?", "Ты книгу прочитал?"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A single finished event (the German perfect, the French passé composé and simple past, the
+// consequence of an unreal condition) is said by the Russian perfective partner of the verb; the
+// imperfect, a polite conditional and a verb without a partner keep the imperfective.
+TEST(TranslationTest, FinishedEventsTakeThePerfectiveVerb) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"GR", L"Mein Bruder hat gestern sein Auto verkauft.", "продал", "продавал"},
+        {L"GR", L"Wir haben Äpfel gekauft.", "купили", "покупали"},
+        {L"GR", L"Er hat den Brief nicht gelesen.", "прочитал", "не читал"},
+        {L"FR", L"Ils ont vendu leur vieille voiture.", "продали", "продавали"},
+        {L"FR", L"J'ai acheté du pain.", "купил", "покупал"},
+        {L"FR", L"Elle est venue hier.", "пришла", "приходилась"},
+        {L"FR", L"Elle viendrait si elle pouvait.", "пришла бы", "приходила"},
+        {L"FR", L"Nous parlions avec les enfants.", "говорили", "поговорили"},
+        {L"FR", L"Je voudrais un café.", "хотел бы", "захотел"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A third person's possessive before an object refers to the clause's subject when it can name
+// it: Russian says свой. In the subject's own group, or naming someone else (German "seine" with a
+// feminine subject), it stays его.
+TEST(TranslationTest, PossessiveOfTheSubjectIsSvoj) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"GR", L"Mein Bruder hat gestern sein Auto verkauft.", "свою машину", "его"},
+        {L"GR", L"Er hat seinen Schlüssel verloren.", "свой ключ", "его"},
+        {L"FR", L"Ils ont vendu leur vieille voiture.", "свою старую машину", "их"},
+        {L"FR", L"Ils ont fini leur travail.", "свою работу", "их"},
+        {L"GR", L"Sein Bruder ist krank.", "Его брат", "Свой"},
+        {L"GR", L"Sie hat seine Tasche genommen.", "его", "сво"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// German "sie" is she beside a verb of the singular and they beside one of the plural; a noun
+// group after "und" that its own verb follows is that clause's subject.
+TEST(TranslationTest, GermanSubjectsTakeTheirVerbsNumber) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Sie hat die Tür geöffnet.", "Она открыла"},
+        {L"Heute hat sie keine Zeit.", "она"},
+        {L"Sie haben die Tür geöffnet.", "Они открыли"},
+        {L"Ich habe Hunger und mein Bruder hat Durst.", "мой брат хочет пить"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(L"GR", c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// "avoir faim", "Hunger haben": a noun of a bodily state or a judgement with "have" says a state,
+// which Russian says with a verb, in the tense and person of "have".
+TEST(TranslationTest, HavingAStateIsAVerb) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"FR", L"Nous avions faim après la promenade.", "Мы хотели есть"},
+        {L"FR", L"J'ai soif.", "хочу пить"},
+        {L"FR", L"Ils ont peur du chien.", "боятся"},
+        {L"FR", L"Tu as tort.", "ошибаешься"},
+        {L"GR", L"Ich habe Hunger.", "хочу есть"},
+        {L"GR", L"Ich habe Angst.", "боюсь"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+    }
+}
+
+// A preposition of purpose before an infinitive is чтобы (прежде чем for "avant de"), German "zu"
+// before a clause's closing infinitive has no word of its own; a condition in the past beside a
+// conditional is unreal (если бы), a real one stays если; Russian sets a subordinate clause off by
+// a comma, once.
+TEST(TranslationTest, PurposeConditionsAndSubordinateClauses) {
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"GR", L"Er arbeitet, um Geld zu verdienen.", ", чтобы", "вокруг"},
+        {L"GR", L"Ich versuche zu schlafen.", "спать", " к "},
+        {L"FR", L"Il travaille pour gagner de l'argent.", ", чтобы", "для"},
+        {L"FR", L"Coupez le courant avant d'ouvrir le boîtier.", ", прежде чем открывать", "до"},
+        {L"FR", L"Elle viendrait si elle pouvait.", "бы, если бы", "бы если"},
+        {L"FR", L"Si j'avais le temps, je lirais ce livre.", "Если бы", "Если я"},
+        {L"FR", L"Je pense que tu as tort.", "думаю, что", ",,"},
+        {L"GR", L"Ich weiß dass er morgen kommt.", "знаю, что", ",,"},
+        {L"GR", L"Ich weiß, dass er morgen kommt.", "знаю, что", ",,"},
+    };
+    for (const auto& c : cases) {
+        std::string out = Translate(c.prefix, c.source);
+        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
+        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
     }
 }
 
