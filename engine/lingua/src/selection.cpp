@@ -232,11 +232,16 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
             }
             const Analysis* best = nullptr;
             std::vector<Sense> senses, bestSenses;
+            bool sensesOfBest = false;  // `senses` are the best reading's so far (kept, not copied)
             int bestScore = 1 << 30;
             for (size_t r = 0; r < readings[w].size(); ++r) {
                 const auto& a = readings[w][r];
                 // Readings of one lemma follow each other (a form of several cases): its senses are read once.
-                if (r == 0 || a.lemma != readings[w][r - 1].lemma) senses = Senses(a.lemma);
+                if (r == 0 || a.lemma != readings[w][r - 1].lemma) {
+                    if (sensesOfBest) bestSenses = std::move(senses);
+                    senses = Senses(a.lemma);
+                    sensesOfBest = false;
+                }
                 bool has = std::any_of(senses.begin(), senses.end(), [&](const Sense& s) { return PosMatches(s.pos, a.pos); });
                 // A dictionary may leave its first part of speech unmarked ("ship: 1) корабль ... 2. _v.
                 // грузить"): an unmarked sense may be any reading's, behind a marked one.
@@ -255,9 +260,10 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (score < bestScore) {
                     bestScore = score;
                     best = &a;
-                    bestSenses = senses;
+                    sensesOfBest = true;
                 }
             }
+            if (sensesOfBest) bestSenses = std::move(senses);
             if (best && !bestSenses.empty()) {
                 unit.cls = L"open";
                 unit.pos = best->pos;
