@@ -52,6 +52,15 @@ bool ContainsOneOf(const std::string& text, const std::string& parts) {
     }
 }
 
+// The translation of `source` has `part` in it (or one of its parts separated by '|') and, when
+// given, not `absent`.
+void ExpectTranslation(const std::wstring& prefix, const wchar_t* source, const char* part,
+                       const char* absent = nullptr) {
+    std::string out = Translate(prefix, source);
+    EXPECT_TRUE(ContainsOneOf(out, part)) << ToUtf8(source) << " -> " << out;
+    if (absent) EXPECT_FALSE(Contains(out, absent)) << ToUtf8(source) << " -> " << out;
+}
+
 TEST(TranslationTest, LoadsEachDirectionWithItsLanguagesAndSubjects) {
     const struct {
         const wchar_t* prefix;
@@ -102,10 +111,7 @@ TEST(TranslationTest, AgreesAndInflects) {
         {L"ER", L"On the fifth day he came.", "пятом"},
         {L"ER", L"I live on the second floor.", "втором"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
 // Every form of a source verb is analysed with its tense, and the Russian verb takes it: the
@@ -123,10 +129,7 @@ TEST(TranslationTest, SourceVerbFormsKeepTheirTense) {
         {L"FR", L"Nous parlions avec les enfants.", "говорили"},
         {L"FR", L"Demain nous finirons le travail.", "будем|законч"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(ContainsOneOf(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
 // French words written together are translated apart: an elided word ("J'ai"), a pronoun after
@@ -145,11 +148,7 @@ TEST(TranslationTest, FrenchJoinedWordsAreTranslatedApart) {
         {L"J'ai un rendez-vous demain.", "свидан", "возвра"},
         {L"Fermez la porte, s'il vous plaît.", "пожалуйста", "он"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"FR", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
 }
 
 // Nouns in a row are the dictionary's hyphenated compound, a noun in its own right; a noun
@@ -163,10 +162,7 @@ TEST(TranslationTest, CompoundNounsAndWordGroupsTakeTheirCase) {
         {L"We met near the post office.", "почты"},
         {L"He teaches history at a college.", "университетском колледже"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
 }
 
 // A German or French numeral, or a number in digits, puts its noun in the case and number Russian
@@ -187,10 +183,7 @@ TEST(TranslationTest, NumeralsCountTheirNouns) {
         {L"GR", L"Er wartet 3 Minuten.", "3 минуты"},
         {L"FR", L"Il attend 25 minutes.", "25 минут"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
 // A sentence opening with a verb's plain form and an article or preposition after it is an
@@ -205,10 +198,7 @@ TEST(TranslationTest, OpeningVerbBeforeAnArticleGivesAnOrder) {
         {L"Snow fell all night.", "Снег"},
         {L"Water boils at one hundred degrees.", "Вода"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
 }
 
 // A verb after its subject is a verb though the word is more often a noun ("needs", "watches",
@@ -225,10 +215,7 @@ TEST(TranslationTest, VerbsAfterTheirSubjectAreVerbs) {
         {L"He lives in a small town.", "живёт"},
         {L"I work in an office.", "работаю"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
 }
 
 // English words whose class the sentence decides: a quantity before a noun takes it in the
@@ -249,11 +236,7 @@ TEST(TranslationTest, QuantitiesNounGroupsAndPrepositions) {
         {L"He walked past the house.", "мимо дома", "прошл"},
         {L"Switch off the light.", "свет", "светл"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
 
 // A finished action or one single act asked for takes the perfective partner of the dictionary's
@@ -280,11 +263,7 @@ TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
         {L"The children played football.", "играли", "сыграли"},
         {L"Press the button to start the machine.", "чтобы", "нажать кнопку начинать"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
 
 // A question about what exists opens with "есть ли", and "any" or "some" before its noun say what
@@ -308,11 +287,7 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
         {L"I think that I know the answer.", "я знаю", "Я знаю"},
         {L"I would prefer a quieter room, thank you.", "более спокойную комнату", "вспомогательный"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
 
 // Each clause has its own subject: after a comma or a joining word a noun before its verb is in
@@ -327,11 +302,7 @@ TEST(TranslationTest, EachClauseHasItsOwnSubject) {
         {L"The light turns green when the device is ready.", "устройство готов", "готовый"},
         {L"I bought apples, pears and plums.", "груши", "грушам"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
 
 // What someone has is what there is at them: у and the owner in the genitive, есть (был, будет,
@@ -351,11 +322,7 @@ TEST(TranslationTest, HavingIsBeingAtTheOwner) {
         {L"I have to go.", "должен", "имею"},
         {L"We have received your letter.", "Мы получили", "У нас"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
 
 // A Russian word asks its object for a preposition and case of its own (помочь мне, нуждаться в
@@ -377,11 +344,7 @@ TEST(TranslationTest, WordsGovernTheirObjects) {
         {L"I went to the doctor.", "к врачу", "в врача"},
         {L"He talked about them.", "о них", "о их"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
 
 // The dictionary's example phrases are used only where their words are the sentence's: not one
@@ -401,11 +364,7 @@ TEST(TranslationTest, DictionaryExamplesOnlyWhereTheirWordsAre) {
         {L"Add some salt.", "соль", "сущ"},
         {L"We had dinner at a restaurant.", "ресторане", "т.п"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
 
 // A Russian present clause without a verb gets the target's "be" in its subject's person and
@@ -438,11 +397,7 @@ TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
         {L"RF", L"Вы можете изменить меню.", "pouvez changer", "changez"},
         {L"RG", L"Я хочу читать.", "will lesen", "lese."},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // A participle after a form of "be" is a passive: the reflexive verb in be's tense, an infinitive
@@ -456,10 +411,7 @@ TEST(TranslationTest, PassiveIsTheReflexiveVerb) {
         {L"The house was sold last year.", "продавался"},
         {L"The letters must be sent today.", "должны посылаться"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"ER", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
 }
 
 // German: "Sie" capitalised inside a sentence is the polite you, with its possessive; a modal
@@ -475,11 +427,7 @@ TEST(TranslationTest, GermanPoliteYouModalsAndPossessives) {
         {L"Die Kinder wollen draußen spielen.", "хотят", "шерст"},
         {L"In der Nähe unseres Hauses", "наш", "unseres"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"GR", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
 
 // German: a clause opening with its verb and the polite "Sie" that asks nothing is an order (the
@@ -497,11 +445,7 @@ TEST(TranslationTest, GermanPoliteOrdersAndNegation) {
         {L"Ich kann meine Schlüssel nicht finden.", "не могу", "ключ не"},
         {L"Er hat den Brief nicht gelesen.", "не прочитал", "прочитал не"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"GR", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
 
 // French says "not" after the finite verb (ne ... pas): Russian не goes before the verb, or before
@@ -516,11 +460,7 @@ TEST(TranslationTest, FrenchNegationGoesBeforeTheVerb) {
         {L"N'oubliez pas votre parapluie.", "Не забывайте", "забывает не"},
         {L"Je n'ai pas lu le livre.", "не прочитал", "прочитал не"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"FR", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
 }
 
 // From Russian, a verb takes its person, number and tense in the target (the French generator's
@@ -546,10 +486,7 @@ TEST(TranslationTest, RussianVerbsAndCountedNounsAgreeInTheTarget) {
         {L"RE", L"Мы навестили нашу бабушку.", "our grandmother"},
         {L"RG", L"Я купил три яблока.", "drei"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
 // An English noun group gets the article unless a determiner, a numeral or a governing noun has
@@ -565,11 +502,7 @@ TEST(TranslationTest, EnglishNounGroupsGetTheirArticle) {
         {L"Я купил три яблока.", "three apples", "the three"},
         {L"Мы говорили с Анной.", "Anna", "the Anna"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"RE", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"RE", c.source, c.part, c.absent);
 }
 
 // A French noun group's article takes the noun's number and gender and elides before a vowel.
@@ -582,10 +515,7 @@ TEST(TranslationTest, FrenchArticlesAgreeAndElide) {
         {L"Дети играют.", "Les enfants"},
         {L"Моя дочь ходит в школу.", "l'école"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"RF", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"RF", c.source, c.part);
 }
 
 // A German noun group declines: the article by the noun's gender or plural and case, a preposition
@@ -604,10 +534,7 @@ TEST(TranslationTest, NounGroupsDeclineAndContract) {
         {L"RG", L"Он живёт в маленьком доме.", "im kleinen Haus"},
         {L"RF", L"Он вернулся из магазина.", "du magasin"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
 // French puts most adjectives after the noun, Russian before it, agreeing; French determiners are
@@ -623,10 +550,7 @@ TEST(TranslationTest, FrenchAdjectivesComeBeforeTheNounAndDeterminersAgree) {
         {L"Elle lit ces livres tous les soirs.", "все вечера"},
         {L"Le verre du vin est sur la table.", "вина"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"FR", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part);
 }
 
 // German closes a clause with the rest of its verb: a separable particle joins the verb, a
@@ -666,10 +590,7 @@ TEST(TranslationTest, GermanClosingVerbsStandBesideTheirAuxiliary) {
         {L"Er arbeitet, um Geld zu verdienen.", "чтобы зарабатывать деньги"},
         {L"Hast du das Buch gelesen?", "Ты книгу прочитал?"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"GR", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part);
 }
 
 // A single finished event (the German perfect, the French passé composé and simple past, the
@@ -692,11 +613,7 @@ TEST(TranslationTest, FinishedEventsTakeThePerfectiveVerb) {
         {L"FR", L"Nous parlions avec les enfants.", "говорили", "поговорили"},
         {L"FR", L"Je voudrais un café.", "хотел бы", "захотел"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // A third person's possessive before an object refers to the clause's subject when it can name
@@ -716,11 +633,7 @@ TEST(TranslationTest, PossessiveOfTheSubjectIsSvoj) {
         {L"GR", L"Sein Bruder ist krank.", "Его брат", "Свой"},
         {L"GR", L"Sie hat seine Tasche genommen.", "его", "сво"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // German "sie" is she beside a verb of the singular and they beside one of the plural; a noun
@@ -735,10 +648,7 @@ TEST(TranslationTest, GermanSubjectsTakeTheirVerbsNumber) {
         {L"Sie haben die Tür geöffnet.", "Они открыли"},
         {L"Ich habe Hunger und mein Bruder hat Durst.", "мой брат хочет пить"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"GR", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part);
 }
 
 // "avoir faim", "Hunger haben": a noun of a bodily state or a judgement with "have" says a state,
@@ -756,10 +666,7 @@ TEST(TranslationTest, HavingAStateIsAVerb) {
         {L"GR", L"Ich habe Hunger.", "хочу есть"},
         {L"GR", L"Ich habe Angst.", "боюсь"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
 // A preposition of purpose before an infinitive is чтобы (прежде чем for "avant de"), German "zu"
@@ -783,11 +690,7 @@ TEST(TranslationTest, PurposeConditionsAndSubordinateClauses) {
         {L"GR", L"Ich weiß dass er morgen kommt.", "знаю, что", ",,"},
         {L"GR", L"Ich weiß, dass er morgen kommt.", "знаю, что", ",,"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // A Russian perfective verb the dictionary lacks is translated by its imperfective partner, in
@@ -837,10 +740,7 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
         {L"Дети хотят играть на улице.", "wollen draußen spielen."},
         {L"Закройте дверь.", "Schließen Sie die Tür ab."},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"RG", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
 }
 
 // Russian leaves out a subject its verb's ending names; German and French say it, before a verb
@@ -856,10 +756,7 @@ TEST(TranslationTest, SubjectsTheRussianVerbNamesAreSaid) {
         {L"RG", L"Знаете, где он живёт?", "Wissen Sie"},
         {L"RF", L"Знаете, где он живёт?", "-vous"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
 // Russian has no articles: an object an adjective describes, right after its verb, is mostly one
@@ -878,10 +775,7 @@ TEST(TranslationTest, DescribedObjectsTakeTheIndefiniteArticle) {
         {L"RF", L"Мы купили новый холодильник.", "un nouveau réfrigérateur"},
         {L"RF", L"Банк открыл новый филиал в городе.", "une nouvelle filiale"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
 // French adjectives take their noun's gender and number and, but for a few (grand, petit, nouveau,
@@ -905,10 +799,7 @@ TEST(TranslationTest, FrenchAdjectivesAgreeAndPastsKeepTheirAspect) {
         {L"Погода была хорошей.", "était"},
         {L"Банк открыл новый филиал в городе.", "a ouvert"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"RF", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"RF", c.source, c.part);
 }
 
 // Where Russian says в or на, some nouns take a preposition of their own: German an at water's
@@ -926,10 +817,7 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
         {L"RF", L"Соседи уехали в отпуск.", "en congé"},
         {L"RF", L"Сотрудники обсудят бюджет во вторник.", "budget mardi"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
 // A Russian form of several lemmas is the commonest lemma's (counted in Russian text when the data
@@ -951,11 +839,7 @@ TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
         {L"RE", L"Старая женщина жила в маленьком доме.", "lived", "lode"},
         {L"RE", L"Моя сестра жила в деревне.", "lived", "lode"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(c.prefix, c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-        EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // Inverting a dictionary, a Russian verb is translated by the word whose verb senses it leads, even
@@ -972,10 +856,7 @@ TEST(TranslationTest, RussianVerbIsTheVerbWhoseSensesItLeads) {
         {L"Принтер печатает страницу.", "prints"},
         {L"Магазин открывается утром.", "opens"},
     };
-    for (const auto& c : cases) {
-        std::string out = Translate(L"RE", c.source);
-        EXPECT_TRUE(Contains(out, c.part)) << ToUtf8(c.source) << " -> " << out;
-    }
+    for (const auto& c : cases) ExpectTranslation(L"RE", c.source, c.part);
 }
 
 // A Russian reflexive verb is known when the dictionary has its base verb: its own senses, those of
