@@ -63,7 +63,7 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         // A Russian clause's first noun is mostly its subject, and a finite verb may follow it
         // ("женщина жила": lived, not жила, a vein).
         else if (source_ == Language::Russian && prev->pos == L"n" &&
-                 std::none_of(units.begin(), units.end(), [](const Unit& x) { return x.pos == L"v"; }) &&
+                 s.verbUnits == 0 &&
                  std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) {
                      return a.pos == L"v" && (HasTag(a.features, L"past") || HasTag(a.features, L"pri") || HasTag(a.features, L"fti"));
                  }))
@@ -87,8 +87,7 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         }
         // "the square.", "more light.": a word that can be a noun and ends the group a
         // determiner opened is its noun, whatever the words' usual classes.
-        size_t k = units.size();
-        while (k > 0 && units[k - 1].pos == L"adj") --k;
+        size_t k = units.size() - s.trailingAdjectives;
         const Unit* opener = k > 0 ? &units[k - 1] : nullptr;
         bool determined = opener && (opener->cls == L"drop" || opener->cls == L"adjlike" || opener->cls == L"num" || opener->cls == L"qnt");
         if (determined && EndsNounGroup(s, w)) wanted = L"n";

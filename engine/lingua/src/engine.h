@@ -95,6 +95,9 @@ private:
         std::vector<Readings> readings;               // analysis: each word's readings
         std::vector<std::wstring> posTags;            // disambiguation: each word's part of speech
         std::vector<Unit> units;                      // lexical selection onwards
+        // Selection, kept as units are added so that no word looks back over the whole sentence:
+        // how many units are verbs, and how many adjectives end the list.
+        size_t verbUnits = 0, trailingAdjectives = 0;
     };
 
     void TranslateSentence(const std::vector<Token>& tokens, size_t from, size_t to, Sink& sink,

@@ -288,6 +288,8 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (unit.source.size() > 1 && reported.insert(unit.source).second) sink.UnknownWord(unit.source);
             }
         }
+        if (unit.pos == L"v") ++s.verbUnits;
+        s.trailingAdjectives = unit.pos == L"adj" ? s.trailingAdjectives + 1 : 0;
         units.push_back(std::move(unit));
         w += taken;
     }
