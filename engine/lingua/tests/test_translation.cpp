@@ -52,13 +52,24 @@ bool ContainsOneOf(const std::string& text, const std::string& parts) {
     }
 }
 
+// A sentence of a direction, a part its translation must have (or one of its parts separated by
+// '|') and, when given, a part it must not have.
+struct TranslationCase {
+    const wchar_t* prefix;
+    const wchar_t* source;
+    const char* part;
+    const char* absent = nullptr;
+};
+
 // The translation of `source` has `part` in it (or one of its parts separated by '|') and, when
 // given, not `absent`.
 void ExpectTranslation(const std::wstring& prefix, const wchar_t* source, const char* part,
                        const char* absent = nullptr) {
     std::string out = Translate(prefix, source);
     EXPECT_TRUE(ContainsOneOf(out, part)) << ToUtf8(source) << " -> " << out;
-    if (absent) EXPECT_FALSE(Contains(out, absent)) << ToUtf8(source) << " -> " << out;
+    if (absent) {
+        EXPECT_FALSE(Contains(out, absent)) << ToUtf8(source) << " -> " << out;
+    }
 }
 
 TEST(TranslationTest, LoadsEachDirectionWithItsLanguagesAndSubjects) {
@@ -97,11 +108,7 @@ TEST(TranslationTest, PhrasesWinOverWords) {
 }
 
 TEST(TranslationTest, AgreesAndInflects) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"ER", L"The weather is good today.", "Погода хорошая"},
         {L"ER", L"We are going to the old town.", "идём в старый город"},
         {L"ER", L"We saw an old man.", "видели старого человека"},
@@ -117,11 +124,7 @@ TEST(TranslationTest, AgreesAndInflects) {
 // Every form of a source verb is analysed with its tense, and the Russian verb takes it: the
 // imperfect and the compound past, the conditional (past with бы), an auxiliary's own tenses.
 TEST(TranslationTest, SourceVerbFormsKeepTheirTense) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"FR", L"Ils ont vendu leur vieille voiture.", "старую машину"},
         {L"FR", L"Ils ont vendu leur vieille voiture.", "продали"},
         {L"FR", L"Elle viendrait si elle pouvait.", "бы"},
@@ -168,11 +171,7 @@ TEST(TranslationTest, CompoundNounsAndWordGroupsTakeTheirCase) {
 // A German or French numeral, or a number in digits, puts its noun in the case and number Russian
 // asks of it.
 TEST(TranslationTest, NumeralsCountTheirNouns) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"GR", L"Er wartet fünf Minuten.", "пять минут"},
         {L"FR", L"Il attend cinq minutes.", "пять минут"},
         {L"FR", L"Il attend deux minutes.", "две минуты"},
@@ -372,12 +371,7 @@ TEST(TranslationTest, DictionaryExamplesOnlyWhereTheirWordsAre) {
 // in the verb's tense and person, or the verb's own ("cannot"); French around the verb. A Russian
 // infinitive is the target's.
 TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-        const char* absent;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"RE", L"Он врач.", "He is", "He the"},
         {L"RE", L"Я голоден.", "I am", "I hungry"},
         {L"RE", L"Погода хорошая.", "is good", "are"},
@@ -467,11 +461,7 @@ TEST(TranslationTest, FrenchNegationGoesBeforeTheVerb) {
 // forms, German endings and irregular presents), a past in French is the passé composé, and a
 // numeral counts its noun in the plural.
 TEST(TranslationTest, RussianVerbsAndCountedNounsAgreeInTheTarget) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"RF", L"Она читает газету.", "Elle lit"},
         {L"RF", L"Мы работаем дома.", "travaillons"},
         {L"RF", L"Я купил хлеб.", "ai "},
@@ -522,11 +512,7 @@ TEST(TranslationTest, FrenchArticlesAgreeAndElide) {
 // and the article as one word (im, zum), adjectives and possessives with their endings, plurals and
 // strong pasts as the dictionary names them; French writes de le, à les as du, aux.
 TEST(TranslationTest, NounGroupsDeclineAndContract) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"RG", L"Моя сестра читает книгу в саду.", "Meine Schwester liest das Buch im Garten"},
         {L"RG", L"Дети играли в парке.", "Die Kinder spielten im Park"},
         {L"RG", L"Птицы пели на деревьях.", "Die Vögel sangen auf den Bäumen"},
@@ -597,12 +583,7 @@ TEST(TranslationTest, GermanClosingVerbsStandBesideTheirAuxiliary) {
 // consequence of an unreal condition) is said by the Russian perfective partner of the verb; the
 // imperfect, a polite conditional and a verb without a partner keep the imperfective.
 TEST(TranslationTest, FinishedEventsTakeThePerfectiveVerb) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-        const char* absent;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"GR", L"Mein Bruder hat gestern sein Auto verkauft.", "продал", "продавал"},
         {L"GR", L"Wir haben Äpfel gekauft.", "купили", "покупали"},
         {L"GR", L"Er hat den Brief nicht gelesen.", "прочитал", "не читал"},
@@ -620,12 +601,7 @@ TEST(TranslationTest, FinishedEventsTakeThePerfectiveVerb) {
 // it: Russian says свой. In the subject's own group, or naming someone else (German "seine" with a
 // feminine subject), it stays его.
 TEST(TranslationTest, PossessiveOfTheSubjectIsSvoj) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-        const char* absent;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"GR", L"Mein Bruder hat gestern sein Auto verkauft.", "свою машину", "его"},
         {L"GR", L"Er hat seinen Schlüssel verloren.", "свой ключ", "его"},
         {L"FR", L"Ils ont vendu leur vieille voiture.", "свою старую машину", "их"},
@@ -654,11 +630,7 @@ TEST(TranslationTest, GermanSubjectsTakeTheirVerbsNumber) {
 // "avoir faim", "Hunger haben": a noun of a bodily state or a judgement with "have" says a state,
 // which Russian says with a verb, in the tense and person of "have".
 TEST(TranslationTest, HavingAStateIsAVerb) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"FR", L"Nous avions faim après la promenade.", "Мы хотели есть"},
         {L"FR", L"J'ai soif.", "хочу пить"},
         {L"FR", L"Ils ont peur du chien.", "боятся"},
@@ -674,12 +646,7 @@ TEST(TranslationTest, HavingAStateIsAVerb) {
 // conditional is unreal (если бы), a real one stays если; Russian sets a subordinate clause off by
 // a comma, once.
 TEST(TranslationTest, PurposeConditionsAndSubordinateClauses) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-        const char* absent;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"GR", L"Er arbeitet, um Geld zu verdienen.", ", чтобы", "вокруг"},
         {L"GR", L"Ich versuche zu schlafen.", "спать", " к "},
         {L"FR", L"Il travaille pour gagner de l'argent.", ", чтобы", "для"},
@@ -696,11 +663,7 @@ TEST(TranslationTest, PurposeConditionsAndSubordinateClauses) {
 // A Russian perfective verb the dictionary lacks is translated by its imperfective partner, in
 // its own tense: past, and the future its present-looking forms have.
 TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"RE", L"Мы купили новый холодильник.", "bought"},
         {L"RE", L"Соседи уехали в отпуск.", "went"},
         {L"RE", L"Завтра я отремонтирую велосипед.", "will re"},
@@ -746,11 +709,7 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
 // Russian leaves out a subject its verb's ending names; German and French say it, before a verb
 // that opens a statement and after one that opens a question.
 TEST(TranslationTest, SubjectsTheRussianVerbNamesAreSaid) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"RG", L"Хочу пить.", "Ich will"},
         {L"RF", L"Хочу пить.", "Je veux"},
         {L"RG", L"Знаете, где он живёт?", "Wissen Sie"},
@@ -763,11 +722,7 @@ TEST(TranslationTest, SubjectsTheRussianVerbNamesAreSaid) {
 // newly named and takes the indefinite article (German declined, French by gender); other noun
 // groups keep the definite one.
 TEST(TranslationTest, DescribedObjectsTakeTheIndefiniteArticle) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"RG", L"Мы купили новый холодильник.", "einen neuen Kühlschrank"},
         {L"RG", L"Она пела тихую песню.", "ein stilles Lied"},
         {L"RG", L"Мы услышали странный шум в саду.", "einen seltsamen"},
@@ -805,11 +760,7 @@ TEST(TranslationTest, FrenchAdjectivesAgreeAndPastsKeepTheirAspect) {
 // Where Russian says в or на, some nouns take a preposition of their own: German an at water's
 // edge, in for a room, am for a day; French à for a place one goes to, en for a state, none for a day.
 TEST(TranslationTest, NounsChooseTheirPreposition) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"RG", L"Мы поедем на море.", "ans Meer"},
         {L"RG", L"Соседи уехали в отпуск на море.", "ans Meer"},
         {L"RG", L"Он работает на кухне.", "in der Küche"},
@@ -824,12 +775,7 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
 // is built), a name's only when written as one, a noun's after an adjective and a finite verb's
 // after the clause's first noun.
 TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
-    const struct {
-        const wchar_t* prefix;
-        const wchar_t* source;
-        const char* part;
-        const char* absent;
-    } cases[] = {
+    const TranslationCase cases[] = {
         {L"RE", L"Мальчик долго смотрел на море.", "sea", "plague"},
         {L"RF", L"Мальчик долго смотрел на море.", "mer", "peste"},
         {L"RE", L"Кошка спала на тёплых камнях.", "slept", "chape"},
