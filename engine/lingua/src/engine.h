@@ -110,6 +110,7 @@ private:
     std::wstring WantedPos(const Sentence& s, size_t word) const;
     bool OrderPossible(const Sentence& s, size_t word) const;
     bool EndsNounGroup(const Sentence& s, size_t word) const;
+    const Analysis& PreferredNounReading(const Sentence& s, size_t word, const Analysis& best) const;
     void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp
     void Transfer(Sentence& s) const;                                                 // transfer.cpp
     void Generate(Sentence& s) const;                                                 // generation.cpp

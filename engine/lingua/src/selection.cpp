@@ -265,6 +265,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
             }
             if (sensesOfBest) bestSenses = std::move(senses);
             if (best && !bestSenses.empty()) {
+                if (source_ == Language::Russian && best->pos == L"n") best = &PreferredNounReading(s, w, *best);
                 unit.cls = L"open";
                 unit.pos = best->pos;
                 unit.sourceLemma = best->lemma;

@@ -746,7 +746,7 @@ TEST(TranslationTest, FrenchAdjectivesAgreeAndPastsKeepTheirAspect) {
         {L"Красная машина стоит у дома.", "voiture rouge"},
         {L"Мои сёстры живут в большом городе.", "Mes "},
         {L"Мои сёстры живут в большом городе.", "grande ville"},
-        {L"У этой машины мощный двигатель.", "Chez ces voitures"},
+        {L"У этой машины мощный двигатель.", "cette voiture"},
         {L"Я купил эту книгу.", "acquis ce livre"},
         {L"Она быстро закрыла окно.", "a fermé rapidement"},
         {L"Она читала книгу.", "lisait"},
@@ -822,6 +822,24 @@ TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
         {L"RE", L"Правление утвердило новые правила.", "rules", "governed"},
         {L"RE", L"Старая женщина жила в маленьком доме.", "lived", "lode"},
         {L"RE", L"Моя сестра жила в деревне.", "lived", "lode"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian noun form of either number (войны, кафе) is read in the number its sentence gives: the
+// case its preposition allows, the number of the adjective before it or of the verb after it, an
+// object's accusative after a verb; else the singular.
+TEST(TranslationTest, RussianNounFormOfEitherNumberTakesTheSentencesNumber) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Он вернулся после войны.", "the war.", "wars"},
+        {L"RE", L"Я жду до пятницы.", "Friday", "Fridays"},
+        {L"RE", L"Я работаю в компании.", "company", "companies"},
+        {L"RE", L"Он пришёл без жены.", "wife", "wives"},
+        {L"RE", L"Мы пьём кофе.", "coffee", "coffees"},
+        {L"RE", L"Птицы пели.", "birds"},
+        {L"RE", L"Правление утвердило новые правила.", "rules"},
+        {L"RE", L"Проверьте цифры в таблице.", "s in the table"},
+        {L"RG", L"Он вернулся после войны.", "Krieg", "die Kriege"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
