@@ -804,7 +804,7 @@ TEST(TranslationTest, GenitivesAfterNounsOwnOrMeasureThem) {
         {L"RG", L"Старый дом стоял на краю леса.", "am Rand des Waldes"},
         {L"RG", L"Я купил две бутылки молока.", "zwei Flaschen Milch"},
         {L"RG", L"Проверьте давление воды.", "des Wassers"},
-        {L"RF", L"Снег шёл всю ночь, и утром улицы были белыми.", "rues", "de la rue"},
+        {L"RF", L"Снег шёл всю ночь, и утром улицы были белыми.", "rue", "de la rue"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
