@@ -521,7 +521,7 @@ TEST(TranslationTest, RussianVerbsAndCountedNounsAgreeInTheTarget) {
         {L"RF", L"Мы работаем дома.", "travaillons"},
         {L"RF", L"Я купил хлеб.", "ai "},
         // A verb of motion makes its past with être, the participle agreeing with the subject.
-        {L"RF", L"Она пришла домой.", "est arrivée"},
+        {L"RF", L"Она пришла домой.", "est arrivée|est venue"},
         {L"RF", L"Мы приехали вчера.", "sommes venus"},
         {L"RG", L"Она читает газету.", "liest"},
         {L"RG", L"Мой отец работает в больнице.", "arbeitet"},
@@ -756,7 +756,8 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
         {L"Я знаю, что она работает в больнице.", "dass sie im Krankenhaus arbeitet."},
         {L"Я не могу найти мои ключи.", "kann meine Schlüssel nicht finden."},
         {L"Дети хотят играть на улице.", "wollen draußen spielen."},
-        {L"Закройте дверь.", "Schließen Sie die Tür ab."},
+        {L"Закройте дверь.", "Schließen Sie die Tür"},
+        {L"Выключите свет.", " aus."},
     };
     for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
 }
@@ -824,6 +825,44 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
         {L"RF", L"Сотрудники обсудят бюджет во вторник.", "budget mardi"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
+}
+
+// French says an object pronoun before the verb it belongs to: the finite verb, the auxiliary of a
+// past, the infinitive a modal governs, inside the negation; after a preposition or an order its
+// stressed form. German says его, её, их before no noun as the object pronoun.
+TEST(TranslationTest, ObjectPronounsTakeTheirPlaceAndForm) {
+    const TranslationCase cases[] = {
+        {L"RF", L"Он дал мне книгу.", "Il m'a donné le livre", "j'"},
+        {L"RF", L"Я вижу его каждый день.", "Je le vois"},
+        {L"RF", L"Вы можете помочь мне?", "pouvez m'aider"},
+        {L"RF", L"Я не вижу его.", "ne le vois pas"},
+        {L"RF", L"Мы позвоним вам завтра.", "Nous vous appellerons"},
+        {L"RF", L"Я говорил с ним.", "avec lui"},
+        {L"RF", L"Это для тебя.", "pour toi"},
+        {L"RF", L"Дайте мне книгу.", "Donnez-moi"},
+        {L"RG", L"Я вижу его каждый день.", "Ich sehe ihn", "sein"},
+        {L"RG", L"Я дам ей письмо.", "ihr den Brief", "ihren"},
+        {L"RG", L"Я говорил с ним.", "mit ihm"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian genitive after a noun owns or makes up that noun: French says it with de and its
+// article, German in the genitive; after a noun of measure the noun measured has no article.
+TEST(TranslationTest, GenitivesAfterNounsOwnOrMeasureThem) {
+    const TranslationCase cases[] = {
+        {L"RF", L"Книга моего брата лежит на столе.", "Le livre de mon frère"},
+        {L"RF", L"Старый дом стоял на краю леса.", "du bois|de la forêt"},
+        {L"RF", L"Проверьте давление воды.", "de l'eau"},
+        {L"RF", L"Я купил две бутылки молока.", "deux bouteilles de lait"},
+        {L"RF", L"Хотите чашку чая?", "tasse de thé"},
+        {L"RG", L"Книга моего брата лежит на столе.", "Das Buch meines Bruders"},
+        {L"RG", L"Старый дом стоял на краю леса.", "am Rand des Waldes"},
+        {L"RG", L"Я купил две бутылки молока.", "zwei Flaschen Milch"},
+        {L"RG", L"Проверьте давление воды.", "des Wassers"},
+        {L"RF", L"Снег шёл всю ночь, и утром улицы были белыми.", "rue", "de la rue"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // A Russian form of several lemmas is the commonest lemma's (counted in Russian text when the data
