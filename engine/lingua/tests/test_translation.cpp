@@ -771,6 +771,23 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
+// A dictionary lists a word's senses by history as much as by use: a first sense whose translation
+// the Russian text never uses yields to the first one in use, of the same homonym or of the next
+// ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
+// its place ("room": комната, not the commoner место).
+TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The children played football in the yard.", "двор", "ярд"},
+        {L"ER", L"The dog sleeps in the yard.", "двор", "ярд"},
+        {L"ER", L"The bank opened a new branch.", "Банк", "Вал"},
+        {L"ER", L"Is there a bank in this street?", "банк", "вал"},
+        {L"ER", L"The pump moves water from the well.", "колодц", "родник"},
+        {L"ER", L"She booked a room in the hotel.", "комнат", "место"},
+        {L"ER", L"The computer has a large memory.", "компьютер"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian form of several lemmas is the commonest lemma's (counted in Russian text when the data
 // is built), a name's only when written as one, a noun's after an adjective and a finite verb's
 // after the clause's first noun.
