@@ -143,6 +143,10 @@ void Engine::Generate(Sentence& s) const {
         for (size_t u = 0; u < units.size(); ++u) {
             auto& unit = units[u];
             if (!unit.governedPreposition.empty() && !unit.out.empty()) unit.out += L" " + unit.governedPreposition;
+            // в саду, на полу, в прошлом году: after в and на some nouns have a locative of their own.
+            if (unit.pos == L"n" && unit.grammaticalCase == L"prp" && Number(unit.features) == L"sg" &&
+                unit.countNumber.empty() && unit.lemma.find(L' ') == std::wstring::npos && AfterInOrOn(units, u))
+                if (auto form = russian_.Generate(unit.lemma, L"n", L"sg.loc")) unit.out = *form;
 
             // An object pronoun in the case it is governed in (помочь вам, со мной); a third
             // person's after a preposition begins with н (к нему, о них).
@@ -435,6 +439,19 @@ void Engine::Contract(std::vector<Unit>& units) const {
             next.erase(0, space + 1);
         }
     }
+}
+
+// The noun at `noun` is the object of в or на (past the adjectives and determiners of its group).
+bool Engine::AfterInOrOn(const std::vector<Unit>& units, size_t noun) {
+    for (size_t k = noun; k-- > 0;) {
+        const auto& unit = units[k];
+        if (unit.pos == L"adj" || unit.pos == L"adv" || unit.cls == L"adjlike" || (unit.cls == L"fixed" && unit.pos != L"prep") ||
+            unit.out.empty())
+            continue;
+        std::wstring word = FoldKey(unit.out);
+        return word == L"в" || word == L"во" || word == L"на";
+    }
+    return false;
 }
 
 // Person, number and gender of a noun as a subject: "p3.pl", "p3.sg.f".

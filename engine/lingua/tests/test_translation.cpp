@@ -227,9 +227,13 @@ TEST(TranslationTest, QuantitiesNounGroupsAndPrepositions) {
         const char* part;
         const char* absent;
     } cases[] = {
-        {L"The plant needs more light.", "больше света", "светл"},
-        {L"We need more time.", "больше времени", "более"},
+        {L"He bought more bread.", "больше хлеба", "более"},
         {L"He has many books.", "много книг", "многие"},
+        // In a case or after a preposition its verb governs, a quantity is an amount in that case.
+        {L"The plant needs more light.", "нуждается в большем количестве света", "светл"},
+        {L"We need more time.", "в большем количестве времени", "более"},
+        {L"The city needs more schools.", "в большем количестве школ", "больше школ"},
+        {L"She helps more people.", "большему количеству людей", "больше людей"},
         {L"This film is more interesting.", "более интересн", "больше"},
         {L"Walk past the church and cross the square.", "мимо церкви", "квадратн"},
         {L"He walked past the house.", "мимо дома", "прошл"},
@@ -769,6 +773,21 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
         {L"RF", L"Сотрудники обсудят бюджет во вторник.", "budget mardi"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
+}
+
+// After в and на a noun that has a locative of its own takes it (в саду, на полу, в прошлом
+// году); after other prepositions, the prepositional (о саде).
+TEST(TranslationTest, LocativeAfterInAndOn) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The apples grow in the garden.", "в саду", "в саде"},
+        {L"ER", L"The book is on the floor.", "на полу", "на поле"},
+        {L"ER", L"The cups are in the old cupboard.", "в старом шкафу", "шкафе"},
+        {L"ER", L"The boat is on the shore.", "на берегу", "береге"},
+        {L"ER", L"He spoke about the garden.", "о саде", "о саду"},
+        {L"ER", L"We heard a noise in the house.", "в доме", "дому"},
+        {L"GR", L"Die Kinder spielen im Garten.", "в саду", "в саде"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // A dictionary lists a word's senses by history as much as by use: a first sense whose translation
