@@ -845,6 +845,20 @@ TEST(TranslationTest, LocativeAfterInAndOn) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A Russian preposition of one letter takes a vowel before a cluster of its own sound and a few
+// words (во дворе, во вторник, со мной, ко всем), о is об before a vowel; elsewhere each stays.
+TEST(TranslationTest, OneLetterPrepositionsTakeTheirVowel) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The children played football in the yard.", "во дворе", "в дворе"},
+        {L"ER", L"We meet on Tuesday.", "во вторник", "в вторник"},
+        {L"ER", L"He came with me.", "со мной", "с мной"},
+        {L"ER", L"We talked about this plan.", "об этом", "о этом"},
+        {L"ER", L"I came with my friend.", "с моим", "со моим"},
+        {L"ER", L"The apples grow in the garden.", "в саду", "во саду"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A dictionary lists a word's senses by history as much as by use: a first sense whose translation
 // the Russian text never uses yields to the first one in use, of the same homonym or of the next
 // ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
