@@ -900,6 +900,10 @@ struct Candidate {
     std::wstring pos, target, labels;
 };
 
+// How far behind a perfective verb's own senses its partner's come: a sense the dictionary gives
+// the verb itself is worth a place more than its partner's.
+constexpr double kPartnerSense = 1.0;
+
 // Each perfective verb of the listing that the dictionary lacks takes the verb senses of its
 // imperfective partner: the first "aspect" derivation (prefix and ending off, prefix and ending on)
 // that gives a verb of the dictionary. Returns how many were added.
@@ -916,10 +920,13 @@ size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
     std::set<std::wstring> perfective;
     ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring&, const std::wstring&) { perfective.insert(FoldKey(lemma)); });
     // The partner's verb senses, by the first derivation that gives one; null when none does.
-    auto partnerOf = [&](const std::wstring& verb, const std::wstring& particle) -> const std::vector<Candidate>* {
+    // `sameStem`: only a derivation that changes the ending (открыть, открывать), not one that
+    // takes a prefix off alone, which often changes the meaning too (подписать is not писать).
+    auto partnerOf = [&](const std::wstring& verb, const std::wstring& particle, bool sameStem = false) -> const std::vector<Candidate>* {
         for (const auto& f : rules.lines) {
             if (f[0] != L"aspect") continue;
             std::wstring prefixOff = field(f[1]), endingOff = field(f[2]), prefixOn = field(f[3]), endingOn = field(f[4]);
+            if (sameStem && endingOff.empty() && endingOn.empty()) continue;
             if (!verb.starts_with(prefixOff) || !verb.ends_with(endingOff) || verb.size() < prefixOff.size() + endingOff.size() + 2)
                 continue;
             std::wstring partner = prefixOn + verb.substr(prefixOff.size(), verb.size() - prefixOff.size() - endingOff.size()) + endingOn;
@@ -929,7 +936,18 @@ size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
     };
     size_t added = 0;
     for (const auto& verb : perfective) {
-        if (inverted.count(verb)) continue;
+        if (auto own = inverted.find(verb); own != inverted.end()) {
+            // A perfective verb of the dictionary means what its partner does: the partner's verb
+            // senses join its own, a little behind (открыть: "open", which the dictionary gives
+            // only for открывать, before "unblock").
+            const auto* partner = partnerOf(verb, L"", true);
+            if (!partner || partner == &own->second) continue;
+            std::vector<Candidate> joined;
+            for (const auto& c : *partner)
+                if (c.pos == L"v") joined.push_back({c.score + kPartnerSense, c.pos, c.target, c.labels});
+            own->second.insert(own->second.end(), joined.begin(), joined.end());
+            continue;
+        }
         const auto* senses = partnerOf(verb, L"");
         // A reflexive verb (начаться) is its base verb's with the particle: the partner's reflexive
         // (начинаться), else the base verb itself (начать) or the base's partner (начинать).

@@ -525,7 +525,7 @@ TEST(TranslationTest, RussianVerbsAndCountedNounsAgreeInTheTarget) {
         {L"RF", L"Мы работаем дома.", "travaillons"},
         {L"RF", L"Я купил хлеб.", "ai "},
         // A verb of motion makes its past with être, the participle agreeing with the subject.
-        {L"RF", L"Она пришла домой.", "est arrivée"},
+        {L"RF", L"Она пришла домой.", "est arrivée|est venue"},
         {L"RF", L"Мы приехали вчера.", "sommes venus"},
         {L"RG", L"Она читает газету.", "liest"},
         {L"RG", L"Мой отец работает в больнице.", "arbeitet"},
@@ -760,7 +760,8 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
         {L"Я знаю, что она работает в больнице.", "dass sie im Krankenhaus arbeitet."},
         {L"Я не могу найти мои ключи.", "kann meine Schlüssel nicht finden."},
         {L"Дети хотят играть на улице.", "wollen draußen spielen."},
-        {L"Закройте дверь.", "Schließen Sie die Tür ab."},
+        {L"Закройте дверь.", "Schließen Sie die Tür"},
+        {L"Выключите свет.", " aus."},
     };
     for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
 }
