@@ -50,6 +50,7 @@ void Engine::Generate(Sentence& s) const {
         return subjectBefore && k < units.size() && units[k].pos == L"n" && !units[k].grammaticalCase.empty() &&
                units[k].grammaticalCase != L"nom";
     };
+    if (target_ != Language::Russian) MarkNounGenitives(units);
     for (size_t u = 0; u < units.size(); ++u) {
         auto& unit = units[u];
         const auto& c = unit.cls;
@@ -139,7 +140,13 @@ void Engine::Generate(Sentence& s) const {
             unit.out = unit.lemma;
         }
     }
-    if (target_ != Language::Russian) PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), Contract(units), SupportNegation(units), SupplyCopula(s);
+    if (target_ != Language::Russian) {
+        PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), SayNounGenitives(units);
+        Contract(units), PlaceObjectPronouns(units), SupportNegation(units);
+        for (auto& unit : units)
+            if (!unit.clitics.empty()) unit.out = BeforeWord(unit.clitics, unit.out), unit.clitics.clear();
+        SupplyCopula(s);
+    }
     if (target_ == Language::Russian)
         for (size_t u = 0; u < units.size(); ++u) {
             auto& unit = units[u];
@@ -280,9 +287,9 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         bool counted = false;
         if (k > 0) {
             Unit& before = units[k - 1];
-            if (before.pos == L"n" && !declines) continue;
+            if (before.pos == L"n" && !declines && !units[u].ofNoun) continue;
             counted = before.cls == L"num" || before.pos == L"num";
-            if (Rule(L"determiner", FoldKey(before.out))) determiner = &before;
+            if (before.cls != L"pron" && Rule(L"determiner", FoldKey(before.out))) determiner = &before;
         }
         // A singular object that an adjective describes, right after its verb, is mostly one newly
         // named ("купили новый холодильник": einen neuen Kühlschrank, un nouveau réfrigérateur): the
@@ -370,7 +377,7 @@ void Engine::SupplyCopula(Sentence& s) const {
         if (!copula) continue;
         Unit* before = nullptr;  // the unit the copula follows
         bool question = subject > first && units[first].cls == L"fixed" && units[first].out.find(L' ') == std::wstring::npos &&
-                        !hasReading(units[first], L"prep") && !hasReading(units[first], L"conj");
+                        !IsPreposition(units[first]) && !hasReading(units[first], L"conj");
         if (question && AsksAQuestion(s, end)) {  // only a question opens with what it asks
             if (!units[first].out.empty()) units[first].out += L" " + std::wstring(*copula);
             continue;
@@ -382,7 +389,7 @@ void Engine::SupplyCopula(Sentence& s) const {
             else if (u.pos == L"adj" && (HasTag(u.features, L"short") || HasTag(u.features, L"comp"))) predicate = true;
             else if (u.pos == L"adj" && HasTag(u.features, L"nom") && !(k + 1 <= end && (isNoun(units[k + 1]) || units[k + 1].pos == L"adj")))
                 predicate = true;
-            else if (u.cls == L"fixed" && hasReading(u, L"prep")) predicate = true;
+            else if (IsPreposition(u)) predicate = true;
             else if (!(isNoun(u) || u.pos == L"adj" || u.cls == L"adjlike" || (u.cls == L"fixed" && u.pos != L"adv")))
                 break;  // an adverb or anything else: not a sentence of that kind
             if (predicate) before = &units[k - 1];
@@ -414,6 +421,8 @@ void Engine::SupportNegation(std::vector<Unit>& units) const {
             std::wstring before(words[0]), after(words[1]);
             size_t space = verb.out.find(L' ');
             std::wstring head = verb.out.substr(0, space), rest = space == std::wstring::npos ? L"" : verb.out.substr(space);
+            // The object pronouns stand inside the negation, before the verb (je ne le vois pas).
+            if (!verb.clitics.empty()) head = BeforeWord(verb.clitics, head), verb.clitics.clear();
             auto elision = Rule(L"elision", L"before");
             bool elided = elision && !head.empty() && !before.empty() && elision->find(ToLower(head[0])) != std::wstring_view::npos;
             verb.out = (elided ? before.substr(0, before.size() - 1) + L"'" : before + L" ") + head + L" " + after + rest;
@@ -493,6 +502,77 @@ bool Engine::AfterInOrOn(const std::vector<Unit>& units, size_t noun) {
         return word == L"в" || word == L"во" || word == L"на";
     }
     return false;
+}
+
+// A small word before another, written as one where it elides before the other's vowel (the rules'
+// "elide" words: "me" + "aide" m'aide, "de" + "eau" d'eau), and joined with the article it
+// contracts with ("de" + "le frère": du frère).
+std::wstring Engine::BeforeWord(const std::wstring& small, const std::wstring& word) const {
+    if (word.empty()) return small;
+    size_t space = word.find(L' ');
+    if (space != std::wstring::npos)
+        if (auto joined = Rule(L"contraction", FoldKey(small + L" " + word.substr(0, space)))) return std::wstring(*joined) + word.substr(space);
+    size_t last = small.rfind(L' ');
+    std::wstring lastWord = last == std::wstring::npos ? small : small.substr(last + 1);
+    auto elision = Rule(L"elision", L"before");
+    if (elision && lastWord.size() > 1 && Rule(L"elide", FoldKey(lastWord)) && elision->find(ToLower(word[0])) != std::wstring_view::npos)
+        return small.substr(0, small.size() - 1) + L"'" + word;
+    return small + L" " + word;
+}
+
+// A Russian noun group in the genitive right after a noun (книга моего брата, край леса, бутылка
+// молока) owns or makes up that noun. After a noun of measure (the rules' "measure" lines: a bottle,
+// a cup) it is said without article or case (zwei Flaschen Milch, deux bouteilles de lait); else
+// German declines it in the genitive and French says it with de and its article (le bord de la
+// forêt). A form that may be the genitive (брата, леса) is the genitive there.
+void Engine::MarkNounGenitives(std::vector<Unit>& units) const {
+    auto of = Rule(L"of", L"noun");
+    if (!of) return;
+    for (size_t u = 1; u < units.size(); ++u) {
+        Unit& noun = units[u];
+        if (noun.pos != L"n" || noun.cls != L"open" || noun.lemma.find(L' ') != std::wstring::npos) continue;
+        size_t k = u;
+        while (k > 0 && !units[k - 1].clauseEnd &&
+               (units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike" ||
+                (units[k - 1].cls == L"fixed" && Rule(L"determiner", FoldKey(units[k - 1].lemma)))))
+            --k;
+        // A noun in the instrumental says when or how ("утром улицы были белыми"): no owner.
+        if (k == 0 || units[k - 1].clauseEnd || units[k - 1].pos != L"n" || units[k - 1].cls != L"open" ||
+            HasTag(units[k - 1].features, L"ins"))
+            continue;
+        bool genitive = HasTag(noun.features, L"gen");
+        // A dative before it is the verb's object, not an owner ("дал брату книги"), unless a
+        // preposition governs it ("к дому отца").
+        bool headGoverned = k > 1 && (units[k - 2].pos == L"prep" || IsPreposition(units[k - 2]));
+        if (!genitive && (HasTag(noun.features, L"acc") || HasTag(noun.features, L"nom")) &&
+            (headGoverned || !HasTag(units[k - 1].features, L"dat"))) {
+            for (const auto& a : Analyse(FoldKey(noun.source)))
+                if (a.pos == L"n" && a.lemma == noun.sourceLemma && HasTag(a.features, L"gen")) {
+                    noun.features = a.features, genitive = true;
+                    break;
+                }
+        }
+        if (!genitive) continue;
+        if (Rule(L"measure", FoldKey(units[k - 1].lemma))) noun.bare = true;
+        noun.ofNoun = *of != L"-";
+    }
+}
+
+// The word a language says before a noun group that owns or makes up the noun before it (the
+// rules' "of:noun": French de; German "-", none), on the group's first word: past its determiners, numerals and the
+// adjectives that stand before a noun.
+void Engine::SayNounGenitives(std::vector<Unit>& units) const {
+    auto of = Rule(L"of", L"noun");
+    if (!of) return;
+    for (size_t u = 1; u < units.size(); ++u) {
+        if (!units[u].ofNoun || units[u].out.empty()) continue;
+        size_t k = u;
+        while (k > 0 && !units[k - 1].clauseEnd && !units[k - 1].out.empty() &&
+               ((units[k - 1].pos == L"adj" && Rule(L"prenominal", FoldKey(units[k - 1].lemma))) || units[k - 1].cls == L"num" ||
+                Rule(L"determiner", FoldKey(units[k - 1].out))))
+            --k;
+        units[k].out = BeforeWord(std::wstring(*of), units[k].out);
+    }
 }
 
 // Person, number and gender of a noun as a subject: "p3.pl", "p3.sg.f".

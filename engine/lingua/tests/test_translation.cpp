@@ -846,6 +846,26 @@ TEST(TranslationTest, LocativeAfterInAndOn) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// French says an object pronoun before the verb it belongs to: the finite verb, the auxiliary of a
+// past, the infinitive a modal governs, inside the negation; after a preposition or an order its
+// stressed form. German says его, её, их before no noun as the object pronoun.
+TEST(TranslationTest, ObjectPronounsTakeTheirPlaceAndForm) {
+    const TranslationCase cases[] = {
+        {L"RF", L"Он дал мне книгу.", "Il m'a donné le livre", "j'"},
+        {L"RF", L"Я вижу его каждый день.", "Je le vois"},
+        {L"RF", L"Вы можете помочь мне?", "pouvez m'aider"},
+        {L"RF", L"Я не вижу его.", "ne le vois pas"},
+        {L"RF", L"Мы позвоним вам завтра.", "Nous vous appellerons"},
+        {L"RF", L"Я говорил с ним.", "avec lui"},
+        {L"RF", L"Это для тебя.", "pour toi"},
+        {L"RF", L"Дайте мне книгу.", "Donnez-moi"},
+        {L"RG", L"Я вижу его каждый день.", "Ich sehe ihn", "sein"},
+        {L"RG", L"Я дам ей письмо.", "ihr den Brief", "ihren"},
+        {L"RG", L"Я говорил с ним.", "mit ihm"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian preposition of one letter takes a vowel before a cluster of its own sound and a few
 // words (во дворе, во вторник, со мной, ко всем), о is об before a vowel; elsewhere each stays.
 TEST(TranslationTest, OneLetterPrepositionsTakeTheirVowel) {
@@ -873,6 +893,24 @@ TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
         {L"ER", L"The pump moves water from the well.", "колодц", "родник"},
         {L"ER", L"She booked a room in the hotel.", "комнат", "место"},
         {L"ER", L"The computer has a large memory.", "компьютер"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian genitive after a noun owns or makes up that noun: French says it with de and its
+// article, German in the genitive; after a noun of measure the noun measured has no article.
+TEST(TranslationTest, GenitivesAfterNounsOwnOrMeasureThem) {
+    const TranslationCase cases[] = {
+        {L"RF", L"Книга моего брата лежит на столе.", "Le livre de mon frère"},
+        {L"RF", L"Старый дом стоял на краю леса.", "du bois|de la forêt"},
+        {L"RF", L"Проверьте давление воды.", "de l'eau"},
+        {L"RF", L"Я купил две бутылки молока.", "deux bouteilles de lait"},
+        {L"RF", L"Хотите чашку чая?", "tasse de thé"},
+        {L"RG", L"Книга моего брата лежит на столе.", "Das Buch meines Bruders"},
+        {L"RG", L"Старый дом стоял на краю леса.", "am Rand des Waldes"},
+        {L"RG", L"Я купил две бутылки молока.", "zwei Flaschen Milch"},
+        {L"RG", L"Проверьте давление воды.", "des Wassers"},
+        {L"RF", L"Снег шёл всю ночь, и утром улицы были белыми.", "rue", "de la rue"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
