@@ -134,6 +134,8 @@ private:
     std::wstring InflectEnglish(const Unit& unit) const;
     std::wstring InflectFromRules(const Unit& unit, const Clause& clause) const;
     std::wstring NounSubject(const Unit& noun) const;
+    static bool AfterInOrOn(const std::vector<Unit>& units, size_t noun);
+    static void VocalisePrepositions(std::vector<Unit>& units);
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;

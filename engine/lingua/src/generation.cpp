@@ -151,6 +151,10 @@ void Engine::Generate(Sentence& s) const {
         for (size_t u = 0; u < units.size(); ++u) {
             auto& unit = units[u];
             if (!unit.governedPreposition.empty() && !unit.out.empty()) unit.out += L" " + unit.governedPreposition;
+            // в саду, на полу, в прошлом году: after в and на some nouns have a locative of their own.
+            if (unit.pos == L"n" && unit.grammaticalCase == L"prp" && Number(unit.features) == L"sg" &&
+                unit.countNumber.empty() && unit.lemma.find(L' ') == std::wstring::npos && AfterInOrOn(units, u))
+                if (auto form = russian_.Generate(unit.lemma, L"n", L"sg.loc")) unit.out = *form;
 
             // An object pronoun in the case it is governed in (помочь вам, со мной); a third
             // person's after a preposition begins with н (к нему, о них).
@@ -193,6 +197,46 @@ void Engine::Generate(Sentence& s) const {
                     units[k].out = L"у " + units[k].out;
                     break;
                 }
+    if (target_ == Language::Russian) VocalisePrepositions(units);
+}
+
+namespace {
+
+bool IsRussianConsonant(wchar_t c) { return std::wstring_view(L"бвгджзйклмнпрстфхцчшщ").find(c) != std::wstring_view::npos; }
+
+// The form a one-letter Russian preposition takes before `next` (folded): в, с, к gain a vowel
+// before a cluster that begins with their own sound (во вторник, со стола, ко всем) and before a
+// few words (во мне, со мной); о is об before a vowel (об этом) and обо before мне, всё.
+std::wstring_view VocalisedPreposition(std::wstring_view preposition, std::wstring_view next) {
+    auto startsWithCluster = [&](std::wstring_view firsts) {
+        return next.size() >= 2 && firsts.find(next[0]) != std::wstring_view::npos && IsRussianConsonant(next[1]);
+    };
+    auto oneOf = [&](std::initializer_list<std::wstring_view> words) { return std::find(words.begin(), words.end(), next) != words.end(); };
+    if (preposition == L"в" && (startsWithCluster(L"вф") || oneOf({L"мне", L"многом", L"многих", L"дворе", L"сне", L"рту"}))) return L"во";
+    if (preposition == L"с" && (startsWithCluster(L"сзшжщ") || next.starts_with(L"вс") || oneOf({L"мной", L"мною", L"многими"}))) return L"со";
+    if (preposition == L"к" && (next.starts_with(L"вс") || next.starts_with(L"вт") || oneOf({L"мне", L"многим"}))) return L"ко";
+    if (preposition == L"о" && (next.starts_with(L"вс") || oneOf({L"мне"}))) return L"обо";
+    if (preposition == L"о" && !next.empty() && std::wstring_view(L"аиоуэ").find(next[0]) != std::wstring_view::npos) return L"об";
+    return preposition;
+}
+
+}  // namespace
+
+// A Russian preposition of one letter, alone or closing a verb's text ("нуждается в"), takes the
+// form the next written word asks for.
+void Engine::VocalisePrepositions(std::vector<Unit>& units) {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        std::wstring& out = units[u].out;
+        size_t space = out.rfind(L' ');
+        std::wstring_view last = space == std::wstring::npos ? std::wstring_view(out) : std::wstring_view(out).substr(space + 1);
+        if (last.size() != 1 || units[u].clauseEnd) continue;
+        size_t k = u + 1;
+        while (k < units.size() && units[k].out.empty()) ++k;
+        if (k >= units.size()) continue;
+        std::wstring next = FoldKey(units[k].out.substr(0, units[k].out.find(L' ')));
+        std::wstring_view form = VocalisedPreposition(last, next);
+        if (form.size() > 1) out = out.substr(0, out.size() - 1) + std::wstring(form);
+    }
 }
 
 // A target language with articles gives a noun group one unless a word determines it already
@@ -445,6 +489,19 @@ void Engine::Contract(std::vector<Unit>& units) const {
             next.erase(0, space + 1);
         }
     }
+}
+
+// The noun at `noun` is the object of в or на (past the adjectives and determiners of its group).
+bool Engine::AfterInOrOn(const std::vector<Unit>& units, size_t noun) {
+    for (size_t k = noun; k-- > 0;) {
+        const auto& unit = units[k];
+        if (unit.pos == L"adj" || unit.pos == L"adv" || unit.cls == L"adjlike" || (unit.cls == L"fixed" && unit.pos != L"prep") ||
+            unit.out.empty())
+            continue;
+        std::wstring word = FoldKey(unit.out);
+        return word == L"в" || word == L"во" || word == L"на";
+    }
+    return false;
 }
 
 // A small word before another, written as one where it elides before the other's vowel (the rules'

@@ -227,9 +227,13 @@ TEST(TranslationTest, QuantitiesNounGroupsAndPrepositions) {
         const char* part;
         const char* absent;
     } cases[] = {
-        {L"The plant needs more light.", "больше света", "светл"},
-        {L"We need more time.", "больше времени", "более"},
+        {L"He bought more bread.", "больше хлеба", "более"},
         {L"He has many books.", "много книг", "многие"},
+        // In a case or after a preposition its verb governs, a quantity is an amount in that case.
+        {L"The plant needs more light.", "нуждается в большем количестве света", "светл"},
+        {L"We need more time.", "в большем количестве времени", "более"},
+        {L"The city needs more schools.", "в большем количестве школ", "больше школ"},
+        {L"She helps more people.", "большему количеству людей", "больше людей"},
         {L"This film is more interesting.", "более интересн", "больше"},
         {L"Walk past the church and cross the square.", "мимо церкви", "квадратн"},
         {L"He walked past the house.", "мимо дома", "прошл"},
@@ -846,6 +850,21 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
 
+// After в and на a noun that has a locative of its own takes it (в саду, на полу, в прошлом
+// году); after other prepositions, the prepositional (о саде).
+TEST(TranslationTest, LocativeAfterInAndOn) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The apples grow in the garden.", "в саду", "в саде"},
+        {L"ER", L"The book is on the floor.", "на полу", "на поле"},
+        {L"ER", L"The cups are in the old cupboard.", "в старом шкафу", "шкафе"},
+        {L"ER", L"The boat is on the shore.", "на берегу", "береге"},
+        {L"ER", L"He spoke about the garden.", "о саде", "о саду"},
+        {L"ER", L"We heard a noise in the house.", "в доме", "дому"},
+        {L"GR", L"Die Kinder spielen im Garten.", "в саду", "в саде"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // French says an object pronoun before the verb it belongs to: the finite verb, the auxiliary of a
 // past, the infinitive a modal governs, inside the negation; after a preposition or an order its
 // stressed form. German says его, её, их before no noun as the object pronoun.
@@ -862,6 +881,37 @@ TEST(TranslationTest, ObjectPronounsTakeTheirPlaceAndForm) {
         {L"RG", L"Я вижу его каждый день.", "Ich sehe ihn", "sein"},
         {L"RG", L"Я дам ей письмо.", "ihr den Brief", "ihren"},
         {L"RG", L"Я говорил с ним.", "mit ihm"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian preposition of one letter takes a vowel before a cluster of its own sound and a few
+// words (во дворе, во вторник, со мной, ко всем), о is об before a vowel; elsewhere each stays.
+TEST(TranslationTest, OneLetterPrepositionsTakeTheirVowel) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The children played football in the yard.", "во дворе", "в дворе"},
+        {L"ER", L"We meet on Tuesday.", "во вторник", "в вторник"},
+        {L"ER", L"He came with me.", "со мной", "с мной"},
+        {L"ER", L"We talked about this plan.", "об этом", "о этом"},
+        {L"ER", L"I came with my friend.", "с моим", "со моим"},
+        {L"ER", L"The apples grow in the garden.", "в саду", "во саду"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A dictionary lists a word's senses by history as much as by use: a first sense whose translation
+// the Russian text never uses yields to the first one in use, of the same homonym or of the next
+// ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
+// its place ("room": комната, not the commoner место).
+TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The children played football in the yard.", "двор", "ярд"},
+        {L"ER", L"The dog sleeps in the yard.", "двор", "ярд"},
+        {L"ER", L"The bank opened a new branch.", "Банк", "Вал"},
+        {L"ER", L"Is there a bank in this street?", "банк", "вал"},
+        {L"ER", L"The pump moves water from the well.", "колодц", "родник"},
+        {L"ER", L"She booked a room in the hotel.", "комнат", "место"},
+        {L"ER", L"The computer has a large memory.", "компьютер"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
