@@ -77,6 +77,7 @@ private:
         bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
         bool clauseEnd = false;    // the last unit before punctuation or the sentence's end
         bool bare = false;         // a noun said without its article ("en congé", "am Montag")
+        std::wstring attribute;    // a noun's genitive said after it, as formed (Reifendruck: давление шины)
         bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
         std::wstring clitics;      // object pronouns said before this verb (French "me", "le")
         std::wstring out;
@@ -137,6 +138,7 @@ private:
     static bool AfterInOrOn(const std::vector<Unit>& units, size_t noun);
     static void VocalisePrepositions(std::vector<Unit>& units);
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
+    bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;

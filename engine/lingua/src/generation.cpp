@@ -136,6 +136,7 @@ void Engine::Generate(Sentence& s) const {
                                                           : InflectFromRules(unit, clause);
             }
             if (unit.negated && !unit.out.empty()) unit.out = L"не " + unit.out;
+            if (!unit.attribute.empty() && !unit.out.empty()) unit.out += L" " + unit.attribute;
         } else {
             unit.out = unit.lemma;
         }

@@ -288,6 +288,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 unit.cls = L"open";
                 unit.pos = std::wstring(senses[0].pos);
                 unit.lemma = std::wstring(senses[0].translation);
+            } else if (SplitCompound(unit.source, unit)) {
             } else if (auto adverb = AdverbFromAdjective(key); !adverb.empty()) {
                 unit.cls = L"open";
                 unit.pos = L"adv";
@@ -304,6 +305,48 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         units.push_back(std::move(unit));
         w += taken;
     }
+}
+
+// A German compound noun the dictionary lacks ("Reifendruck", "Raumtemperatur"): its longest
+// known noun at the end is its head, and the noun before it (past a linking s, es, n or en) is
+// said after the head in the genitive (давление шины, температура комнаты).
+bool Engine::SplitCompound(const std::wstring& word, Unit& unit) const {
+    // Long enough for two nouns, short enough to try each cut cheaply; nouns are capitalised.
+    constexpr size_t kShortestPart = 3, kLongestCompound = 40;
+    if (source_ != Language::German || target_ != Language::Russian || word.size() < 2 * kShortestPart ||
+        word.size() > kLongestCompound || !IsUpper(word[0]))
+        return false;
+    std::wstring folded = FoldKey(word);
+    auto nounSense = [&](std::wstring_view lemma) -> std::wstring {
+        for (const auto& sense : Senses(lemma))
+            if (PosMatches(sense.pos, L"n") && sense.translation.find(L' ') == std::wstring_view::npos) return std::wstring(sense.translation);
+        return {};
+    };
+    for (size_t cut = kShortestPart; cut + kShortestPart <= folded.size(); ++cut) {
+        const Analysis* head = nullptr;
+        std::wstring headRussian;
+        auto readings = sourceMorph_.Analyse(std::wstring_view(folded).substr(cut));
+        for (const auto& a : readings)
+            if (a.pos == L"n" && !(headRussian = nounSense(a.lemma)).empty()) {
+                head = &a;
+                break;
+            }
+        if (!head) continue;
+        std::wstring part = folded.substr(0, cut);
+        for (const wchar_t* link : {L"", L"s", L"es", L"n", L"en"}) {
+            std::wstring_view l(link);
+            if (!part.ends_with(l) || part.size() < l.size() + kShortestPart) continue;
+            std::wstring modifier = nounSense(std::wstring_view(part).substr(0, part.size() - l.size()));
+            if (modifier.empty()) continue;
+            auto genitive = russian_.Generate(modifier, L"n", L"sg.gen");
+            if (!genitive) continue;
+            unit.cls = L"open", unit.pos = L"n";
+            unit.lemma = headRussian, unit.sourceLemma = head->lemma, unit.features = head->features;
+            unit.attribute = *genitive;
+            return true;
+        }
+    }
+    return false;
 }
 
 // An English adverb in "-ly" that the dictionary lacks is its adjective's: "slowly" is "slow", and

@@ -515,6 +515,17 @@ TEST(TranslationTest, GermanWerdenMakesThePassiveAndTheFuture) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A German compound noun the dictionary lacks is its known head noun with the noun before it (past
+// a linking s, es, n or en) said after it in the genitive.
+TEST(TranslationTest, GermanCompoundsAreSplitIntoKnownNouns) {
+    const TranslationCase cases[] = {
+        {L"GR", L"Prüfen Sie den Reifendruck.", "давление", "Reifendruck"},
+        {L"GR", L"Die Raumtemperatur wird jede Stunde gemessen.", "Температура", "Raumtemperatur"},
+        {L"GR", L"Der Wasserdruck ist hoch.", "Давление воды", "Wasserdruck"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // Times and places as Russian says them: "every" with a unit of time is каждый and the singular,
 // a time of day without a preposition (or with an, à) the instrumental, a place one is "on" takes
 // на; French à is where one is unless the verb moves (then where one goes) or a number follows.
