@@ -34,7 +34,8 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
     const auto& units = s.units;
     const Unit* prev = units.empty() ? nullptr : &units.back();
     std::wstring wanted;
-    if (tagger_.Loaded()) {
+    const bool modelFirst = tagger_.Loaded() && source_ == Language::English;
+    if (modelFirst) {
         wanted = s.posTags[w];
         // A sentence that opens with a verb's plain form and then, within two words, an
         // article or a preposition gives an order ("Walk past the church"): a bare
@@ -75,7 +76,8 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
             wanted = progressive ? L"v" : L"adj";
         }
     }
-    if (tagger_.Loaded() && prev) {
+    if (!modelFirst && wanted.empty() && tagger_.Loaded()) wanted = s.posTags[w];
+    if (modelFirst && prev) {
         // "He lives", "I work": after a subject pronoun, a word with a verb's form that agrees with
         // it is that verb ("lives" is not the plural of "life" there).
         if (prev->cls == L"pron" && !HasTag(prev->features, L"obj")) {
@@ -101,7 +103,7 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
             }
     }
     // "the old town": a word that can be an adjective before a possible noun is one.
-    if (!tagger_.Loaded() && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
+    if (!modelFirst && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
         std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&
         std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }))
         wanted = L"adj";
