@@ -34,6 +34,9 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
     const auto& units = s.units;
     const Unit* prev = units.empty() ? nullptr : &units.back();
     std::wstring wanted;
+    // The English model decides first, and English rules after it. The other sources' rules below
+    // know what their models miss (a Russian clause's first noun is its subject, a French
+    // negation's verb follows it): they decide first, their model where they say nothing.
     const bool modelFirst = tagger_.Loaded() && source_ == Language::English;
     if (modelFirst) {
         wanted = s.posTags[w];
