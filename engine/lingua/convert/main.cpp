@@ -415,6 +415,35 @@ size_t CommonestTranslation(const std::vector<std::wstring>& translations,
     return best;
 }
 
+// The order a source's senses are given in. A dictionary made from a wiki lists a word's senses
+// as its writers came to them, not by use ("voir": прозреть before видеть): among the senses of one
+// part of speech, a later one moves up when its translation is much more common in the Russian
+// text (kLaterSense per place against kTargetFrequencyWeight per e-fold: some e^2, seven times, for
+// one place). The parts of speech keep their places, which tell a word's main reading.
+// (A dictionary written by hand orders its senses by use already.)
+constexpr double kLaterSense = 1.0;
+std::vector<size_t> SenseOrder(const SourceEntry& e, const std::vector<std::wstring>& given,
+                               const std::unordered_map<std::wstring, uint32_t>& counts, bool byUse) {
+    std::vector<size_t> order(e.senses.size());
+    for (size_t s = 0; s < order.size(); ++s) order[s] = s;
+    if (!byUse || counts.empty()) return order;
+    std::map<std::wstring, std::vector<size_t>> byPos;
+    for (size_t s = 0; s < e.senses.size(); ++s) byPos[e.senses[s].pos].push_back(s);
+    for (const auto& [pos, places] : byPos) {
+        std::vector<std::pair<double, size_t>> ranked;
+        // A paraphrase of several words (ankommen: иметь успех) is counted by its words, each
+        // more common than the phrase: it does not move up.
+        for (size_t i = 0; i < places.size(); ++i) {
+            bool phrase = given[places[i]].find(L' ') != std::wstring::npos;
+            double credit = phrase && i > 0 ? 0 : kTargetFrequencyWeight * std::log(1.0 + double(RarestWordCount(counts, given[places[i]])));
+            ranked.emplace_back(kLaterSense * double(i) - credit, places[i]);
+        }
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t i = 0; i < places.size(); ++i) order[places[i]] = ranked[i].second;
+    }
+    return order;
+}
+
 // ---- words the X-Russian source lacks, through English ----
 
 // A source word's English translations are weighed as the translations of a sense are: the
@@ -422,6 +451,9 @@ size_t CommonestTranslation(const std::vector<std::wstring>& translations,
 // (kTargetFrequencyWeight an e-fold). The X-English dictionaries order their senses by subject, not
 // by use, so the order counts less than the frequency: "helfen" is "help" before "befriend".
 constexpr double kPivotOrder = 0.2;
+// Of an English gloss, the translations weighed for what several glosses share; each ranks behind
+// the gloss's first as the English-Russian ranking puts it.
+constexpr size_t kPivotTranslationsShared = 8;
 // An English word whose Russian is a labelled (special or colloquial) sense is used only when no
 // plain one is found.
 constexpr double kPivotLabelled = 2.0;
@@ -441,17 +473,16 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
                      std::wstring* error) {
     std::wstring text;
     if (!ReadText(o.englishPairs, &text)) return *error = L"cannot read " + o.englishPairs, 0;
-    // English headword and part of speech -> its best Russian translation (lowest rank first).
-    std::map<std::wstring, std::pair<double, std::wstring>> russian;
+    // English headword and part of speech -> its Russian translations, best (lowest rank) first.
+    std::map<std::wstring, std::vector<std::pair<double, std::wstring>>> russian;
     for (auto line : Split(text, L'\n')) {
         auto f = Split(line, L'\t');
         if (f.size() < 5 || f[1] == L"phr" || f[0].empty()) continue;
         double score = std::wcstod(std::wstring(f[3]).c_str(), nullptr) + (f[4].empty() ? 0 : kPivotLabelled);
-        for (const auto& key : {FoldKey(f[2]) + L"|" + std::wstring(f[1]), FoldKey(f[2]) + L"|"}) {
-            auto [it, added] = russian.try_emplace(key, score, std::wstring(f[0]));
-            if (!added && score < it->second.first) it->second = {score, std::wstring(f[0])};
-        }
+        for (const auto& key : {FoldKey(f[2]) + L"|" + std::wstring(f[1]), FoldKey(f[2]) + L"|"}) russian[key].emplace_back(score, std::wstring(f[0]));
     }
+    for (auto& [key, translations] : russian)
+        std::stable_sort(translations.begin(), translations.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::unordered_map<std::wstring, uint32_t> english, source;
     if (!o.englishText.empty() && ReadText(o.englishText, &text)) english = WordCounts(text);
     if (!o.sourceText.empty() && ReadText(o.sourceText, &text)) source = WordCounts(text);
@@ -462,7 +493,14 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
         auto it = entries.find(k);
         return it != entries.end() && (source.empty() || it->second >= kPivotCommonEntries || source.count(k));
     };
-    std::map<std::wstring, std::map<std::wstring, std::pair<double, std::wstring>>> chosen;  // key -> pos -> best
+    // A Russian word that several English glosses of a sense share is that sense's meaning
+    // ("vérifier": check, verify -> проверять, though check's first is останавливать); one that a
+    // single gloss gives ranks as that gloss and its place among the gloss's translations say.
+    struct Candidate {
+        double score = 0;
+        std::set<std::wstring> glosses;
+    };
+    std::map<std::wstring, std::map<std::wstring, std::map<std::wstring, Candidate>>> candidates;  // key -> pos -> Russian
     for (const auto& body : ReadDictdEntries(o.dictionary + L".index", o.dictionary + L".dict", wanted)) {
         SourceEntry e = ParseEnglishGlossEntry(body);
         std::wstring key = FoldKey(e.headword);
@@ -475,10 +513,24 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
                 auto count = english.find(folded);
                 double score = kPivotOrder * double(s) - kTargetFrequencyWeight * std::log(1.0 + (count == english.end() ? 0.0 : count->second));
                 std::wstring pos = e.senses[s].pos + (e.senses[s].pos == L"n" && !e.gender.empty() ? L"." + e.gender : L"");
-                auto [best, added] = chosen[key].try_emplace(pos, score, it->second.second);
-                if (!added && score < best->second.first) best->second = {score, it->second.second};
+                for (size_t t = 0; t < it->second.size() && t < kPivotTranslationsShared; ++t) {
+                    auto [c, added] = candidates[key][pos].try_emplace(it->second[t].second);
+                    double rank = score + (it->second[t].first - it->second[0].first);
+                    if (added || rank < c->second.score) c->second.score = rank;
+                    c->second.glosses.insert(folded);
+                }
             }
     }
+    std::map<std::wstring, std::map<std::wstring, std::pair<double, std::wstring>>> chosen;  // key -> pos -> best
+    for (const auto& [key, poses] : candidates)
+        for (const auto& [pos, translations] : poses) {
+            const std::pair<const std::wstring, Candidate>* best = nullptr;
+            for (const auto& c : translations) {
+                bool shared = c.second.glosses.size() > 1, bestShared = best && best->second.glosses.size() > 1;
+                if (!best || (shared != bestShared ? shared : c.second.score < best->second.score)) best = &c;
+            }
+            if (best) chosen[key][pos] = {best->second.score, best->first};
+        }
     for (const auto& [key, poses] : chosen)
         for (const auto& [pos, best] : poses) {
             dict.Add("word", key, Fields({pos, L"", best.second}));
@@ -520,6 +572,9 @@ std::vector<std::pair<std::wstring, bool>> Imperfectives(const AspectPartners& a
     return out;
 }
 
+// The letters an irregular aspect pair written side by side shares at least (пом-огать, пом-очь).
+constexpr size_t kIrregularPairStem = 3;
+
 // Notes a verb sense's translations: the verbs given, and the pairs side by side.
 void NotePartners(AspectPartners& a, const std::vector<std::wstring>& translations) {
     if (a.perfective.empty()) return;
@@ -533,6 +588,10 @@ void NotePartners(AspectPartners& a, const std::vector<std::wstring>& translatio
         if (!a.perfective.count(second)) continue;
         for (const auto& [imperfective, prefixOnly] : Imperfectives(a, second))
             if (imperfective == first) a.paired[first] = second;
+        // A pair no regular derivation makes (помогать, помочь) shares its stem's start: the
+        // dictionary writing them side by side says they are partners.
+        size_t common = size_t(std::mismatch(first.begin(), first.end(), second.begin(), second.end()).first - first.begin());
+        if (common >= kIrregularPairStem && 2 * common >= std::min(first.size(), second.size())) a.paired.try_emplace(first, second);
     }
 }
 
@@ -648,22 +707,27 @@ int Forward(const std::vector<std::wstring>& a) {
         });
         known.insert(key);
         std::set<std::wstring> poses;
-        for (size_t s = 0; s < e.senses.size(); ++s) {
+        std::vector<std::wstring> given(e.senses.size());
+        for (size_t s = 0; s < e.senses.size(); ++s) given[s] = e.senses[s].translations[CommonestTranslation(e.senses[s].translations, counts)];
+        for (size_t s : SenseOrder(e, given, counts, format == L"wikdict")) {
             const auto& sense = e.senses[s];
             std::wstring labels = JoinLabels(sense.labels);
             std::wstring pos = sense.pos.empty() ? L"x" : sense.pos;
             if (pos == L"n" && !e.gender.empty()) pos += L"." + e.gender;
-            const std::wstring& given = sense.translations[CommonestTranslation(sense.translations, counts)];
-            if (sense.pos == L"v") NotePartners(partners, sense.translations);
-            dict.Add("word", key, Fields({pos, labels, given}));
+            dict.Add("word", key, Fields({pos, labels, given[s]}));
             ++senseCount;
-            poses.insert(sense.pos);
             for (const auto& l : sense.labels) {
                 auto subject = rules.subjects.find(l);
                 if (subject == rules.subjects.end()) continue;
-                subjectDicts[subject->second.first].Add("word", key, Fields({pos, labels, given}));
+                subjectDicts[subject->second.first].Add("word", key, Fields({pos, labels, given[s]}));
                 ++subjectCounts[subject->second.first];
             }
+        }
+        for (size_t s = 0; s < e.senses.size(); ++s) {
+            const auto& sense = e.senses[s];
+            std::wstring labels = JoinLabels(sense.labels);
+            if (sense.pos == L"v") NotePartners(partners, sense.translations);
+            poses.insert(sense.pos);
             // The pairs, for the inverse direction: Russian, part of speech, headword, rank, labels,
             // then what the rank is made of (the sense's place among the headword's senses of its
             // part of speech, the translation's place in the sense, the log of the entry's size).

@@ -576,7 +576,9 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"pluralending", 2, 2},
     {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
     {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 7}, {L"adverbplace", 2, 2},
-    {L"nounpreposition", 3, 4}, {L"elide", 2, 2},
+    {L"nounpreposition", 3, 4}, {L"elide", 2, 2},   {L"prepositioncase", 3, 3},
+    {L"nearfuture", 2, 2},  {L"recentpast", 4, 4},  {L"objectpronoun", 3, 3}, {L"impersonal", 2, 2},
+    {L"politeorder", 3, 3}, {L"negativeword", 3, 3}, {L"negativesubject", 3, 3},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt"};

@@ -144,3 +144,57 @@ bool Engine::OrderPossible(const Sentence& s, size_t w) const {
 }
 
 }  // namespace lingua
+
+namespace lingua {
+
+// Many Russian noun forms are of either number (книги: a book's genitive, or books; кафе, every
+// case of both): the form the sentence asks for. An adjective before it that has one number says
+// it (новые правила); a verb after it that agrees in one number says a subject's (птицы пели); a
+// preposition before it allows only its cases (the rules' "prepositioncase": после войны, a
+// genitive); an object right after a verb is mostly an accusative (проверьте цифры). Else the
+// singular, the more common number and the one the dictionary form names.
+const Analysis& Engine::PreferredNounReading(const Sentence& s, size_t w, const Analysis& best) const {
+    const auto& readings = s.readings;
+    // What each hint costs a reading that goes against it: the preposition's cases and the
+    // adjective's number are grammar, a verb's number and an object's case only likely.
+    constexpr int kAgainstPreposition = 4, kAgainstAdjective = 4, kAgainstVerb = 2, kNotAnObject = 2, kPlural = 1;
+    auto numberOf = [&](size_t k, auto isPos) -> std::wstring {
+        bool sg = false, pl = false;
+        for (const auto& a : readings[k])
+            if (isPos(a)) sg = sg || HasTag(a.features, L"sg"), pl = pl || HasTag(a.features, L"pl");
+        return sg == pl ? L"" : sg ? L"sg" : L"pl";
+    };
+    auto isAdjective = [](const Analysis& a) { return a.pos == L"adj" || a.pos == L"det" || a.pos == L"num"; };
+    auto isVerb = [](const Analysis& a) { return a.pos == L"v" && !HasTag(a.features, L"inf"); };
+    auto only = [&](size_t k, auto isPos) {
+        return !readings[k].empty() && std::all_of(readings[k].begin(), readings[k].end(), isPos);
+    };
+    // The words of the noun's group before it: adjectives (a form that may be one: новые, not
+    // the noun новь), past them the word that opens it.
+    auto adjective = [&](size_t k) { return std::any_of(readings[k].begin(), readings[k].end(), isAdjective); };
+    size_t k = w;
+    while (k > 0 && adjective(k - 1)) --k;
+    std::wstring adjectiveNumber = k < w ? numberOf(w - 1, isAdjective) : L"";
+    std::optional<std::wstring_view> cases = k > 0 ? Rule(L"prepositioncase", s.folded[k - 1]) : std::nullopt;
+    bool object = !cases && k > 0 && only(k - 1, isVerb);
+    std::wstring verbNumber = w + 1 < readings.size() && only(w + 1, isVerb) ? numberOf(w + 1, isVerb) : L"";
+    Pieces allowed = cases ? Split(*cases, L'.') : Pieces();
+    auto same = [&](const Analysis& a) { return a.lemma == best.lemma && a.pos == best.pos; };
+    auto subject = [&](const Analysis& a) { return HasTag(a.features, L"nom") && HasTag(a.features, verbNumber); };
+    bool agrees = !verbNumber.empty() && std::any_of(readings[w].begin(), readings[w].end(), [&](const Analysis& a) { return same(a) && subject(a); });
+    const Analysis* chosen = &best;
+    int lowest = 1 << 30;
+    for (const auto& a : readings[w]) {
+        if (!same(a)) continue;
+        int cost = HasTag(a.features, L"pl") ? kPlural : 0;
+        if (cases && std::none_of(allowed.begin(), allowed.end(), [&](std::wstring_view c) { return HasTag(a.features, c); }))
+            cost += kAgainstPreposition;
+        if (!adjectiveNumber.empty() && !HasTag(a.features, adjectiveNumber)) cost += kAgainstAdjective;
+        if (agrees && !subject(a)) cost += kAgainstVerb;
+        if (object && !HasTag(a.features, L"acc")) cost += kNotAnObject;
+        if (cost < lowest) lowest = cost, chosen = &a;
+    }
+    return *chosen;
+}
+
+}  // namespace lingua

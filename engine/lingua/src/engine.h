@@ -108,6 +108,7 @@ private:
     std::wstring WantedPos(const Sentence& s, size_t word) const;
     bool OrderPossible(const Sentence& s, size_t word) const;
     bool EndsNounGroup(const Sentence& s, size_t word) const;
+    const Analysis& PreferredNounReading(const Sentence& s, size_t word, const Analysis& best) const;
     void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp
     void Transfer(Sentence& s) const;                                                 // transfer.cpp
     void Generate(Sentence& s) const;                                                 // generation.cpp
@@ -134,6 +135,7 @@ private:
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;
+    void JoinVerbGroups(std::vector<Unit>& units) const;
     bool MarkUnrealConditions(std::vector<Unit>& units) const;
     // Moves units[from] to index `to`: each place keeps its source words, the units take new places.
     static void MoveUnit(std::vector<Unit>& units, size_t from, size_t to);

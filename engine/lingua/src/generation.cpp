@@ -120,6 +120,7 @@ void Engine::Generate(Sentence& s) const {
             Unit head = unit;
             head.lemma = unit.lemma.substr(0, space);
             unit.out = Inflect(head, clause) + (space == std::wstring::npos ? L"" : unit.lemma.substr(space));
+            if (unit.negated && !unit.out.empty()) unit.out = L"не " + unit.out;
         } else if (c == L"open" || c == L"adjlike" || c == L"modal") {
             if (unit.pos == L"n" && unit.grammaticalCase == L"nom" &&
                 ((!HasTag(clause.subject, L"p1") && !HasTag(clause.subject, L"p2")) || OpensAClause(units, u)))

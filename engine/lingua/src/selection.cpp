@@ -21,6 +21,10 @@ constexpr int kNameInLowerCase = 20;
 // it is not: as much as the reading the context asks for, since the capital says the same.
 constexpr int kCapitalNoun = 10;
 
+// What a participle's reading gains after "have": more than the reading the context asks for
+// (10), since the auxiliary says the perfect.
+constexpr int kPerfectParticiple = 12;
+
 // The data converter writes "x" for a sense without a part of speech.
 bool Unmarked(const Sense& s) { return s.pos.empty() || s.pos == L"x"; }
 
@@ -224,10 +228,13 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         if (unit.cls.empty()) {
             std::wstring wanted = WantedPos(s, w);
             bool orderPossible = OrderPossible(s, w);
-            // After a form of "be" (past a negation or an adverb) a participle makes the passive.
-            bool afterBe = false;
+            // After a form of "be" (past a negation or an adverb) a participle makes the passive;
+            // after "have" the perfect ("a ouvert la fenêtre": opened, not open), whatever else the
+            // word may be.
+            bool afterBe = false, afterHave = false;
             for (size_t k = units.size(); k-- > 0;) {
                 if (units[k].cls == L"be") afterBe = true;
+                if (units[k].cls == L"have") afterHave = true;
                 if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
             }
             const Analysis* best = nullptr;
@@ -253,6 +260,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 // German writes its nouns, and only them, with a capital inside a sentence.
                 if (source_ == Language::German && w > 0 && a.pos == L"n") score += IsUpper(unit.source[0]) ? -kCapitalNoun : kCapitalNoun;
                 if (afterBe && HasTag(a.features, L"pp")) score -= 2;
+                if (afterHave && HasTag(a.features, L"pp")) score -= kPerfectParticiple;
                 if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
                 // A name's reading (Лета, the river) is not the one of a word written in lower case
                 // (лета, summer's).
@@ -265,6 +273,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
             }
             if (sensesOfBest) bestSenses = std::move(senses);
             if (best && !bestSenses.empty()) {
+                if (source_ == Language::Russian && best->pos == L"n") best = &PreferredNounReading(s, w, *best);
                 unit.cls = L"open";
                 unit.pos = best->pos;
                 unit.sourceLemma = best->lemma;

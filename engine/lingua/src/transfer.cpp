@@ -20,7 +20,7 @@ void Engine::Transfer(Sentence& s) const {
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
     if (source_ == Language::German) ReadPronounNumberFromVerbs(units), CloseVerbBrackets(units), MarkPoliteOrders(s);
-    if (source_ == Language::French) NegateVerbsBeforeTheirNegation(units);
+    if (source_ == Language::French) NegateVerbsBeforeTheirNegation(units), JoinVerbGroups(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
     // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
@@ -115,7 +115,7 @@ void Engine::Transfer(Sentence& s) const {
         // perfect with "be" (the rules' "perfect" lines), is a finished event.
         if (isVerb(unit) && HasTag(unit.features, L"pp"))
             for (size_t k = u; k-- > 0;) {
-                bool perfectWithBe = units[k].cls == L"be" && Rule(L"perfect", FoldKey(unit.sourceLemma));
+                bool perfectWithBe = units[k].cls == L"be" && (unit.perfective || Rule(L"perfect", FoldKey(unit.sourceLemma)));
                 if (units[k].cls == L"have" || perfectWithBe) unit.perfective = true;
                 else if (units[k].cls == L"be") unit.passive = true;
                 if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
@@ -355,7 +355,45 @@ void Engine::PutAdjectivesBeforeNouns(std::vector<Unit>& units) const {
 
 // French says "not" after the finite verb ("ne marche pas", "n'ai pas lu"); Russian puts не before
 // the verb: the verb itself, or the participle or infinitive an auxiliary or modal governs.
+// "ne" with another negative word after the verb ("ne fume plus", "n'a jamais vu", "ne vois
+// rien", "personne n'a ouvert") negates the verb too, the word taking its Russian form (больше,
+// никогда, ничего, никто); "ne ... que" says "only" and negates nothing.
 void Engine::NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const {
+    auto finite = [](const Unit& x) { return x.pos == L"v" || x.cls == L"modal" || x.cls == L"have" || x.cls == L"be" || x.cls == L"must"; };
+    for (size_t n = 0; n + 1 < units.size(); ++n) {
+        if (!(units[n].cls == L"drop" && HasTag(units[n].features, L"neg")) || units[n].clauseEnd) continue;
+        size_t v = n + 1;
+        while (v < units.size() && !finite(units[v]) && !units[v].clauseEnd && v < n + 3) ++v;
+        if (v >= units.size() || !finite(units[v])) continue;
+        Unit* negated = &units[v];
+        if (units[v].cls == L"have" || units[v].cls == L"be") {
+            size_t p = v + 1;
+            while (p < units.size() && (units[p].cls == L"neg" || Rule(L"negativeword", FoldKey(units[p].source))) && !units[p - 1].clauseEnd) ++p;
+            negated = p < units.size() && units[p].pos == L"v" && !units[p - 1].clauseEnd ? &units[p] : nullptr;
+            if (negated && units[v].cls == L"have") units[v].perfect = true;
+        }
+        bool negative = false;
+        for (size_t k = v; k < units.size(); ++k) {
+            if (k > v && units[k].cls == L"fixed" && units[k].lemma == L"что") {  // ne ... que
+                units[k].lemma = L"только";
+                break;
+            }
+            if (units[k].cls == L"neg") break;  // "pas": below
+            if (auto word = Rule(L"negativeword", FoldKey(units[k].source)); word && k > v) {
+                units[k].lemma = std::wstring(*word), units[k].cls = units[k].pos = L"fixed", units[k].grammaticalCase.clear();
+                negative = true;
+            }
+            if (units[k].clauseEnd) break;
+        }
+        // A negative subject before ne: никто не открыл.
+        if (n > 0)
+            if (auto subject = Rule(L"negativesubject", FoldKey(units[n - 1].source))) {
+                Unit& who = units[n - 1];
+                who.lemma = std::wstring(*subject), who.cls = who.pos = L"pron", who.features = L"p3.sg.m", who.grammaticalCase.clear();
+                negative = true;
+            }
+        if (negative && negated) negated->negated = true;
+    }
     for (size_t u = 1; u < units.size(); ++u) {
         if (units[u].cls != L"neg") continue;
         Unit& before = units[u - 1];
@@ -365,6 +403,115 @@ void Engine::NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const {
         if (!negated) continue;
         negated->negated = true;
         units[u].lemma.clear();
+    }
+}
+
+// The verb groups of a language whose infinitive is a form of its own (French):
+// - a verb in that form is an infinitive, never an order;
+// - an article before a verb is its object pronoun ("je le vois"), "se" the reflexive one;
+// - a verb of weather or need (the rules' "impersonal") has no subject in Russian (il pleut: идёт
+//   дождь);
+// - the rules' "nearfuture" verb in the present before an infinitive says that verb's future ("va
+//   changer le système": изменит систему), the "recentpast" one with its preposition an act just
+//   done ("vient de partir": только что ушла), the "politeorder" word an order ("Veuillez fermer
+//   la porte": пожалуйста, закройте дверь);
+// - an object pronoun, which French puts before its verb (or its auxiliary), goes after the verb
+//   as Russian says it (вижу его, помог мне); one of the subject's own person makes the verb
+//   reflexive (je me lève: поднимаюсь).
+void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
+    auto isVerb = [](const Unit& x) { return x.pos == L"v"; };
+    auto objectPronoun = [](const Unit& x) { return x.cls == L"pron" && HasTag(x.features, L"obj"); };
+    for (auto& unit : units)
+        if (isVerb(unit) && unit.cls == L"open" && unit.features.empty()) unit.infinitive = true;
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& unit = units[u];
+        const Unit& next = units[u + 1];
+        // A participle after an article is a noun or an adjective ("les données").
+        bool verb = (isVerb(next) && !HasTag(next.features, L"pp")) || next.cls == L"have" || next.cls == L"be" || next.cls == L"modal";
+        if (unit.cls != L"drop" || unit.clauseEnd || !verb) continue;
+        if (auto pronoun = Rule(L"objectpronoun", FoldKey(unit.source)))
+            unit.cls = unit.pos = L"pron", unit.lemma = std::wstring(*pronoun), unit.features = L"p3.obj";
+    }
+    for (size_t u = 0; u + 1 < units.size(); ++u)
+        if (units[u].cls == L"pron" && !HasTag(units[u].features, L"obj") && !units[u].clauseEnd && isVerb(units[u + 1]) &&
+            Rule(L"impersonal", FoldKey(units[u + 1].sourceLemma)))
+            units[u].lemma.clear();
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& verb = units[u];
+        if (verb.clauseEnd) continue;
+        auto please = Rule(L"politeorder", FoldKey(verb.source));
+        bool present = isVerb(verb) && HasTag(verb.features, L"pres");
+        auto recent = present ? Rule(L"recentpast", FoldKey(verb.sourceLemma)) : std::nullopt;
+        bool future = present && Rule(L"nearfuture", FoldKey(verb.sourceLemma));
+        if (!please && !recent && !future) continue;
+        size_t k = u + 1;
+        std::wstring recentPreposition, recentWords;
+        if (recent) {
+            auto f = Split(*recent, kField);
+            if (f.size() < 2) continue;
+            recentPreposition = std::wstring(f[0]), recentWords = std::wstring(f[1]);
+            std::wstring preposition = FoldKey(units[k].source);
+            const std::wstring& wanted = recentPreposition;
+            if (!(units[k].cls == L"prep" && (preposition == wanted || preposition == wanted.substr(0, wanted.size() - 1) + L"'"))) continue;
+            ++k;
+        }
+        while (k < units.size() && (objectPronoun(units[k]) || Rule(L"objectpronoun", FoldKey(units[k].source))) && !units[k - 1].clauseEnd) ++k;
+        if (k >= units.size() || !units[k].infinitive || units[k - 1].clauseEnd) continue;
+        Unit& governed = units[k];
+        governed.infinitive = false;
+        if (please) {
+            verb.lemma = std::wstring(*please), verb.cls = verb.pos = L"fixed", verb.features.clear();
+            governed.imperative = true;
+            governed.perfective = TakesAnObject(units, k);
+        } else if (recent) {
+            verb.lemma = recentWords, verb.cls = verb.pos = L"fixed", verb.features.clear();
+            units[u + 1].lemma.clear(), units[u + 1].cls = L"drop", units[u + 1].pos.clear();
+            governed.features = L"past";
+            governed.perfective = true;
+        } else {
+            governed.features = L"fut";
+            governed.perfective = TakesAnObject(units, k);
+            governed.negated = verb.negated;
+            verb.lemma.clear(), verb.cls = L"drop", verb.pos.clear(), verb.features.clear(), verb.negated = false;
+        }
+    }
+    // A simple future done to an object is one act (discutera le budget: обсудят бюджет), and so is
+    // an order to do something to one (Vérifiez la pression: проверьте давление) unless it forbids.
+    for (size_t u = 0; u < units.size(); ++u)
+        if (isVerb(units[u]) && units[u].cls == L"open" && (HasTag(units[u].features, L"fut") || (HasTag(units[u].features, L"imp") && !units[u].negated)) &&
+            TakesAnObject(units, u))
+            units[u].perfective = true;
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        if (!objectPronoun(units[u]) || units[u].clauseEnd) continue;
+        size_t k = u + 1;
+        if (units[k].cls == L"have" || units[k].cls == L"be") {
+            size_t p = k + 1;
+            while (p < units.size() && units[p].cls == L"neg" && !units[p - 1].clauseEnd) ++p;
+            if (p < units.size() && isVerb(units[p]) && HasTag(units[p].features, L"pp") && !units[p - 1].clauseEnd) k = p;
+        }
+        if (!isVerb(units[k])) continue;
+        // Of the subject's own person and number (or "se"): the verb's reflexive form.
+        const Unit* subject = nullptr;
+        for (size_t b = u; b-- > 0 && !units[b].clauseEnd;)
+            if (units[b].cls == L"pron" && !HasTag(units[b].features, L"obj")) {
+                subject = &units[b];
+                break;
+            }
+        auto person = [](const std::wstring& f) {
+            return std::wstring(HasTag(f, L"p1") ? L"p1" : HasTag(f, L"p2") ? L"p2" : L"p3") + (HasTag(f, L"pl") ? L"pl" : L"sg");
+        };
+        bool reflexive = units[u].lemma == L"себя" || (subject && !HasTag(units[u].features, L"p3") && person(subject->features) == person(units[u].features));
+        if (reflexive) {
+            Unit& verb = units[k];
+            std::wstring own = verb.lemma + L"ся";
+            if (verb.lemma.ends_with(L"ть") && russian_.Generate(own, L"", L"past.pl")) verb.lemma = own;
+            if (verb.passive) verb.passive = false;
+            if (k > u + 1 && units[u + 1].cls == L"be") verb.perfective = true;  // "s'est éteinte": a finished act
+            units[u].lemma.clear(), units[u].cls = L"drop", units[u].pos.clear();
+            continue;
+        }
+        MoveUnit(units, u, k);
+        u = k;
     }
 }
 

@@ -453,8 +453,63 @@ TEST(TranslationTest, FrenchNegationGoesBeforeTheVerb) {
         {L"L'imprimante ne marche pas.", "не идёт", "марш"},
         {L"N'oubliez pas votre parapluie.", "Не забывайте", "забывает не"},
         {L"Je n'ai pas lu le livre.", "не прочитал", "прочитал не"},
+        // ne with another negative word: the verb is negated, the word says what is denied.
+        {L"Il ne fume plus.", "не курит", "более"},
+        {L"Personne n'a ouvert la porte.", "Никто не открыл", "Лицо"},
+        {L"Nous ne mangeons jamais de viande.", "никогда", "не не"},
+        {L"Il n'a jamais vu ce film.", "никогда не", "имеет"},
+        // ne ... que says "only".
+        {L"Je n'ai que deux euros.", "только", "не "},
     };
     for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
+}
+
+// A French verb group: the infinitive after a verb stays one (never an order); aller + infinitive
+// is the future, venir de + infinitive an act just done, veuillez + infinitive a polite order; a
+// participle after avoir is the perfect, not an adjective; an order to do something to an object
+// is one act; object pronouns, said before the verb, go after it, a reflexive one makes the verb
+// reflexive; a verb of weather or need has no subject.
+TEST(TranslationTest, FrenchVerbGroups) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Les enfants veulent jouer dehors.", "хотят играть", "играют"},
+        {L"Il veut vérifier le moteur.", "хочет провер", "проверяет"},
+        {L"Vous pouvez aider mon frère.", "можете помочь", "помогает"},
+        {L"Je vais acheter une voiture.", "куплю", "еду"},
+        {L"Ils vont partir demain.", "будут|уйдут|отбудут", "едут"},
+        {L"Nous venons d'arriver.", "только что пр", "приходим"},
+        {L"Elle vient de partir.", "только что", "приходит"},
+        {L"Veuillez fermer la porte.", "Пожалуйста закройте", "Хотите"},
+        {L"Le vent a ouvert la fenêtre.", "Ветер открыл", "есть"},
+        {L"La banque a ouvert une nouvelle agence.", "Банк открыл", "У банка"},
+        {L"Fermez la porte.", "Закройте", "Закрывайте"},
+        {L"Vérifiez la pression des pneus.", "Проверьте", "Останавл"},
+        {L"Je le vois.", "вижу его", "его вижу"},
+        {L"Je ne le connais pas.", "не знаю его", "его не"},
+        {L"Il m'a aidé hier.", "помог м", "меня помог"},
+        {L"Je me lève tôt.", "поднимаюсь", "меня"},
+        {L"Il pleut encore.", "Дождь идёт|идёт дождь", "Он"},
+        {L"Il faut vérifier le moteur.", "Нужно провер", "Он"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
+}
+
+// A dictionary made from a wiki lists a word's senses as its writers came to them: a later sense
+// whose translation is much more common comes first ("voir": видеть, not прозреть). A word the
+// French-Russian source lacks comes through English, as the Russian word its English glosses
+// share ("vérifier": check, verify: проверять, not check's first, останавливать).
+TEST(TranslationTest, SensesAreChosenByUse) {
+    const TranslationCase cases[] = {
+        {L"FR", L"Je vois la maison.", "вижу", "прозр"},
+        {L"FR", L"Nous avons vu la mer.", "увидели|видели", "прозр"},
+        {L"FR", L"Le programme vérifie les données.", "провер", "останавл"},
+        {L"FR", L"Les règles sont simples.", "Правила", "Линейк"},
+        {L"GR", L"Der Bus kommt um acht Uhr an.", "прибывает", "успех"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // From Russian, a verb takes its person, number and tense in the target (the French generator's
@@ -746,7 +801,7 @@ TEST(TranslationTest, FrenchAdjectivesAgreeAndPastsKeepTheirAspect) {
         {L"Красная машина стоит у дома.", "voiture rouge"},
         {L"Мои сёстры живут в большом городе.", "Mes "},
         {L"Мои сёстры живут в большом городе.", "grande ville"},
-        {L"У этой машины мощный двигатель.", "Chez ces voitures"},
+        {L"У этой машины мощный двигатель.", "cette voiture"},
         {L"Я купил эту книгу.", "acquis ce livre"},
         {L"Она быстро закрыла окно.", "a fermé rapidement"},
         {L"Она читала книгу.", "lisait"},
@@ -784,6 +839,24 @@ TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
         {L"RE", L"Правление утвердило новые правила.", "rules", "governed"},
         {L"RE", L"Старая женщина жила в маленьком доме.", "lived", "lode"},
         {L"RE", L"Моя сестра жила в деревне.", "lived", "lode"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian noun form of either number (войны, кафе) is read in the number its sentence gives: the
+// case its preposition allows, the number of the adjective before it or of the verb after it, an
+// object's accusative after a verb; else the singular.
+TEST(TranslationTest, RussianNounFormOfEitherNumberTakesTheSentencesNumber) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Он вернулся после войны.", "the war.", "wars"},
+        {L"RE", L"Я жду до пятницы.", "Friday", "Fridays"},
+        {L"RE", L"Я работаю в компании.", "company", "companies"},
+        {L"RE", L"Он пришёл без жены.", "wife", "wives"},
+        {L"RE", L"Мы пьём кофе.", "coffee", "coffees"},
+        {L"RE", L"Птицы пели.", "birds"},
+        {L"RE", L"Правление утвердило новые правила.", "rules"},
+        {L"RE", L"Проверьте цифры в таблице.", "s in the table"},
+        {L"RG", L"Он вернулся после войны.", "Krieg", "die Kriege"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
