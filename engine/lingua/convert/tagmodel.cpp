@@ -74,7 +74,9 @@ std::wstring RussianClass(std::wstring_view, std::wstring_view tags) {
     }
     if (first == L"adj") {
         if (has(L"short")) return L"adj.short";  // a predicate ("он рад")
-        if (has(L"comp")) return L"adj.comp";
+        // A comparative ("меньше", "лучше") mostly qualifies a verb or stands as the predicate,
+        // as the adverb of the same form does.
+        if (has(L"comp") || has(L"cmp")) return L"adv";
         return withCase(L"adj");
     }
     if (first == L"prn") return withCase(L"pron");
@@ -122,6 +124,39 @@ std::wstring FrenchClass(std::wstring_view, std::wstring_view tags) {
     return L"x";
 }
 
+// Readings ("lemma<tag><tag>") the corpus counts as another reading of the same word.
+using Narrow = void (*)(std::vector<std::wstring>& readings);
+
+// Russian: the analyser lists an adjective's lemma as a noun too ("белые": the whites), the
+// adjective said of someone left unnamed, which declines as the adjective; and a short neuter
+// adjective that is also an adverb ("мало", "тепло") mostly qualifies a verb or stands as the
+// predicate, as the adverb. Both are counted as the other reading.
+void NarrowRussian(std::vector<std::wstring>& readings) {
+    auto lemmaOf = [](const std::wstring& r) { return FoldKey(r.substr(0, r.find(L'<'))); };
+    auto tagsOf = [](const std::wstring& r) {
+        std::wstring tags;
+        for (size_t p = r.find(L'<'); p != std::wstring::npos && p < r.size() && r[p] != L'+'; ++p)
+            if (r[p] == L'<') tags += tags.empty() ? L"" : L".";
+            else if (r[p] != L'>') tags += r[p];
+        return tags;
+    };
+    std::vector<std::wstring> adjectives;
+    bool adverb = false;
+    for (const auto& r : readings) {
+        std::wstring tags = tagsOf(r);
+        if (FirstTag(tags) == L"adj") adjectives.push_back(lemmaOf(r));
+        adverb |= FirstTag(tags) == L"adv";
+    }
+    readings.erase(std::remove_if(readings.begin(), readings.end(),
+                                  [&](const std::wstring& r) {
+                                      std::wstring tags = tagsOf(r);
+                                      if (FirstTag(tags) == L"n")
+                                          return std::find(adjectives.begin(), adjectives.end(), lemmaOf(r)) != adjectives.end();
+                                      return adverb && FirstTag(tags) == L"adj" && HasTag(tags, L"short") && HasTag(tags, L"nt");
+                                  }),
+                   readings.end());
+}
+
 // One word of the corpus and the classes its readings allow (one when a tagger chose); a sentence
 // end has no surface.
 struct CorpusWord {
@@ -133,9 +168,9 @@ struct CorpusWord {
 
 // The units of a stream, "^surface/reading/reading$", a reading "lemma<tag><tag>"; a word the
 // analyser lacks ("^surface/*surface$") takes `unknownClass`, or "n.np" when capitalised if it is
-// empty. With `dropNounsOfAdjectives`, an analyser that lists adjectives as nouns as well.
+// empty. `narrow`, when given, drops the readings of a word the language's corpus counts as another.
 std::vector<CorpusWord> ReadStream(const std::wstring& text, ClassOf classOf, const std::wstring& unknownClass,
-                                   bool dropNounsOfAdjectives) {
+                                   Narrow narrow) {
     std::vector<CorpusWord> units;
     std::wstring surface, reading;
     std::vector<std::wstring> readings;
@@ -167,26 +202,7 @@ std::vector<CorpusWord> ReadStream(const std::wstring& text, ClassOf classOf, co
         }
         std::vector<std::wstring> classes;
         bool sentenceEnd = false;
-        if (dropNounsOfAdjectives) {
-            // An adjective's lemma listed as a noun too ("белые": the whites) is the adjective said
-            // of someone left unnamed: the corpus counts it as the adjective, which it declines as.
-            auto lemmaOf = [](const std::wstring& r) { return r.substr(0, r.find(L'<')); };
-            auto isPos = [](const std::wstring& r, std::wstring_view pos) {
-                size_t lt = r.find(L'<');
-                return lt != std::wstring::npos && std::wstring_view(r).substr(lt + 1).starts_with(pos) &&
-                       r.size() > lt + 1 + pos.size() && r[lt + 1 + pos.size()] == L'>';
-            };
-            std::vector<std::wstring> adjectives;
-            for (const auto& r : readings)
-                if (isPos(r, L"adj")) adjectives.push_back(FoldKey(lemmaOf(r)));
-            if (!adjectives.empty())
-                readings.erase(std::remove_if(readings.begin(), readings.end(),
-                                              [&](const std::wstring& r) {
-                                                  return isPos(r, L"n") && std::find(adjectives.begin(), adjectives.end(),
-                                                                                     FoldKey(lemmaOf(r))) != adjectives.end();
-                                              }),
-                               readings.end());
-        }
+        if (narrow) narrow(readings);
         for (const auto& r : readings) {
             std::wstring tags;
             for (size_t p = r.find(L'<'); p != std::wstring::npos && p < r.size(); ++p) {
@@ -379,7 +395,7 @@ bool CountTaggerModel(const std::wstring& lang, const std::wstring& wordsOut, co
     }
     // A Russian word the analysers lack is mostly a name or a rare noun, in a case the model cannot
     // tell: any noun's.
-    auto units = ReadStream(text, classOf, lang == L"ru" ? L"n" : L"", lang == L"ru");
+    auto units = ReadStream(text, classOf, lang == L"ru" ? L"n" : L"", lang == L"ru" ? NarrowRussian : nullptr);
     text.clear();
     size_t ambiguous = 0;
     ChooseClasses(units, &ambiguous);

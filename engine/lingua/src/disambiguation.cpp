@@ -26,6 +26,11 @@ void Engine::TagWords(Sentence& s) const {
     s.posTags = tagger_.Tag(classes);
 }
 
+// The English model decides first, and English rules after it. The other sources' rules know what
+// their models miss (a Russian clause's first noun is its subject, a French negation's verb
+// follows it): they decide first, their model where they say nothing.
+bool Engine::ModelDecidesFirst() const { return tagger_.Loaded() && source_ == Language::English; }
+
 // The reading the context asks for: a noun after a determiner or preposition, a verb after a
 // subject pronoun, "to", a modal or an auxiliary (the model's tag where the direction has one).
 std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
@@ -34,10 +39,7 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
     const auto& units = s.units;
     const Unit* prev = units.empty() ? nullptr : &units.back();
     std::wstring wanted;
-    // The English model decides first, and English rules after it. The other sources' rules below
-    // know what their models miss (a Russian clause's first noun is its subject, a French
-    // negation's verb follows it): they decide first, their model where they say nothing.
-    const bool modelFirst = tagger_.Loaded() && source_ == Language::English;
+    const bool modelFirst = ModelDecidesFirst();
     if (modelFirst) {
         wanted = s.posTags[w];
         // A sentence that opens with a verb's plain form and then, within two words, an
