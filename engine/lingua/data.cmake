@@ -21,8 +21,9 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/ru-generator.att
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator ${LINGUA_WORK}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package
     COMMENT "Fetching and listing the Russian generator")
-add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph
+add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph ${LINGUA_WORK}/ru.lemmas
     COMMAND ${convert} rumorph ${LINGUA_WORK}/russian.morph ${LINGUA_WORK}/ru-generator.att ${LINGUA_WORK}/ru.text
+            ${LINGUA_WORK}/ru.lemmas
     DEPENDS lingua-convert device_init ${LINGUA_WORK}/ru-generator.att ${LINGUA_WORK}/ru.text
     COMMENT "Compiling Russian paradigms and counting how common each lemma is")
 
@@ -105,14 +106,16 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/de.forms
     DEPENDS lingua-convert device_init ${LINGUA_WORK}/freedict-deu-eng.index ${LINGUA_WORK}/freedict-deu-eng.dict
     COMMENT "Listing the German forms")
 
-# lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name] [TEXT lang] [PIVOT name SOURCE_TEXT lang]):
-# TEXT, a Russian text whose common words are given first among a sense's translations; PIVOT, an
+# lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name] [TEXT lang] [SENSES lang] [PIVOT name SOURCE_TEXT lang]):
+# TEXT, a Russian text whose common words are given first among a sense's translations; SENSES, the
+# lemma counts of that text (ru.lemmas, made with the paradigms), by which a common sense moves
+# before a rarer one the dictionary lists first; PIVOT, an
 # X-English dictionary whose words the source lacks are translated through the English-Russian
 # pairs (with SOURCE_TEXT, a text of X, only its common ones: in the text, or of many senses);
 # ASPECT, the perfective partners of the Russian imperfective verbs given (for the perfect's
 # finished events)
 function(lingua_forward prefix format source)
-    cmake_parse_arguments(F "ASPECT" "WORDNET;FORMS;TEXT;PIVOT;SOURCE_TEXT" "" ${ARGN})
+    cmake_parse_arguments(F "ASPECT" "WORDNET;FORMS;TEXT;SENSES;PIVOT;SOURCE_TEXT" "" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(options)
     set(inputs)
@@ -126,6 +129,10 @@ function(lingua_forward prefix format source)
     if(F_TEXT)
         list(APPEND options frequency=${LINGUA_WORK}/${F_TEXT}.text)
         list(APPEND inputs ${LINGUA_WORK}/${F_TEXT}.text)
+    endif()
+    if(F_SENSES)
+        list(APPEND options lemmas=${LINGUA_WORK}/${F_SENSES}.lemmas)
+        list(APPEND inputs ${LINGUA_WORK}/${F_SENSES}.lemmas)
     endif()
     if(F_PIVOT)
         list(APPEND options pivot=${LINGUA_WORK}/${F_PIVOT} englishpairs=${LINGUA_WORK}/ER.pairs english=${LINGUA_WORK}/en.text)
@@ -226,7 +233,7 @@ function(lingua_source_tagger prefix lang)
     suite_device_data(lingua_tagger_${prefix})
 endfunction()
 
-lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru)
+lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru SENSES ru)
 lingua_source_tagger(ER en)
 lingua_inverse(RE ER FORMS en-generated TEXT en)
 lingua_source_tagger(RE ru)

@@ -1,6 +1,7 @@
 // The data converter: turns the Debian dictionary sources and our hand-written rule tables into
 // the engine's compiled data files. Runs at build time (in the emulator when cross-compiling).
-//   lingua-convert rumorph OUT ATT [TEXT]   (TEXT: a Russian text, to count how common each lemma is)
+//   lingua-convert rumorph OUT ATT [TEXT [COUNTS]]   (TEXT: a Russian text, to count how common each
+//                          lemma is; COUNTS: every lemma's count written as "lemma<TAB>count" lines)
 //   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
 //                          [frequency=TEXT] [perfective=LISTING aspect=RULES]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
@@ -73,8 +74,10 @@ std::wstring JoinSoftStem(const std::wstring& lemma, std::wstring form) {
 // still gets a share. A word written in lower case is no proper name's (лета: summer's, not the
 // river's).
 constexpr double kSharedEvenly = 0.5;
+// With `competingOnly`, only the counts the engine weighs (below); else every lemma's.
 std::map<std::pair<std::wstring, std::wstring>, double> LemmaCounts(
-    const std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>>& lemmas, const std::wstring& text) {
+    const std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>>& lemmas, const std::wstring& text,
+    bool competingOnly) {
     // The text's words, folded, each with how often it is written in lower case and capitalised.
     std::unordered_map<std::wstring, std::pair<uint32_t, uint32_t>> words;
     std::wstring word;
@@ -147,11 +150,12 @@ std::map<std::pair<std::wstring, std::wstring>, double> LemmaCounts(
             for (uint32_t k : of) competes[k] = true;
     std::map<Key, double> out;
     for (size_t k = 0; k < keys.size(); ++k)
-        if (competes[k] && sure[k] + count[k] >= 1) out[keys[k]] += sure[k] + count[k];
+        if ((competes[k] || !competingOnly) && sure[k] + count[k] >= 1) out[keys[k]] += sure[k] + count[k];
     return out;
 }
 
-int RussianMorph(const std::wstring& out, const std::wstring& att, const std::wstring& frequencyText) {
+int RussianMorph(const std::wstring& out, const std::wstring& att, const std::wstring& frequencyText,
+                 const std::wstring& countsOut) {
     std::wstring text;
     if (!ReadText(att, &text)) return Fail(L"cannot read " + att);
     std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>> lemmas;  // (lemma, pos) -> cells
@@ -246,8 +250,16 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
     if (!frequencyText.empty()) {
         std::wstring corpus;
         if (!ReadText(frequencyText, &corpus)) return Fail(L"cannot read " + frequencyText);
-        for (const auto& [key, n] : LemmaCounts(lemmas, corpus))
+        for (const auto& [key, n] : LemmaCounts(lemmas, corpus, true))
             writer.Add("often", key.first, Fields({key.second, std::to_wstring(uint32_t(n + 0.5))}));
+        // Every lemma's count, whatever its part of speech, for the dictionaries' sense order.
+        if (!countsOut.empty()) {
+            std::map<std::wstring, double> byLemma;
+            for (const auto& [key, n] : LemmaCounts(lemmas, corpus, false)) byLemma[key.first] += n;
+            std::wstring listing;
+            for (const auto& [lemma, n] : byLemma) listing += lemma + L"\t" + std::to_wstring(uint32_t(n + 0.5)) + L"\n";
+            if (!WriteUtf8(countsOut, listing)) return Fail(L"cannot write " + countsOut);
+        }
     }
     wchar_t id[16];
     for (size_t i = 0; i < paradigms.size(); ++i) {
@@ -420,7 +432,8 @@ size_t CommonestTranslation(const std::vector<std::wstring>& translations,
 // part of speech, a later one moves up when its translation is much more common in the Russian
 // text (kLaterSense per place against kTargetFrequencyWeight per e-fold: some e^2, seven times, for
 // one place). The parts of speech keep their places, which tell a word's main reading.
-// (A dictionary written by hand orders its senses by use already.)
+// (A dictionary written by hand orders its senses by use already, but for a first sense no longer
+// in use: InUseFirst, below.)
 constexpr double kLaterSense = 1.0;
 std::vector<size_t> SenseOrder(const SourceEntry& e, const std::vector<std::wstring>& given,
                                const std::unordered_map<std::wstring, uint32_t>& counts, bool byUse) {
@@ -440,6 +453,68 @@ std::vector<size_t> SenseOrder(const SourceEntry& e, const std::vector<std::wstr
         }
         std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         for (size_t i = 0; i < places.size(); ++i) order[places[i]] = ranked[i].second;
+    }
+    return order;
+}
+
+// A dictionary orders a word's senses by history as much as by use ("yard": ярд before двор): when
+// no translation of a part of speech's first sense occurs in the Russian text (kUnseen times at
+// most), the first sense one of whose translations does (kSeen times at least) is read first, if the
+// senses between are unseen too. The first senses of the word's other homonyms ("bank": вал, then
+// банк) are tried before the first homonym's later senses. The text is small and of one kind, so its
+// counts only tell a word in use from one that is not: a more common word is not a more likely
+// sense (место against комната, говорить against рассказывать).
+constexpr uint32_t kUnseen = 1;
+constexpr uint32_t kSeen = 5;
+// Only a homonym's first senses are weighed: its late senses are its rare ones, however common a
+// word their translation happens to be.
+constexpr size_t kSensesWeighed = 4;
+
+// The order of an entry's senses: the dictionary's, but for a part of speech whose first sense is
+// unseen, the first seen one moved before it. Labelled senses are never moved.
+std::vector<size_t> InUseFirst(const std::vector<SourceSense>& senses, const Rules& rules,
+                               const std::unordered_map<std::wstring, uint32_t>& lemmaCounts) {
+    std::vector<size_t> order(senses.size());
+    for (size_t s = 0; s < senses.size(); ++s) order[s] = s;
+    if (lemmaCounts.empty()) return order;
+    // A sense is in use when one of its translations is ("навещать; посещать").
+    auto seen = [&](const SourceSense& sense) {
+        uint32_t count = 0;
+        for (size_t t = 0; t < sense.translations.size() && t < kTranslationsWeighed; ++t)
+            count = std::max(count, RarestWordCount(lemmaCounts, sense.translations[t]));
+        return count;
+    };
+    // A homonym's first sense, of any part of speech ("well": a noun's sense of the adverb's homonym
+    // is not that word's first).
+    auto firstOfHomonym = [&](size_t s) {
+        for (size_t b = 0; b < s; ++b)
+            if (senses[b].homonym == senses[s].homonym) return false;
+        return true;
+    };
+    std::map<std::wstring, std::vector<size_t>> slots;  // part of speech -> its senses' places
+    for (size_t s = 0; s < senses.size(); ++s) slots[senses[s].pos].push_back(s);
+    for (const auto& [pos, places] : slots) {
+        // The candidates in the order they are tried: each homonym's first sense, then the first
+        // homonym's next ones.
+        std::vector<size_t> tried;  // indexes into places
+        for (size_t p = 0; p < places.size(); ++p)
+            if (p == 0 || (senses[places[p]].homonym != senses[places[0]].homonym && firstOfHomonym(places[p]))) tried.push_back(p);
+        for (size_t p = 1; p < places.size() && p < kSensesWeighed && senses[places[p]].homonym == senses[places[0]].homonym; ++p)
+            tried.push_back(p);
+        for (size_t i = 0; i < tried.size(); ++i) {
+            size_t p = tried[i];
+            if (Penalised(senses[places[p]], rules)) break;
+            uint32_t count = seen(senses[places[p]]);
+            if (count <= kUnseen) continue;
+            if (count >= kSeen && p > 0) {
+                // The others keep their order, a place later.
+                std::vector<size_t> moved{places[p]};
+                for (size_t q = 0; q < places.size(); ++q)
+                    if (q != p) moved.push_back(places[q]);
+                for (size_t q = 0; q < places.size(); ++q) order[places[q]] = moved[q];
+            }
+            break;
+        }
     }
     return order;
 }
@@ -646,6 +721,16 @@ bool WriteSubjects(const std::wstring& prefix, const std::wstring& outDir, const
     return false;
 }
 
+// "lemma<TAB>count" lines, folded lemma -> count.
+std::unordered_map<std::wstring, uint32_t> ReadLemmaCounts(const std::wstring& text) {
+    std::unordered_map<std::wstring, uint32_t> counts;
+    for (auto line : Split(text, L'\n')) {
+        auto f = Split(line, L'\t');
+        if (f.size() == 2) counts[FoldKey(f[0])] += uint32_t(std::wcstoul(std::wstring(f[1]).c_str(), nullptr, 10));
+    }
+    return counts;
+}
+
 int Forward(const std::vector<std::wstring>& a) {
     if (a.size() < 7) return Fail(L"forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING] [frequency=TEXT]");
     const std::wstring &prefix = a[0], &outDir = a[1], &pairsPath = a[2], &format = a[4];
@@ -654,12 +739,15 @@ int Forward(const std::vector<std::wstring>& a) {
     if (!ReadRules(a[3], &rules, &error)) return Fail(error);
     // Options: wordnet=DIR (lemmas by part of speech, irregular forms), forms=FILE (a full-form listing).
     // frequency=TEXT (a Russian text: of a sense's translations, the common one is given).
+    // lemmas=COUNTS (how common each Russian lemma is, "lemma<TAB>count" lines): the order of a
+    // word's senses.
     // pivot=DICT (an X-English dictd dictionary, DICT.index and DICT.dict) with englishpairs=PAIRS
     // (the English-Russian pairs), english=TEXT and source=TEXT (texts of English and of X): the
     // common words the source lacks, through English.
     // perfective=LISTING (the Russian perfective verbs) with aspect=RULES (the Russian rules' aspect
     // derivations): the perfective partners of the imperfective verbs given.
     std::wstring wordnet, formsListing, frequencyText;
+    std::unordered_map<std::wstring, uint32_t> lemmaCounts;  // how common each Russian lemma is
     PivotOptions pivot;
     AspectPartners partners;
     for (size_t i = 7; i < a.size(); ++i) {
@@ -670,7 +758,11 @@ int Forward(const std::vector<std::wstring>& a) {
         else if (a[i].starts_with(L"source=")) pivot.sourceText = a[i].substr(7);
         else if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
         else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
-        else if (a[i].starts_with(L"perfective=")) {
+        else if (a[i].starts_with(L"lemmas=")) {
+            std::wstring listing;
+            if (!ReadText(a[i].substr(7), &listing)) return Fail(L"cannot read " + a[i].substr(7));
+            lemmaCounts = ReadLemmaCounts(listing);
+        } else if (a[i].starts_with(L"perfective=")) {
             std::wstring listing;
             if (!ReadText(a[i].substr(11), &listing)) return Fail(L"cannot read " + a[i].substr(11));
             ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring&, const std::wstring&) { partners.perfective.insert(FoldKey(lemma)); });
@@ -706,10 +798,12 @@ int Forward(const std::vector<std::wstring>& a) {
             return !Penalised(x, rules) && Penalised(y, rules);
         });
         known.insert(key);
-        std::set<std::wstring> poses;
+        // The order the engine reads the senses in (the pairs keep the dictionary's).
         std::vector<std::wstring> given(e.senses.size());
         for (size_t s = 0; s < e.senses.size(); ++s) given[s] = e.senses[s].translations[CommonestTranslation(e.senses[s].translations, counts)];
-        for (size_t s : SenseOrder(e, given, counts, format == L"wikdict")) {
+        std::vector<size_t> order = format == L"wikdict" ? SenseOrder(e, given, counts, true) : InUseFirst(e.senses, rules, lemmaCounts);
+        std::set<std::wstring> poses;
+        for (size_t s : order) {
             const auto& sense = e.senses[s];
             std::wstring labels = JoinLabels(sense.labels);
             std::wstring pos = sense.pos.empty() ? L"x" : sense.pos;
@@ -808,6 +902,10 @@ struct Candidate {
     std::wstring pos, target, labels;
 };
 
+// How far behind a perfective verb's own senses its partner's come: a sense the dictionary gives
+// the verb itself is worth a place more than its partner's.
+constexpr double kPartnerSense = 1.0;
+
 // Each perfective verb of the listing that the dictionary lacks takes the verb senses of its
 // imperfective partner: the first "aspect" derivation (prefix and ending off, prefix and ending on)
 // that gives a verb of the dictionary. Returns how many were added.
@@ -824,10 +922,13 @@ size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
     std::set<std::wstring> perfective;
     ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring&, const std::wstring&) { perfective.insert(FoldKey(lemma)); });
     // The partner's verb senses, by the first derivation that gives one; null when none does.
-    auto partnerOf = [&](const std::wstring& verb, const std::wstring& particle) -> const std::vector<Candidate>* {
+    // `sameStem`: only a derivation that changes the ending (открыть, открывать), not one that
+    // takes a prefix off alone, which often changes the meaning too (подписать is not писать).
+    auto partnerOf = [&](const std::wstring& verb, const std::wstring& particle, bool sameStem = false) -> const std::vector<Candidate>* {
         for (const auto& f : rules.lines) {
             if (f[0] != L"aspect") continue;
             std::wstring prefixOff = field(f[1]), endingOff = field(f[2]), prefixOn = field(f[3]), endingOn = field(f[4]);
+            if (sameStem && endingOff.empty() && endingOn.empty()) continue;
             if (!verb.starts_with(prefixOff) || !verb.ends_with(endingOff) || verb.size() < prefixOff.size() + endingOff.size() + 2)
                 continue;
             std::wstring partner = prefixOn + verb.substr(prefixOff.size(), verb.size() - prefixOff.size() - endingOff.size()) + endingOn;
@@ -837,7 +938,18 @@ size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
     };
     size_t added = 0;
     for (const auto& verb : perfective) {
-        if (inverted.count(verb)) continue;
+        if (auto own = inverted.find(verb); own != inverted.end()) {
+            // A perfective verb of the dictionary means what its partner does: the partner's verb
+            // senses join its own, a little behind (открыть: "open", which the dictionary gives
+            // only for открывать, before "unblock").
+            const auto* partner = partnerOf(verb, L"", true);
+            if (!partner || partner == &own->second) continue;
+            std::vector<Candidate> joined;
+            for (const auto& c : *partner)
+                if (c.pos == L"v") joined.push_back({c.score + kPartnerSense, c.pos, c.target, c.labels});
+            own->second.insert(own->second.end(), joined.begin(), joined.end());
+            continue;
+        }
         const auto* senses = partnerOf(verb, L"");
         // A reflexive verb (начаться) is its base verb's with the particle: the partner's reflexive
         // (начинаться), else the base verb itself (начать) or the base's partner (начинать).
@@ -1043,8 +1155,8 @@ int wmain(int argc, wchar_t** argv) {
     if (args.empty()) return Fail(L"usage: rumorph | forward | inverse");
     std::wstring command = args[0];
     args.erase(args.begin());
-    if (command == L"rumorph" && (args.size() == 2 || args.size() == 3))
-        return RussianMorph(args[0], args[1], args.size() == 3 ? args[2] : L"");
+    if (command == L"rumorph" && args.size() >= 2 && args.size() <= 4)
+        return RussianMorph(args[0], args[1], args.size() >= 3 ? args[2] : L"", args.size() == 4 ? args[3] : L"");
     if (command == L"forward") return Forward(args);
     if (command == L"inverse") return Inverse(args);
     if (command == L"tagger" && args.size() == 4) {

@@ -253,6 +253,8 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
         stretches.back() += token + L" ";
     }
     std::wstring pos;
+    size_t homonym = 0;
+    bool homonymMarked = false;  // the first homonym's mark opens the entry
     // Where a verb's reflexive particle stood in brackets ("начинать(ся)"), past the dropping of asides.
     constexpr wchar_t kReflexive = 0xE000;
     for (auto& stretch : stretches) {
@@ -264,7 +266,11 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
         size_t i = 0;
         for (; i < words.size() && words[i][0] == L'_'; ++i) {
             auto part = MuellerParts().find(words[i]);
-            if (words[i] == L"_homonym") pos.clear();
+            if (words[i] == L"_homonym") {
+                pos.clear();
+                if (homonymMarked) ++homonym;
+                homonymMarked = true;
+            }
             else if (part != MuellerParts().end()) pos = part->second;
             else sense.labels.push_back(words[i].substr(1, words[i].size() - 1));
         }
@@ -276,6 +282,7 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
         for (auto& l : sense.labels)
             if (!l.empty() && l.back() == L'.') l.pop_back();
         sense.pos = pos;
+        sense.homonym = homonym;
         std::wstring rest = Join(words, i, words.size());
         bool examples = false;
         for (auto segment : Split(rest, L';')) {
@@ -577,8 +584,9 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
     {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 7}, {L"adverbplace", 2, 2},
     {L"nounpreposition", 3, 4}, {L"elide", 2, 2},   {L"prepositioncase", 3, 3},
+    {L"clitic", 3, 3},          {L"measure", 2, 2}, {L"of", 3, 3},
     {L"nearfuture", 2, 2},  {L"recentpast", 4, 4},  {L"objectpronoun", 3, 3}, {L"impersonal", 2, 2},
-    {L"politeorder", 3, 3}, {L"negativeword", 3, 3}, {L"negativesubject", 3, 3},
+    {L"politeorder", 3, 3}, {L"negativeword", 3, 3}, {L"negativesubject", 3, 3}, {L"quantityadjective", 3, 3},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt"};

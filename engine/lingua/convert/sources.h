@@ -22,6 +22,9 @@ struct SourceSense {
     // A verb written with its reflexive particle in brackets ("начинать(ся)": begin, of itself or
     // of something) is both: its translation above, its reflexive form here.
     std::map<std::wstring, std::wstring> reflexiveOf;
+    // Which of the headword's homonyms (words of one spelling and other origins, "_I", "_II") the
+    // sense is of, from 0.
+    size_t homonym = 0;
 };
 
 struct SourceEntry {

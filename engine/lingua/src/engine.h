@@ -77,6 +77,8 @@ private:
         bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
         bool clauseEnd = false;    // the last unit before punctuation or the sentence's end
         bool bare = false;         // a noun said without its article ("en congé", "am Montag")
+        bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
+        std::wstring clitics;      // object pronouns said before this verb (French "me", "le")
         std::wstring out;
     };
 
@@ -120,6 +122,11 @@ private:
     void SupplyDroppedSubjects(Sentence& s) const;
     void PlaceAdjectives(std::vector<Unit>& units) const;
     void ChoosePrepositions(std::vector<Unit>& units) const;
+    void PlaceObjectPronouns(std::vector<Unit>& units) const;
+    bool IsPreposition(const Unit& unit) const;
+    void MarkNounGenitives(std::vector<Unit>& units) const;
+    void SayNounGenitives(std::vector<Unit>& units) const;
+    std::wstring BeforeWord(const std::wstring& small, const std::wstring& word) const;
     void ElideBeforeVowels(std::vector<Unit>& units) const;
     void Write(const Sentence& s, Sink& sink) const;                                  // output.cpp
     Readings Analyse(std::wstring key) const;  // key: the word folded
@@ -130,6 +137,8 @@ private:
     std::wstring InflectEnglish(const Unit& unit) const;
     std::wstring InflectFromRules(const Unit& unit, const Clause& clause) const;
     std::wstring NounSubject(const Unit& noun) const;
+    static bool AfterInOrOn(const std::vector<Unit>& units, size_t noun);
+    static void VocalisePrepositions(std::vector<Unit>& units);
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;

@@ -50,6 +50,7 @@ void Engine::Generate(Sentence& s) const {
         return subjectBefore && k < units.size() && units[k].pos == L"n" && !units[k].grammaticalCase.empty() &&
                units[k].grammaticalCase != L"nom";
     };
+    if (target_ != Language::Russian) MarkNounGenitives(units);
     for (size_t u = 0; u < units.size(); ++u) {
         auto& unit = units[u];
         const auto& c = unit.cls;
@@ -139,11 +140,21 @@ void Engine::Generate(Sentence& s) const {
             unit.out = unit.lemma;
         }
     }
-    if (target_ != Language::Russian) PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), Contract(units), SupportNegation(units), SupplyCopula(s);
+    if (target_ != Language::Russian) {
+        PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), SayNounGenitives(units);
+        Contract(units), PlaceObjectPronouns(units), SupportNegation(units);
+        for (auto& unit : units)
+            if (!unit.clitics.empty()) unit.out = BeforeWord(unit.clitics, unit.out), unit.clitics.clear();
+        SupplyCopula(s);
+    }
     if (target_ == Language::Russian)
         for (size_t u = 0; u < units.size(); ++u) {
             auto& unit = units[u];
             if (!unit.governedPreposition.empty() && !unit.out.empty()) unit.out += L" " + unit.governedPreposition;
+            // в саду, на полу, в прошлом году: after в and на some nouns have a locative of their own.
+            if (unit.pos == L"n" && unit.grammaticalCase == L"prp" && Number(unit.features) == L"sg" &&
+                unit.countNumber.empty() && unit.lemma.find(L' ') == std::wstring::npos && AfterInOrOn(units, u))
+                if (auto form = russian_.Generate(unit.lemma, L"n", L"sg.loc")) unit.out = *form;
 
             // An object pronoun in the case it is governed in (помочь вам, со мной); a third
             // person's after a preposition begins with н (к нему, о них).
@@ -186,6 +197,46 @@ void Engine::Generate(Sentence& s) const {
                     units[k].out = L"у " + units[k].out;
                     break;
                 }
+    if (target_ == Language::Russian) VocalisePrepositions(units);
+}
+
+namespace {
+
+bool IsRussianConsonant(wchar_t c) { return std::wstring_view(L"бвгджзйклмнпрстфхцчшщ").find(c) != std::wstring_view::npos; }
+
+// The form a one-letter Russian preposition takes before `next` (folded): в, с, к gain a vowel
+// before a cluster that begins with their own sound (во вторник, со стола, ко всем) and before a
+// few words (во мне, со мной); о is об before a vowel (об этом) and обо before мне, всё.
+std::wstring_view VocalisedPreposition(std::wstring_view preposition, std::wstring_view next) {
+    auto startsWithCluster = [&](std::wstring_view firsts) {
+        return next.size() >= 2 && firsts.find(next[0]) != std::wstring_view::npos && IsRussianConsonant(next[1]);
+    };
+    auto oneOf = [&](std::initializer_list<std::wstring_view> words) { return std::find(words.begin(), words.end(), next) != words.end(); };
+    if (preposition == L"в" && (startsWithCluster(L"вф") || oneOf({L"мне", L"многом", L"многих", L"дворе", L"сне", L"рту"}))) return L"во";
+    if (preposition == L"с" && (startsWithCluster(L"сзшжщ") || next.starts_with(L"вс") || oneOf({L"мной", L"мною", L"многими"}))) return L"со";
+    if (preposition == L"к" && (next.starts_with(L"вс") || next.starts_with(L"вт") || oneOf({L"мне", L"многим"}))) return L"ко";
+    if (preposition == L"о" && (next.starts_with(L"вс") || oneOf({L"мне"}))) return L"обо";
+    if (preposition == L"о" && !next.empty() && std::wstring_view(L"аиоуэ").find(next[0]) != std::wstring_view::npos) return L"об";
+    return preposition;
+}
+
+}  // namespace
+
+// A Russian preposition of one letter, alone or closing a verb's text ("нуждается в"), takes the
+// form the next written word asks for.
+void Engine::VocalisePrepositions(std::vector<Unit>& units) {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        std::wstring& out = units[u].out;
+        size_t space = out.rfind(L' ');
+        std::wstring_view last = space == std::wstring::npos ? std::wstring_view(out) : std::wstring_view(out).substr(space + 1);
+        if (last.size() != 1 || units[u].clauseEnd) continue;
+        size_t k = u + 1;
+        while (k < units.size() && units[k].out.empty()) ++k;
+        if (k >= units.size()) continue;
+        std::wstring next = FoldKey(units[k].out.substr(0, units[k].out.find(L' ')));
+        std::wstring_view form = VocalisedPreposition(last, next);
+        if (form.size() > 1) out = out.substr(0, out.size() - 1) + std::wstring(form);
+    }
 }
 
 // A target language with articles gives a noun group one unless a word determines it already
@@ -236,9 +287,9 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         bool counted = false;
         if (k > 0) {
             Unit& before = units[k - 1];
-            if (before.pos == L"n" && !declines) continue;
+            if (before.pos == L"n" && !declines && !units[u].ofNoun) continue;
             counted = before.cls == L"num" || before.pos == L"num";
-            if (Rule(L"determiner", FoldKey(before.out))) determiner = &before;
+            if (before.cls != L"pron" && Rule(L"determiner", FoldKey(before.out))) determiner = &before;
         }
         // A singular object that an adjective describes, right after its verb, is mostly one newly
         // named ("купили новый холодильник": einen neuen Kühlschrank, un nouveau réfrigérateur): the
@@ -326,7 +377,7 @@ void Engine::SupplyCopula(Sentence& s) const {
         if (!copula) continue;
         Unit* before = nullptr;  // the unit the copula follows
         bool question = subject > first && units[first].cls == L"fixed" && units[first].out.find(L' ') == std::wstring::npos &&
-                        !hasReading(units[first], L"prep") && !hasReading(units[first], L"conj");
+                        !IsPreposition(units[first]) && !hasReading(units[first], L"conj");
         if (question && AsksAQuestion(s, end)) {  // only a question opens with what it asks
             if (!units[first].out.empty()) units[first].out += L" " + std::wstring(*copula);
             continue;
@@ -338,7 +389,7 @@ void Engine::SupplyCopula(Sentence& s) const {
             else if (u.pos == L"adj" && (HasTag(u.features, L"short") || HasTag(u.features, L"comp"))) predicate = true;
             else if (u.pos == L"adj" && HasTag(u.features, L"nom") && !(k + 1 <= end && (isNoun(units[k + 1]) || units[k + 1].pos == L"adj")))
                 predicate = true;
-            else if (u.cls == L"fixed" && hasReading(u, L"prep")) predicate = true;
+            else if (IsPreposition(u)) predicate = true;
             else if (!(isNoun(u) || u.pos == L"adj" || u.cls == L"adjlike" || (u.cls == L"fixed" && u.pos != L"adv")))
                 break;  // an adverb or anything else: not a sentence of that kind
             if (predicate) before = &units[k - 1];
@@ -370,6 +421,8 @@ void Engine::SupportNegation(std::vector<Unit>& units) const {
             std::wstring before(words[0]), after(words[1]);
             size_t space = verb.out.find(L' ');
             std::wstring head = verb.out.substr(0, space), rest = space == std::wstring::npos ? L"" : verb.out.substr(space);
+            // The object pronouns stand inside the negation, before the verb (je ne le vois pas).
+            if (!verb.clitics.empty()) head = BeforeWord(verb.clitics, head), verb.clitics.clear();
             auto elision = Rule(L"elision", L"before");
             bool elided = elision && !head.empty() && !before.empty() && elision->find(ToLower(head[0])) != std::wstring_view::npos;
             verb.out = (elided ? before.substr(0, before.size() - 1) + L"'" : before + L" ") + head + L" " + after + rest;
@@ -435,6 +488,90 @@ void Engine::Contract(std::vector<Unit>& units) const {
             if (capital) units[u].out[0] = ToUpper(units[u].out[0]);
             next.erase(0, space + 1);
         }
+    }
+}
+
+// The noun at `noun` is the object of в or на (past the adjectives and determiners of its group).
+bool Engine::AfterInOrOn(const std::vector<Unit>& units, size_t noun) {
+    for (size_t k = noun; k-- > 0;) {
+        const auto& unit = units[k];
+        if (unit.pos == L"adj" || unit.pos == L"adv" || unit.cls == L"adjlike" || (unit.cls == L"fixed" && unit.pos != L"prep") ||
+            unit.out.empty())
+            continue;
+        std::wstring word = FoldKey(unit.out);
+        return word == L"в" || word == L"во" || word == L"на";
+    }
+    return false;
+}
+
+// A small word before another, written as one where it elides before the other's vowel (the rules'
+// "elide" words: "me" + "aide" m'aide, "de" + "eau" d'eau), and joined with the article it
+// contracts with ("de" + "le frère": du frère).
+std::wstring Engine::BeforeWord(const std::wstring& small, const std::wstring& word) const {
+    if (word.empty()) return small;
+    size_t space = word.find(L' ');
+    if (space != std::wstring::npos)
+        if (auto joined = Rule(L"contraction", FoldKey(small + L" " + word.substr(0, space)))) return std::wstring(*joined) + word.substr(space);
+    size_t last = small.rfind(L' ');
+    std::wstring lastWord = last == std::wstring::npos ? small : small.substr(last + 1);
+    auto elision = Rule(L"elision", L"before");
+    if (elision && lastWord.size() > 1 && Rule(L"elide", FoldKey(lastWord)) && elision->find(ToLower(word[0])) != std::wstring_view::npos)
+        return small.substr(0, small.size() - 1) + L"'" + word;
+    return small + L" " + word;
+}
+
+// A Russian noun group in the genitive right after a noun (книга моего брата, край леса, бутылка
+// молока) owns or makes up that noun. After a noun of measure (the rules' "measure" lines: a bottle,
+// a cup) it is said without article or case (zwei Flaschen Milch, deux bouteilles de lait); else
+// German declines it in the genitive and French says it with de and its article (le bord de la
+// forêt). A form that may be the genitive (брата, леса) is the genitive there.
+void Engine::MarkNounGenitives(std::vector<Unit>& units) const {
+    auto of = Rule(L"of", L"noun");
+    if (!of) return;
+    for (size_t u = 1; u < units.size(); ++u) {
+        Unit& noun = units[u];
+        if (noun.pos != L"n" || noun.cls != L"open" || noun.lemma.find(L' ') != std::wstring::npos) continue;
+        size_t k = u;
+        while (k > 0 && !units[k - 1].clauseEnd &&
+               (units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike" ||
+                (units[k - 1].cls == L"fixed" && Rule(L"determiner", FoldKey(units[k - 1].lemma)))))
+            --k;
+        // A noun in the instrumental says when or how ("утром улицы были белыми"): no owner.
+        if (k == 0 || units[k - 1].clauseEnd || units[k - 1].pos != L"n" || units[k - 1].cls != L"open" ||
+            HasTag(units[k - 1].features, L"ins"))
+            continue;
+        bool genitive = HasTag(noun.features, L"gen");
+        // A dative before it is the verb's object, not an owner ("дал брату книги"), unless a
+        // preposition governs it ("к дому отца").
+        bool headGoverned = k > 1 && (units[k - 2].pos == L"prep" || IsPreposition(units[k - 2]));
+        if (!genitive && (HasTag(noun.features, L"acc") || HasTag(noun.features, L"nom")) &&
+            (headGoverned || !HasTag(units[k - 1].features, L"dat"))) {
+            for (const auto& a : Analyse(FoldKey(noun.source)))
+                if (a.pos == L"n" && a.lemma == noun.sourceLemma && HasTag(a.features, L"gen")) {
+                    noun.features = a.features, genitive = true;
+                    break;
+                }
+        }
+        if (!genitive) continue;
+        if (Rule(L"measure", FoldKey(units[k - 1].lemma))) noun.bare = true;
+        noun.ofNoun = *of != L"-";
+    }
+}
+
+// The word a language says before a noun group that owns or makes up the noun before it (the
+// rules' "of:noun": French de; German "-", none), on the group's first word: past its determiners, numerals and the
+// adjectives that stand before a noun.
+void Engine::SayNounGenitives(std::vector<Unit>& units) const {
+    auto of = Rule(L"of", L"noun");
+    if (!of) return;
+    for (size_t u = 1; u < units.size(); ++u) {
+        if (!units[u].ofNoun || units[u].out.empty()) continue;
+        size_t k = u;
+        while (k > 0 && !units[k - 1].clauseEnd && !units[k - 1].out.empty() &&
+               ((units[k - 1].pos == L"adj" && Rule(L"prenominal", FoldKey(units[k - 1].lemma))) || units[k - 1].cls == L"num" ||
+                Rule(L"determiner", FoldKey(units[k - 1].out))))
+            --k;
+        units[k].out = BeforeWord(std::wstring(*of), units[k].out);
     }
 }
 

@@ -32,6 +32,16 @@ void Engine::OrderClauses(Sentence& s) const {
     ElideBeforeVowels(s.units);
 }
 
+// Whether a closed-class word of the source is a preposition: its rules say so (the one-letter
+// Russian ones, "в", "с", "к", have no reading of their own), or its reading does.
+bool Engine::IsPreposition(const Unit& unit) const {
+    if (unit.cls != L"fixed") return false;
+    if (HasTag(unit.features, L"prep")) return true;
+    if (unit.source.empty()) return false;
+    auto readings = Analyse(FoldKey(unit.source));
+    return std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos == L"prep"; });
+}
+
 // A language that drops the vowel of its small words before a vowel (the rules' "elide" words: je,
 // que, ne, de, le) writes them as one with the next word: j'ai, qu'elle.
 void Engine::ElideBeforeVowels(std::vector<Unit>& units) const {
@@ -105,7 +115,7 @@ void Engine::OrderVerbs(Sentence& s) const {
         auto readings = Analyse(FoldKey(unit.source));
         return std::any_of(readings.begin(), readings.end(), [&](const Analysis& a) { return a.pos == pos; });
     };
-    auto isPreposition = [&](const Unit& u) { return u.cls == L"fixed" && hasReading(u, L"prep"); };
+    auto isPreposition = [&](const Unit& u) { return IsPreposition(u); };
     auto isConjunction = [&](const Unit& u) { return !u.source.empty() && Rule(L"coordinating", FoldKey(u.source)).has_value(); };
     auto isNegation = [&](const Unit& u) { return u.cls == L"fixed" && FoldKey(u.source) == L"не"; };
     auto isFinite = [](const Unit& u) {
@@ -363,6 +373,46 @@ void Engine::ChoosePrepositions(std::vector<Unit>& units) const {
         auto f = Split(*rule, kField);
         units[u].out = f[0] == L"-" ? L"" : std::wstring(f[0]);
         if (f.size() > 1 && f[1] == L"bare") units[k].bare = true;
+    }
+}
+
+}  // namespace lingua
+
+namespace lingua {
+
+// A language that says its object pronouns before the verb (the rules' "clitic" lines, with each
+// one's stressed form: French me, moi) puts a Russian object pronoun there: before the verb right
+// after it ("Я тебя люблю": je t'aime), else before the nearest verb before it in its clause ("Он дал
+// мне книгу": il m'a donné, "Вы можете помочь мне": vous pouvez m'aider). After a preposition it is
+// the stressed form (avec moi); after an order, the stressed form joined by a hyphen (donnez-moi).
+void Engine::PlaceObjectPronouns(std::vector<Unit>& units) const {
+    if (!Rule(L"clitic", L"me")) return;
+    auto isVerb = [](const Unit& x) { return x.pos == L"v" && !x.out.empty(); };
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& pronoun = units[u];
+        if (pronoun.cls != L"pron" || !HasTag(pronoun.features, L"obj") || pronoun.out.empty()) continue;
+        auto stressed = Rule(L"clitic", FoldKey(pronoun.out));
+        if (!stressed) continue;
+        bool afterPreposition = u > 0 && !units[u - 1].clauseEnd && (units[u - 1].pos == L"prep" || IsPreposition(units[u - 1]));
+        if (afterPreposition) {
+            pronoun.out = std::wstring(*stressed);
+            continue;
+        }
+        Unit* host = nullptr;
+        size_t next = u + 1;
+        while (next < units.size() && !units[next - 1].clauseEnd && units[next].cls == L"neg") ++next;
+        if (!pronoun.clauseEnd && next < units.size() && !units[next - 1].clauseEnd && isVerb(units[next])) host = &units[next];
+        for (size_t k = u; !host && k-- > 0 && !units[k].clauseEnd;)
+            if (isVerb(units[k])) host = &units[k];
+        if (!host) continue;
+        bool negated = host > &units[0] && (host - 1)->cls == L"neg";
+        if ((host->imperative || HasTag(host->features, L"imp")) && !negated) {
+            bool own = pronoun.out == L"me" || pronoun.out == L"te";  // donnez-moi, donnez-le
+            host->out += L"-" + (own ? std::wstring(*stressed) : pronoun.out);
+        } else {
+            host->clitics += (host->clitics.empty() ? L"" : L" ") + pronoun.out;
+        }
+        pronoun.out.clear();
     }
 }
 

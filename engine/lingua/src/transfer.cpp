@@ -646,6 +646,17 @@ void Engine::Govern(std::vector<Unit>& units) const {
                 next.lemma = (*rule)[1] == L"-" ? L"" : std::wstring((*rule)[1]);
                 object->grammaticalCase = std::wstring((*rule)[2]);
             }
+        } else if (rule && next.cls == L"qnt" && ((*rule)[1] != L"-" || (*rule)[2] != L"acc")) {
+            // "needs more light": a quantity in a case its verb governs is said as an amount, the
+            // quantity's adjective and количество in that case, the thing in the genitive (нуждается
+            // в большем количестве света, помогает большему количеству людей).
+            Unit* object = objectOf(k + 1);
+            auto adjective = Rule(L"quantityadjective", FoldKey(next.lemma));
+            if (!object || !adjective || object->pos != L"n") continue;
+            next.cls = L"open", next.pos = L"n", next.lemma = std::wstring(*adjective) + L" количество";
+            next.features.clear(), next.grammaticalCase = std::wstring((*rule)[2]);
+            object->grammaticalCase = L"gen";
+            if ((*rule)[1] != L"-") head.governedPreposition = std::wstring((*rule)[1]);
         } else if (rule && TakesAnObject(units, u) && next.cls != L"qnt") {
             Unit* object = objectOf(k);
             if (!object) continue;

@@ -115,6 +115,22 @@ TEST(SourcesTest, EnglishEntryGivesPartsOfSpeechLabelsAndExamplePhrases) {
     EXPECT_EQ(mined, (std::vector<std::string>{"these days=в наши дни", "go to bed=ложиться спать"}));
 }
 
+TEST(SourcesTest, MuellerSensesKnowTheirHomonym) {
+    // "_I" opens the entry and the first homonym; each later mark opens the next one.
+    SourceEntry yard = ParseMuellerEntry(L"yard\n   _I  [jɑ:d] _n.\n      1) ярд\n      2) _мор. рей\n   _II [jɑ:d]\n"
+                                         L"         1. _n.\n      1) двор\n      2) склад\n         2. _v. загонять\n",
+                                         nullptr);
+    ASSERT_EQ(yard.senses.size(), 5u);
+    const size_t homonyms[] = {0, 0, 1, 1, 1};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(yard.senses[i].homonym, homonyms[i]) << i;
+    EXPECT_EQ(Translations(yard.senses[2]), (std::vector<std::string>{"двор"}));
+    EXPECT_EQ(ToUtf8(yard.senses[4].pos), "v");
+    // An entry without marks is one homonym.
+    SourceEntry nut = ParseMuellerEntry(L"nut\n   [nʌt] _n.\n   1) орех\n   2) гайка\n", nullptr);
+    ASSERT_EQ(nut.senses.size(), 2u);
+    EXPECT_EQ(nut.senses[1].homonym, 0u);
+}
+
 TEST(SourcesTest, AdjectivesSharingANounsHeadTakeTheNoun) {
     // "большой, старинный город": "большой" alone is no translation of the noun "city".
     SourceEntry city = ParseMuellerEntry(L"city\n   [sɪtɪ] _n.\n   1) большой, старинный город (в Англии)\n", nullptr);

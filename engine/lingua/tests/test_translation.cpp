@@ -247,9 +247,13 @@ TEST(TranslationTest, QuantitiesNounGroupsAndPrepositions) {
         const char* part;
         const char* absent;
     } cases[] = {
-        {L"The plant needs more light.", "больше света", "светл"},
-        {L"We need more time.", "больше времени", "более"},
+        {L"He bought more bread.", "больше хлеба", "более"},
         {L"He has many books.", "много книг", "многие"},
+        // In a case or after a preposition its verb governs, a quantity is an amount in that case.
+        {L"The plant needs more light.", "нуждается в большем количестве света", "светл"},
+        {L"We need more time.", "в большем количестве времени", "более"},
+        {L"The city needs more schools.", "в большем количестве школ", "больше школ"},
+        {L"She helps more people.", "большему количеству людей", "больше людей"},
         {L"This film is more interesting.", "более интересн", "больше"},
         {L"Walk past the church and cross the square.", "мимо церкви", "квадратн"},
         {L"He walked past the house.", "мимо дома", "прошл"},
@@ -541,7 +545,7 @@ TEST(TranslationTest, RussianVerbsAndCountedNounsAgreeInTheTarget) {
         {L"RF", L"Мы работаем дома.", "travaillons"},
         {L"RF", L"Я купил хлеб.", "ai "},
         // A verb of motion makes its past with être, the participle agreeing with the subject.
-        {L"RF", L"Она пришла домой.", "est arrivée"},
+        {L"RF", L"Она пришла домой.", "est arrivée|est venue"},
         {L"RF", L"Мы приехали вчера.", "sommes venus"},
         {L"RG", L"Она читает газету.", "liest"},
         {L"RG", L"Мой отец работает в больнице.", "arbeitet"},
@@ -776,7 +780,8 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
         {L"Я знаю, что она работает в больнице.", "dass sie im Krankenhaus arbeitet."},
         {L"Я не могу найти мои ключи.", "kann meine Schlüssel nicht finden."},
         {L"Дети хотят играть на улице.", "wollen draußen spielen."},
-        {L"Закройте дверь.", "Schließen Sie die Tür ab."},
+        {L"Закройте дверь.", "Schließen Sie die Tür"},
+        {L"Выключите свет.", " aus."},
     };
     for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
 }
@@ -844,6 +849,90 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
         {L"RF", L"Сотрудники обсудят бюджет во вторник.", "budget mardi"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
+}
+
+// After в and на a noun that has a locative of its own takes it (в саду, на полу, в прошлом
+// году); after other prepositions, the prepositional (о саде).
+TEST(TranslationTest, LocativeAfterInAndOn) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The apples grow in the garden.", "в саду", "в саде"},
+        {L"ER", L"The book is on the floor.", "на полу", "на поле"},
+        {L"ER", L"The cups are in the old cupboard.", "в старом шкафу", "шкафе"},
+        {L"ER", L"The boat is on the shore.", "на берегу", "береге"},
+        {L"ER", L"He spoke about the garden.", "о саде", "о саду"},
+        {L"ER", L"We heard a noise in the house.", "в доме", "дому"},
+        {L"GR", L"Die Kinder spielen im Garten.", "в саду", "в саде"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// French says an object pronoun before the verb it belongs to: the finite verb, the auxiliary of a
+// past, the infinitive a modal governs, inside the negation; after a preposition or an order its
+// stressed form. German says его, её, их before no noun as the object pronoun.
+TEST(TranslationTest, ObjectPronounsTakeTheirPlaceAndForm) {
+    const TranslationCase cases[] = {
+        {L"RF", L"Он дал мне книгу.", "Il m'a donné le livre", "j'"},
+        {L"RF", L"Я вижу его каждый день.", "Je le vois"},
+        {L"RF", L"Вы можете помочь мне?", "pouvez m'aider"},
+        {L"RF", L"Я не вижу его.", "ne le vois pas"},
+        {L"RF", L"Мы позвоним вам завтра.", "Nous vous appellerons"},
+        {L"RF", L"Я говорил с ним.", "avec lui"},
+        {L"RF", L"Это для тебя.", "pour toi"},
+        {L"RF", L"Дайте мне книгу.", "Donnez-moi"},
+        {L"RG", L"Я вижу его каждый день.", "Ich sehe ihn", "sein"},
+        {L"RG", L"Я дам ей письмо.", "ihr den Brief", "ihren"},
+        {L"RG", L"Я говорил с ним.", "mit ihm"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian preposition of one letter takes a vowel before a cluster of its own sound and a few
+// words (во дворе, во вторник, со мной, ко всем), о is об before a vowel; elsewhere each stays.
+TEST(TranslationTest, OneLetterPrepositionsTakeTheirVowel) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The children played football in the yard.", "во дворе", "в дворе"},
+        {L"ER", L"We meet on Tuesday.", "во вторник", "в вторник"},
+        {L"ER", L"He came with me.", "со мной", "с мной"},
+        {L"ER", L"We talked about this plan.", "об этом", "о этом"},
+        {L"ER", L"I came with my friend.", "с моим", "со моим"},
+        {L"ER", L"The apples grow in the garden.", "в саду", "во саду"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A dictionary lists a word's senses by history as much as by use: a first sense whose translation
+// the Russian text never uses yields to the first one in use, of the same homonym or of the next
+// ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
+// its place ("room": комната, not the commoner место).
+TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The children played football in the yard.", "двор", "ярд"},
+        {L"ER", L"The dog sleeps in the yard.", "двор", "ярд"},
+        {L"ER", L"The bank opened a new branch.", "Банк", "Вал"},
+        {L"ER", L"Is there a bank in this street?", "банк", "вал"},
+        {L"ER", L"The pump moves water from the well.", "колодц", "родник"},
+        {L"ER", L"She booked a room in the hotel.", "комнат", "место"},
+        {L"ER", L"The computer has a large memory.", "компьютер"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian genitive after a noun owns or makes up that noun: French says it with de and its
+// article, German in the genitive; after a noun of measure the noun measured has no article.
+TEST(TranslationTest, GenitivesAfterNounsOwnOrMeasureThem) {
+    const TranslationCase cases[] = {
+        {L"RF", L"Книга моего брата лежит на столе.", "Le livre de mon frère"},
+        {L"RF", L"Старый дом стоял на краю леса.", "du bois|de la forêt"},
+        {L"RF", L"Проверьте давление воды.", "de l'eau"},
+        {L"RF", L"Я купил две бутылки молока.", "deux bouteilles de lait"},
+        {L"RF", L"Хотите чашку чая?", "tasse de thé"},
+        {L"RG", L"Книга моего брата лежит на столе.", "Das Buch meines Bruders"},
+        {L"RG", L"Старый дом стоял на краю леса.", "am Rand des Waldes"},
+        {L"RG", L"Я купил две бутылки молока.", "zwei Flaschen Milch"},
+        {L"RG", L"Проверьте давление воды.", "des Wassers"},
+        {L"RF", L"Снег шёл всю ночь, и утром улицы были белыми.", "rue", "de la rue"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // A Russian form of several lemmas is the commonest lemma's (counted in Russian text when the data
