@@ -210,7 +210,7 @@ void Engine::Transfer(Sentence& s) const {
     if (target_ == Language::Russian)
         for (auto& unit : units)
             if (unit.perfective && unit.cls == L"open") unit.lemma = PerfectivePartner(unit.lemma);
-    if (target_ == Language::Russian) SayWhoHasWhat(units);
+    if (target_ == Language::Russian) SayWhoHasWhat(units), SayTimesAndPlaces(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -423,11 +423,23 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
     auto objectPronoun = [](const Unit& x) { return x.cls == L"pron" && HasTag(x.features, L"obj"); };
     for (auto& unit : units)
         if (isVerb(unit) && unit.cls == L"open" && unit.features.empty()) unit.infinitive = true;
+    // "à" is where one goes after a verb of motion (those that make their perfect with être: aller
+    // à l'école, в школу), else where one is (habiter au deuxième étage: на втором этаже).
+    const Unit* clauseVerb = nullptr;
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& unit = units[u];
+        if (isVerb(unit)) clauseVerb = &unit;
+        bool time = u + 1 < units.size() && units[u + 1].cls == L"num";  // à dix heures: в десять часов
+        if (unit.cls == L"prep" && unit.lemma == L"в" && unit.features == L"acc" && !time &&
+            !(clauseVerb && Rule(L"perfect", FoldKey(clauseVerb->sourceLemma))))
+            unit.features = L"prp";
+        if (unit.clauseEnd) clauseVerb = nullptr;
+    }
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         Unit& unit = units[u];
         const Unit& next = units[u + 1];
         // A participle after an article is a noun or an adjective ("les données").
-        bool verb = (isVerb(next) && !HasTag(next.features, L"pp")) || next.cls == L"have" || next.cls == L"be" || next.cls == L"modal";
+        bool verb = !HasTag(next.features, L"pp") && (isVerb(next) || next.cls == L"have" || next.cls == L"be" || next.cls == L"modal");
         if (unit.cls != L"drop" || unit.clauseEnd || !verb) continue;
         if (auto pronoun = Rule(L"objectpronoun", FoldKey(unit.source)))
             unit.cls = unit.pos = L"pron", unit.lemma = std::wstring(*pronoun), unit.features = L"p3.obj";
@@ -512,6 +524,46 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
         }
         MoveUnit(units, u, k);
         u = k;
+    }
+}
+
+// Russian ways with times and places (the Russian rules' lists): "every" with a unit of time is
+// каждый and the singular (tous les jours: каждый день); a time of day said without a preposition,
+// or with в or на, is its instrumental (le matin, am Morgen: утром); a place one is "on" takes на
+// for в (на третьем этаже, на работе).
+void Engine::SayTimesAndPlaces(std::vector<Unit>& units) const {
+    auto nounAfter = [&](size_t from) {
+        size_t k = from;
+        while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj" || units[k].cls == L"num") &&
+               !units[k].clauseEnd)
+            ++k;
+        return k < units.size() && units[k].pos == L"n" ? k : units.size();
+    };
+    auto singular = [](std::wstring& features) {
+        std::wstring kept;
+        for (auto tag : Split(features, L'.'))
+            if (tag != L"pl" && !tag.empty()) kept += (kept.empty() ? L"" : L".") + std::wstring(tag);
+        features = kept;
+    };
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& unit = units[u];
+        size_t k = nounAfter(u + 1);
+        if (k == units.size() || units[k].cls != L"open") continue;
+        Unit& noun = units[k];
+        if (unit.cls == L"adjlike" && unit.lemma == L"весь" && HasTag(noun.features, L"pl") && Rule(L"timeunit", FoldKey(noun.lemma))) {
+            unit.lemma = L"каждый";
+            singular(unit.features), singular(noun.features);
+        } else if (Rule(L"timeofday", FoldKey(noun.lemma)) && !HasTag(noun.features, L"pl") && k == u + 1 && unit.cls == L"drop" &&
+                   (u == 0 || (units[u - 1].cls != L"prep" && units[u - 1].cls != L"adjlike")) &&
+                   (noun.grammaticalCase == L"acc" || noun.grammaticalCase.empty())) {
+            noun.grammaticalCase = L"ins";
+        } else if (unit.cls == L"prep" && (unit.lemma == L"в" || unit.lemma == L"на") && Rule(L"timeofday", FoldKey(noun.lemma)) &&
+                   !HasTag(noun.features, L"pl") && k <= u + 2) {
+            unit.lemma.clear();
+            noun.grammaticalCase = L"ins";
+        } else if (unit.cls == L"prep" && unit.lemma == L"в" && Rule(L"placeon", FoldKey(noun.lemma))) {
+            unit.lemma = L"на";
+        }
     }
 }
 
