@@ -605,7 +605,8 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
         Unit& last = units[end];
         size_t finite = start;
         while (finite < end && !(units[finite].pos == L"v" || units[finite].cls == L"have" || units[finite].cls == L"be" ||
-                                 units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will"))
+                                 units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will" ||
+                                 Rule(L"passive", FoldKey(units[finite].source))))
             ++finite;
         // A mark of the infinitive before the verb that closes the clause ("zu schlafen"); a word of
         // purpose opening that clause ("um ... zu starten") is the rules' "purpose": чтобы.
@@ -619,9 +620,29 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                 moveAfter = start;
             }
         }
+        // A participle: a form the analyser reads as the past, or a weak one without ge- (verkauft,
+        // gespeichert, studiert: as the present's third person looks).
+        auto participle = [](const Unit& x) { return x.pos == L"v" && (HasTag(x.features, L"past") || FoldKey(x.source).ends_with(L"t")); };
+        // "muss ... geladen werden": the passive's infinitive (заряжаться), werden has no word.
+        if (finite < end && end > finite + 1 && (units[finite].cls == L"modal" || units[finite].cls == L"must") &&
+            Rule(L"passive", FoldKey(last.source)) && participle(units[end - 1])) {
+            Unit& passive = units[end - 1];
+            passive.passive = true, passive.infinitive = true;
+            last.lemma.clear(), last.cls = L"drop", last.pos.clear();
+            if (finite > start && end - 1 > finite + 1) MoveUnit(units, end - 1, finite + 1);
+            start = end + 1;
+            continue;
+        }
         if (finite < end) {
             Unit& verb = units[finite];
-            if (verb.pos == L"v" && Rule(L"separable", FoldKey(last.source))) {
+            auto passiveTense = Rule(L"passive", FoldKey(verb.source));
+            if (passiveTense && participle(last)) {
+                // "wird ... gemessen", "wurde ... gebaut": the passive, in werden's tense
+                // (измеряется, строился); werden has no word of its own.
+                last.passive = true, last.infinitive = false, last.features.clear();
+                verb.lemma.clear(), verb.cls = verb.pos = L"aux", verb.features = std::wstring(*passiveTense);
+                if (finite > start) moveAfter = finite;
+            } else if (verb.pos == L"v" && Rule(L"separable", FoldKey(last.source))) {
                 auto senses = Senses(FoldKey(last.source) + verb.sourceLemma);
                 auto sense = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos == L"v"; });
                 if (sense != senses.end()) {
@@ -632,7 +653,12 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                 verb.perfect = true;
                 last.features = L"past";
                 last.perfective = true;
-            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"must" || verb.cls == L"will")) {
+            } else if (last.pos == L"v" && verb.cls == L"will") {
+                // "wird ... kommen": the future (будет приходить; one act done to an object, прочитаю).
+                last.features = L"fut";
+                if (TakesAnObject(units, finite)) last.perfective = true;
+                if (finite > start && moveAfter == end) moveAfter = finite;
+            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"must")) {
                 last.infinitive = true;
             }
             // "nicht" after the finite verb negates the verb (Russian puts не before it): the

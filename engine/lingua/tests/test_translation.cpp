@@ -521,6 +521,20 @@ TEST(TranslationTest, FrenchVerbGroups) {
     for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
 }
 
+// German werden: with a participle closing the clause it makes the passive in its own tense, said
+// by the reflexive verb (мерится, строился), a weak participle without ge- included; with an
+// infinitive, the future (будет приходить; one act done to an object, the perfective's future).
+TEST(TranslationTest, GermanWerdenMakesThePassiveAndTheFuture) {
+    const TranslationCase cases[] = {
+        {L"GR", L"Die Raumtemperatur wird jede Stunde gemessen.", "мерится|измеряется", "будет"},
+        {L"GR", L"Die Brücke wurde aus Stein gebaut.", "строился|построился|строилась", "будет"},
+        {L"GR", L"Das Haus wurde verkauft.", "продавался|продался", "был"},
+        {L"GR", L"Er wird morgen kommen.", "будет приходить|придёт", "Он приходить"},
+        {L"GR", L"Ich werde das Buch lesen.", "прочитаю", "стану"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // Times and places as Russian says them: "every" with a unit of time is каждый and the singular,
 // a time of day without a preposition (or with an, à) the instrumental, a place one is "on" takes
 // на; French à is where one is unless the verb moves (then where one goes) or a number follows.
