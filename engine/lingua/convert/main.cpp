@@ -1016,6 +1016,11 @@ size_t AddWordsThroughEnglish(const std::wstring& dictionary, const std::wstring
     return best.size();
 }
 
+// Inverting, the first translation of a word's first sense of a part of speech is the word's
+// main meaning there, worth more than the size of a larger entry that gives the Russian word
+// further down ("bicycle" for велосипед, before "machine", whose third sense it is).
+constexpr double kFirstOfItsPos = 2.0;
+
 int Inverse(const std::vector<std::wstring>& a) {
     if (a.size() < 4) return Fail(L"inverse PREFIX OUTDIR RULES PAIRS...");
     const std::wstring &prefix = a[0], &outDir = a[1];
@@ -1050,7 +1055,7 @@ int Inverse(const std::vector<std::wstring>& a) {
                 // verb senses): a noun's senses before it say nothing of how good a verb it is.
                 auto number = [&](size_t i) { return std::wcstod(std::wstring(f[i]).c_str(), nullptr); };
                 double samePos = number(5), t = number(6), size = number(7);
-                score = samePos + kTranslationStep * t - size - (samePos == 0 && t == 0 ? kFirstTranslation : 0);
+                score = samePos + kTranslationStep * t - size - (samePos == 0 && t == 0 ? kFirstOfItsPos : 0);
             }
             inverted[FoldKey(f[0])].push_back({score + rank, std::wstring(f[1]), std::wstring(f[2]), std::wstring(f[4])});
         }

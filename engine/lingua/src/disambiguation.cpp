@@ -107,6 +107,23 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
                 if (cls == L"drop" || cls == L"adjlike") wanted = L"prep";
             }
     }
+    // "новые книги": a Russian word that can be an adjective agreeing with a noun after it is that
+    // adjective (not новь, a noun of the same forms).
+    if (!tagger_.Loaded() && source_ == Language::Russian && w + 1 < words.size()) {
+        auto agree = [](const Analysis& adjective, const Analysis& noun) {
+            for (const wchar_t* tag : {L"sg", L"pl"})
+                if (HasTag(adjective.features, tag) != HasTag(noun.features, tag)) return false;
+            for (const wchar_t* c : {L"nom", L"gen", L"dat", L"acc", L"ins", L"prp"})
+                if (HasTag(adjective.features, c) && HasTag(noun.features, c)) return true;
+            return false;
+        };
+        for (const auto& a : readings[w])
+            if (a.pos == L"adj" && !HasTag(a.features, L"short") &&
+                std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [&](const Analysis& n) { return n.pos == L"n" && agree(a, n); })) {
+                wanted = L"adj";
+                break;
+            }
+    }
     // "the old town": a word that can be an adjective before a possible noun is one.
     if (!modelFirst && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
         std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&

@@ -142,6 +142,7 @@ private:
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;
+    void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
