@@ -109,6 +109,9 @@ private:
     void AnalyseWords(Sentence& s) const;                                             // analysis.cpp
     void TagWords(Sentence& s) const;                                                 // disambiguation.cpp
     std::wstring WantedPos(const Sentence& s, size_t word) const;
+    // Whether the source's model decides a word's part of speech before the hand rules (English),
+    // or only where they say nothing.
+    bool ModelDecidesFirst() const;
     bool OrderPossible(const Sentence& s, size_t word) const;
     bool EndsNounGroup(const Sentence& s, size_t word) const;
     const Analysis& PreferredNounReading(const Sentence& s, size_t word, const Analysis& best) const;

@@ -217,6 +217,26 @@ TEST(TranslationTest, VerbsAfterTheirSubjectAreVerbs) {
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
 }
 
+// Russian and French source words told apart by their language's learned model: an adjective
+// before a noun whose form is also a verb's (новые правила), an adjective standing as a noun
+// (рабочие: the workers), a noun after a determiner and an adjective, a verb after its subject
+// that is also a noun (offre), the demonstrative as a determiner; an adverb that is also a noun
+// still opens its sentence as the adverb (завтра).
+TEST(TranslationTest, LearnedModelsTellTheSourceWordsPartOfSpeech) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Новые правила вступают в силу.", "new rules", "redaction"},
+        {L"RE", L"Рабочие строят новый мост.", "workers", "Working"},
+        {L"RG", L"Рабочие строят новый мост.", "Arbeiter", "Berufstätig"},
+        {L"RE", L"Завтра мы поедем в город.", "Tomorrow", "morrows"},
+        {L"RG", L"Завтра мы поедем в город.", "Morgen", "Die Morgen"},
+        {L"RF", L"Эта машина новая.", "Cette voiture", "celui"},
+        {L"FR", L"Il habite dans une grande maison.", "большом доме", "домашн"},
+        {L"FR", L"Le magasin offre des prix bas.", "предлагает", "предложение"},
+        {L"FR", L"Le vent a ouvert la porte.", "открыл", "открыт"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // English words whose class the sentence decides: a quantity before a noun takes it in the
 // genitive (больше света, много книг) and is a degree before an adjective (более интересный); a
 // word that can be a noun and ends the group a determiner opened is that noun; after a verb, a
