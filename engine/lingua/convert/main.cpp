@@ -743,11 +743,13 @@ int Forward(const std::vector<std::wstring>& a) {
     // (the English-Russian pairs), english=TEXT and source=TEXT (texts of English and of X): the
     // common words the source lacks, through English.
     // perfective=LISTING (the Russian perfective verbs) with aspect=RULES (the Russian rules' aspect
-    // derivations): the perfective partners of the imperfective verbs given.
+    // derivations): the perfective partners of the imperfective verbs given; the facts of Russian
+    // as a target that those rules hold (time units, times of day, places said with на) go with them.
     std::wstring wordnet, formsListing, frequencyText;
     std::unordered_map<std::wstring, uint32_t> lemmaCounts;  // how common each Russian lemma is
     PivotOptions pivot;
     AspectPartners partners;
+    Rules russianTarget;
     for (size_t i = 7; i < a.size(); ++i) {
         if (a[i].starts_with(L"wordnet=")) wordnet = a[i].substr(8);
         else if (a[i].starts_with(L"pivot=")) pivot.dictionary = a[i].substr(6);
@@ -769,6 +771,7 @@ int Forward(const std::vector<std::wstring>& a) {
             if (!ReadRules(a[i].substr(7), &russian, &error)) return Fail(error);
             for (const auto& f : russian.lines)
                 if (f[0] == L"aspect") partners.derivations.push_back(f);
+                else if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon") russianTarget.lines.push_back(f);
         } else return Fail(L"unknown option " + a[i]);
     }
     std::unordered_map<std::wstring, uint32_t> counts;
@@ -785,6 +788,7 @@ int Forward(const std::vector<std::wstring>& a) {
     std::wstring pairs;
     std::vector<PhrasePair> phrases;
     AddRuntimeRules(rules, dict, &morph);
+    AddRuntimeRules(russianTarget, dict, nullptr);
     size_t senseCount = 0;
     std::set<std::wstring> known;  // the source's headwords
     for (const auto& text : texts) {

@@ -147,6 +147,7 @@ private:
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;
     void JoinVerbGroups(std::vector<Unit>& units) const;
+    void SayTimesAndPlaces(std::vector<Unit>& units) const;
     bool MarkUnrealConditions(std::vector<Unit>& units) const;
     // Moves units[from] to index `to`: each place keeps its source words, the units take new places.
     static void MoveUnit(std::vector<Unit>& units, size_t from, size_t to);

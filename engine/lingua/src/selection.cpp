@@ -211,8 +211,10 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 break;
             }
         // Any form of an auxiliary or modal verb ("avions", "pouvait") is that verb's closed class,
-        // in the form's own tense.
-        if (unit.cls.empty())
+        // in the form's own tense; not a noun's form after an article ("l'été": the summer).
+        bool afterArticle = !units.empty() && units.back().cls == L"drop" && !HasTag(units.back().features, L"neg") &&
+                            std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"n"; });
+        if (unit.cls.empty() && !afterArticle)
             for (const auto& a : readings[w]) {
                 if (a.pos != L"v") continue;
                 auto rule = Rule(L"closed", a.lemma);

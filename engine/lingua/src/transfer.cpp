@@ -210,7 +210,7 @@ void Engine::Transfer(Sentence& s) const {
     if (target_ == Language::Russian)
         for (auto& unit : units)
             if (unit.perfective && unit.cls == L"open") unit.lemma = PerfectivePartner(unit.lemma);
-    if (target_ == Language::Russian) SayWhoHasWhat(units), SayWhen(units);
+    if (target_ == Language::Russian) SayWhoHasWhat(units), SayWhen(units), SayTimesAndPlaces(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -423,11 +423,23 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
     auto objectPronoun = [](const Unit& x) { return x.cls == L"pron" && HasTag(x.features, L"obj"); };
     for (auto& unit : units)
         if (isVerb(unit) && unit.cls == L"open" && unit.features.empty()) unit.infinitive = true;
+    // "à" is where one goes after a verb of motion (those that make their perfect with être: aller
+    // à l'école, в школу), else where one is (habiter au deuxième étage: на втором этаже).
+    const Unit* clauseVerb = nullptr;
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& unit = units[u];
+        if (isVerb(unit)) clauseVerb = &unit;
+        bool time = u + 1 < units.size() && units[u + 1].cls == L"num";  // à dix heures: в десять часов
+        if (unit.cls == L"prep" && unit.lemma == L"в" && unit.features == L"acc" && !time &&
+            !(clauseVerb && Rule(L"perfect", FoldKey(clauseVerb->sourceLemma))))
+            unit.features = L"prp";
+        if (unit.clauseEnd) clauseVerb = nullptr;
+    }
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         Unit& unit = units[u];
         const Unit& next = units[u + 1];
         // A participle after an article is a noun or an adjective ("les données").
-        bool verb = (isVerb(next) && !HasTag(next.features, L"pp")) || next.cls == L"have" || next.cls == L"be" || next.cls == L"modal";
+        bool verb = !HasTag(next.features, L"pp") && (isVerb(next) || next.cls == L"have" || next.cls == L"be" || next.cls == L"modal");
         if (unit.cls != L"drop" || unit.clauseEnd || !verb) continue;
         if (auto pronoun = Rule(L"objectpronoun", FoldKey(unit.source)))
             unit.cls = unit.pos = L"pron", unit.lemma = std::wstring(*pronoun), unit.features = L"p3.obj";
@@ -515,6 +527,46 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
     }
 }
 
+// Russian ways with times and places (the Russian rules' lists): "every" with a unit of time is
+// каждый and the singular (tous les jours: каждый день); a time of day said without a preposition,
+// or with в or на, is its instrumental (le matin, am Morgen: утром); a place one is "on" takes на
+// for в (на третьем этаже, на работе).
+void Engine::SayTimesAndPlaces(std::vector<Unit>& units) const {
+    auto nounAfter = [&](size_t from) {
+        size_t k = from;
+        while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj" || units[k].cls == L"num") &&
+               !units[k].clauseEnd)
+            ++k;
+        return k < units.size() && units[k].pos == L"n" ? k : units.size();
+    };
+    auto singular = [](std::wstring& features) {
+        std::wstring kept;
+        for (auto tag : Split(features, L'.'))
+            if (tag != L"pl" && !tag.empty()) kept += (kept.empty() ? L"" : L".") + std::wstring(tag);
+        features = kept;
+    };
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& unit = units[u];
+        size_t k = nounAfter(u + 1);
+        if (k == units.size() || units[k].cls != L"open") continue;
+        Unit& noun = units[k];
+        if (unit.cls == L"adjlike" && unit.lemma == L"весь" && HasTag(noun.features, L"pl") && Rule(L"timeunit", FoldKey(noun.lemma))) {
+            unit.lemma = L"каждый";
+            singular(unit.features), singular(noun.features);
+        } else if (Rule(L"timeofday", FoldKey(noun.lemma)) && !HasTag(noun.features, L"pl") && k == u + 1 && unit.cls == L"drop" &&
+                   (u == 0 || (units[u - 1].cls != L"prep" && units[u - 1].cls != L"adjlike")) &&
+                   (noun.grammaticalCase == L"acc" || noun.grammaticalCase.empty())) {
+            noun.grammaticalCase = L"ins";
+        } else if (unit.cls == L"prep" && (unit.lemma == L"в" || unit.lemma == L"на") && Rule(L"timeofday", FoldKey(noun.lemma)) &&
+                   !HasTag(noun.features, L"pl") && k <= u + 2) {
+            unit.lemma.clear();
+            noun.grammaticalCase = L"ins";
+        } else if (unit.cls == L"prep" && unit.lemma == L"в" && Rule(L"placeon", FoldKey(noun.lemma))) {
+            unit.lemma = L"на";
+        }
+    }
+}
+
 // Whether the clause that ends with this unit is a question: a question mark follows it.
 bool Engine::AsksAQuestion(const Sentence& s, size_t lastUnit) const {
     const auto& units = s.units;
@@ -553,7 +605,8 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
         Unit& last = units[end];
         size_t finite = start;
         while (finite < end && !(units[finite].pos == L"v" || units[finite].cls == L"have" || units[finite].cls == L"be" ||
-                                 units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will"))
+                                 units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will" ||
+                                 Rule(L"passive", FoldKey(units[finite].source))))
             ++finite;
         // A mark of the infinitive before the verb that closes the clause ("zu schlafen"); a word of
         // purpose opening that clause ("um ... zu starten") is the rules' "purpose": чтобы.
@@ -567,9 +620,29 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                 moveAfter = start;
             }
         }
+        // A participle: a form the analyser reads as the past, or a weak one without ge- (verkauft,
+        // gespeichert, studiert: as the present's third person looks).
+        auto participle = [](const Unit& x) { return x.pos == L"v" && (HasTag(x.features, L"past") || FoldKey(x.source).ends_with(L"t")); };
+        // "muss ... geladen werden": the passive's infinitive (заряжаться), werden has no word.
+        if (finite < end && end > finite + 1 && (units[finite].cls == L"modal" || units[finite].cls == L"must") &&
+            Rule(L"passive", FoldKey(last.source)) && participle(units[end - 1])) {
+            Unit& passive = units[end - 1];
+            passive.passive = true, passive.infinitive = true;
+            last.lemma.clear(), last.cls = L"drop", last.pos.clear();
+            if (finite > start && end - 1 > finite + 1) MoveUnit(units, end - 1, finite + 1);
+            start = end + 1;
+            continue;
+        }
         if (finite < end) {
             Unit& verb = units[finite];
-            if (verb.pos == L"v" && Rule(L"separable", FoldKey(last.source))) {
+            auto passiveTense = Rule(L"passive", FoldKey(verb.source));
+            if (passiveTense && participle(last)) {
+                // "wird ... gemessen", "wurde ... gebaut": the passive, in werden's tense
+                // (измеряется, строился); werden has no word of its own.
+                last.passive = true, last.infinitive = false, last.features.clear();
+                verb.lemma.clear(), verb.cls = verb.pos = L"aux", verb.features = std::wstring(*passiveTense);
+                if (finite > start) moveAfter = finite;
+            } else if (verb.pos == L"v" && Rule(L"separable", FoldKey(last.source))) {
                 auto senses = Senses(FoldKey(last.source) + verb.sourceLemma);
                 auto sense = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos == L"v"; });
                 if (sense != senses.end()) {
@@ -580,7 +653,12 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                 verb.perfect = true;
                 last.features = L"past";
                 last.perfective = true;
-            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"must" || verb.cls == L"will")) {
+            } else if (last.pos == L"v" && verb.cls == L"will") {
+                // "wird ... kommen": the future (будет приходить; one act done to an object, прочитаю).
+                last.features = L"fut";
+                if (TakesAnObject(units, finite)) last.perfective = true;
+                if (finite > start && moveAfter == end) moveAfter = finite;
+            } else if (last.pos == L"v" && (verb.cls == L"modal" || verb.cls == L"must")) {
                 last.infinitive = true;
             }
             // "nicht" after the finite verb negates the verb (Russian puts не before it): the

@@ -501,6 +501,39 @@ TEST(TranslationTest, FrenchVerbGroups) {
     for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
 }
 
+// German werden: with a participle closing the clause it makes the passive in its own tense, said
+// by the reflexive verb (мерится, строился), a weak participle without ge- included; with an
+// infinitive, the future (будет приходить; one act done to an object, the perfective's future).
+TEST(TranslationTest, GermanWerdenMakesThePassiveAndTheFuture) {
+    const TranslationCase cases[] = {
+        {L"GR", L"Die Raumtemperatur wird jede Stunde gemessen.", "мерится|измеряется", "будет"},
+        {L"GR", L"Die Brücke wurde aus Stein gebaut.", "строился|построился|строилась", "будет"},
+        {L"GR", L"Das Haus wurde verkauft.", "продавался|продался", "был"},
+        {L"GR", L"Er wird morgen kommen.", "будет приходить|придёт", "Он приходить"},
+        {L"GR", L"Ich werde das Buch lesen.", "прочитаю", "стану"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// Times and places as Russian says them: "every" with a unit of time is каждый and the singular,
+// a time of day without a preposition (or with an, à) the instrumental, a place one is "on" takes
+// на; French à is where one is unless the verb moves (then where one goes) or a number follows.
+// A word after an article is a noun even where it is also an auxiliary's form ("l'été").
+TEST(TranslationTest, TimesAndPlacesAreSaidTheRussianWay) {
+    const TranslationCase cases[] = {
+        {L"FR", L"Ma fille va à l'école tous les jours.", "в школу каждый день", "все дни"},
+        {L"FR", L"La température est mesurée toutes les heures.", "каждый час", "все часы"},
+        {L"FR", L"Il boit du lait le matin.", "утром", "утро."},
+        {L"GR", L"Am Morgen war es kalt.", "Утром", "утре"},
+        {L"FR", L"J'habite au deuxième étage.", "на втором этаже", "в второй"},
+        {L"FR", L"Il travaille à la poste.", "на почте", "в почту"},
+        {L"GR", L"Er arbeitet in der Küche.", "на кухне", "в кухне"},
+        {L"FR", L"La réunion commencera à dix heures.", "в десять часов", "десяти"},
+        {L"FR", L"Tout le monde attendait l'été.", "Все ждал|Все ждали", "был"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A dictionary made from a wiki lists a word's senses as its writers came to them: a later sense
 // whose translation is much more common comes first ("voir": видеть, not прозреть). A word the
 // French-Russian source lacks comes through English, as the Russian word its English glosses
@@ -592,7 +625,7 @@ TEST(TranslationTest, FrenchAdjectivesComeBeforeTheNounAndDeterminersAgree) {
         {L"J'ai acheté une voiture rouge.", "красную машину"},
         {L"Nos enfants aiment les fleurs blanches.", "Наши дети"},
         {L"Nos enfants aiment les fleurs blanches.", "белые цвет"},
-        {L"Elle lit ces livres tous les soirs.", "все вечера"},
+        {L"Elle lit ces livres tous les soirs.", "каждый вечер"},
         {L"Le verre du vin est sur la table.", "вина"},
     };
     for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part);
