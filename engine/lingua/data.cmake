@@ -27,21 +27,51 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph ${LINGUA_WORK}/ru.lemmas
     DEPENDS lingua-convert device_init ${LINGUA_WORK}/ru-generator.att ${LINGUA_WORK}/ru.text
     COMMENT "Compiling Russian paradigms and counting how common each lemma is")
 
-# The part-of-speech model of a source language: a corpus Debian ships, tagged by the tagger of a
-# language-pair package (unpacked here, run natively), counted by the converter.
-# lingua_tagger(LANG PACKAGE PAIR CORPUS...)
+# The part-of-speech model of a source language: a corpus Debian ships, analysed and tagged with
+# the data of a language-pair package (unpacked here, its tools run natively), counted by the
+# converter.
+# lingua_tagger(LANG PACKAGE PAIR [ANALYSER file] [UNTAGGED] CORPUS...): ANALYSER, an analyser of
+# our own instead of the package's; UNTAGGED, no tagger (the package has none this system can
+# run): the converter decides between each word's readings.
 function(lingua_tagger lang package pair)
+    cmake_parse_arguments(F "UNTAGGED" "ANALYSER" "" ${ARGN})
+    set(options)
+    set(inputs ${F_UNPARSED_ARGUMENTS})
+    if(F_ANALYSER)
+        list(APPEND options --analyser ${F_ANALYSER})
+        list(APPEND inputs ${F_ANALYSER})
+    endif()
+    if(F_UNTAGGED)
+        list(APPEND options --untagged)
+    endif()
     add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.tagged
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${LINGUA_WORK} ${package} ${pair} ${LINGUA_WORK}/${lang}.tagged ${ARGN}
-        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package ${ARGN}
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${LINGUA_WORK} ${package} ${pair} ${LINGUA_WORK}/${lang}.tagged
+                ${options} ${F_UNPARSED_ARGUMENTS}
+        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package ${inputs}
         COMMENT "Tagging the ${lang} corpus")
     add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.classes
-        COMMAND ${convert} tagger ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.classes ${LINGUA_WORK}/${lang}.tagged
+        COMMAND ${convert} tagger ${lang} ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.classes ${LINGUA_WORK}/${lang}.tagged
         DEPENDS lingua-convert device_init ${LINGUA_WORK}/${lang}.tagged
         COMMENT "Counting the ${lang} part-of-speech model")
 endfunction()
 file(GLOB english_corpus /usr/share/games/fortunes/*.u8)
 lingua_tagger(en apertium-eng-spa eng-spa ${english_corpus})
+# Russian: the package's tagger cannot be run (its model does not match its analyser's tags; its
+# constraint grammar, tried, made the model worse), so the converter learns the model from the
+# readings of an analyser made of the engine's own Russian forms.
+add_custom_command(OUTPUT ${LINGUA_WORK}/ru-analyser.bin
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/russian-analyser ${LINGUA_WORK} ${LINGUA_WORK}/ru-generator.att ${LINGUA_WORK}/ru-analyser.bin
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/russian-analyser ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package ${LINGUA_WORK}/ru-generator.att
+    COMMENT "Compiling the analyser of the Russian corpus")
+file(GLOB russian_corpus /usr/share/games/fortunes/ru/*.u8)
+list(FILTER russian_corpus EXCLUDE REGEX "[$]")  # a name the build tool cannot quote
+lingua_tagger(ru apertium-rus-ukr rus-ukr ANALYSER ${LINGUA_WORK}/ru-analyser.bin UNTAGGED ${russian_corpus})
+# French: no fortunes; the French prose of Debian's French manual pages and reference.
+add_custom_command(OUTPUT ${LINGUA_WORK}/fr.text
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/french-text ${LINGUA_WORK} ${LINGUA_WORK}/fr.text
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/french-text ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package
+    COMMENT "Gathering the French text")
+lingua_tagger(fr apertium-fr-es fr-es ${LINGUA_WORK}/fr.text)
 
 # The full forms of a language, listed from a language-pair package's transducer (unpacked here,
 # listed natively with lt-paradigm) for the converter's full-form tables.
@@ -137,8 +167,6 @@ function(lingua_text lang)
 endfunction()
 file(GLOB german_corpus /usr/share/games/fortunes/de/*.u8)
 lingua_text(en ${english_corpus})
-file(GLOB russian_corpus /usr/share/games/fortunes/ru/*.u8)
-list(FILTER russian_corpus EXCLUDE REGEX "[$]")  # a name the build tool cannot quote
 lingua_text(de ${german_corpus})
 lingua_text(ru ${russian_corpus})
 
@@ -208,8 +236,12 @@ endfunction()
 lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru SENSES ru)
 lingua_source_tagger(ER en)
 lingua_inverse(RE ER FORMS en-generated TEXT en)
+lingua_source_tagger(RE ru)
 lingua_forward(GR wikdict freedict-deu-rus FORMS de TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de ASPECT)
 lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru PIVOT freedict-fra-eng ASPECT)
+lingua_source_tagger(FR fr)
 lingua_inverse(RG GR FORMS de TEXT de PIVOT freedict-deu-eng)
+lingua_source_tagger(RG ru)
 lingua_inverse(RF FR FORMS fr PIVOT freedict-fra-eng)
+lingua_source_tagger(RF ru)
 add_custom_target(lingua_data DEPENDS lingua_data_ER lingua_data_RE lingua_data_GR lingua_data_FR lingua_data_RG lingua_data_RF)

@@ -5,7 +5,8 @@
 //   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
 //                          [frequency=TEXT] [perfective=LISTING aspect=RULES]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
-//   lingua-convert tagger WORDS CLASSES TAGGED   (TAGGED: a corpus in the stream format of a tagger)
+//   lingua-convert tagger LANG WORDS CLASSES STREAM   (STREAM: a corpus in the stream format of an analyser,
+//                          tagged or not)
 //   lingua-convert germanforms OUT INDEX BODY   (the forms a German-English dictd dictionary names)
 #include <windows.h>
 
@@ -20,6 +21,7 @@
 #include "../src/datafile.h"
 #include "../src/text.h"
 #include "sources.h"
+#include "tagmodel.h"
 
 using namespace lingua;
 using namespace lingua::convert;
@@ -1014,6 +1016,11 @@ size_t AddWordsThroughEnglish(const std::wstring& dictionary, const std::wstring
     return best.size();
 }
 
+// Inverting, the first translation of a word's first sense of a part of speech is the word's
+// main meaning there, worth more than the size of a larger entry that gives the Russian word
+// further down ("bicycle" for велосипед, before "machine", whose third sense it is).
+constexpr double kFirstOfItsPos = 2.0;
+
 int Inverse(const std::vector<std::wstring>& a) {
     if (a.size() < 4) return Fail(L"inverse PREFIX OUTDIR RULES PAIRS...");
     const std::wstring &prefix = a[0], &outDir = a[1];
@@ -1048,7 +1055,7 @@ int Inverse(const std::vector<std::wstring>& a) {
                 // verb senses): a noun's senses before it say nothing of how good a verb it is.
                 auto number = [&](size_t i) { return std::wcstod(std::wstring(f[i]).c_str(), nullptr); };
                 double samePos = number(5), t = number(6), size = number(7);
-                score = samePos + kTranslationStep * t - size - (samePos == 0 && t == 0 ? kFirstTranslation : 0);
+                score = samePos + kTranslationStep * t - size - (samePos == 0 && t == 0 ? kFirstOfItsPos : 0);
             }
             inverted[FoldKey(f[0])].push_back({score + rank, std::wstring(f[1]), std::wstring(f[2]), std::wstring(f[4])});
         }
@@ -1140,162 +1147,6 @@ int Inverse(const std::vector<std::wstring>& a) {
     return 0;
 }
 
-// ---- the part-of-speech model from a tagged corpus ----
-
-// The model's class of a corpus tagger's tag string: the engine's part of speech, then what
-// tells the word's neighbours apart, named as the engine's analysers name features
-// ("vblex.pri.p3.sg" -> "v.3sg", "n.pl" -> "n.pl", "prn.subj" -> "pron.subj"). The part before the
-// first dot is the part of speech the engine asks for; the rest only sharpens the model's contexts
-// (a verb's person or tense, whether a pronoun is a subject, which auxiliary it is).
-std::wstring FineTag(std::wstring_view surface, std::wstring_view tags) {
-    std::wstring_view first = tags.substr(0, tags.find(L'.'));
-    auto has = [&](std::wstring_view t) { return HasTag(tags, t); };
-    if (first == L"np") return L"n.np";
-    if (first == L"n") return has(L"pl") ? L"n.pl" : L"n.sg";
-    if (first == L"vblex") {
-        if (has(L"pri") && has(L"p3") && has(L"sg")) return L"v.3sg";
-        if (has(L"past")) return L"v.past";
-        if (has(L"pp")) return L"v.pp";
-        if (has(L"ger") || has(L"pprs")) return L"v.ing";
-        if (has(L"inf") || has(L"imp")) return L"v.inf";
-        return L"v.pres";
-    }
-    if (first == L"vbser") return L"aux.be";
-    if (first == L"vbhaver") return L"aux.have";
-    if (first == L"vbdo") return L"aux.do";
-    if (first == L"vaux" || first == L"vbmod") return L"aux.modal";
-    if (first == L"adj") return L"adj";
-    if (first == L"adv" || first == L"preadv") return L"adv";
-    if (first == L"pr") return FoldKey(surface) == L"to" ? L"prep.to" : L"prep";
-    if (first == L"prn" || first == L"rel") return has(L"subj") ? L"pron.subj" : has(L"obj") ? L"pron.obj" : L"pron";
-    if (first == L"det" || first == L"predet")
-        return has(L"def") ? L"det.def" : has(L"ind") ? L"det.ind" : has(L"pos") ? L"det.pos" : L"det";
-    if (first == L"cnjsub") return L"conj.sub";
-    if (first.starts_with(L"cnj")) return L"conj";
-    if (first == L"num") return L"num";
-    return L"x";
-}
-
-// The tagged units of a tagger's stream, "^surface/lemma<tag><tag>$", as (surface, coarse class);
-// a sentence end is an empty surface.
-std::vector<std::pair<std::wstring, std::wstring>> TaggedUnits(const std::wstring& text) {
-    std::vector<std::pair<std::wstring, std::wstring>> units;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\\') {
-            ++i;
-            continue;
-        }
-        if (text[i] != L'^') continue;
-        std::wstring surface, analysis;
-        bool inAnalysis = false;
-        for (++i; i < text.size() && text[i] != L'$'; ++i) {
-            wchar_t c = text[i];
-            if (c == L'\\' && i + 1 < text.size()) c = text[++i];
-            else if (c == L'/' && !inAnalysis) {
-                inAnalysis = true;
-                continue;
-            }
-            (inAnalysis ? analysis : surface) += c;
-        }
-        size_t lt = analysis.find(L'<');
-        if (analysis.empty() || analysis[0] == L'*' || lt == std::wstring::npos) {
-            // A word the tagger's dictionary lacks: most are names and rare nouns.
-            if (!surface.empty() && IsLetter(surface[0])) units.emplace_back(surface, IsUpper(surface[0]) ? L"n.np" : L"n.sg");
-            continue;
-        }
-        std::wstring tags;
-        for (size_t p = lt; p < analysis.size(); ++p) {
-            if (analysis[p] == L'<') tags += tags.empty() ? L"" : L".";
-            else if (analysis[p] != L'>' && analysis[p] != L'+') tags += analysis[p];
-            else if (analysis[p] == L'+') break;  // a joined word ("can't"): its first part
-        }
-        if (HasTag(tags, L"sent")) {
-            units.emplace_back(L"", L"");
-            continue;
-        }
-        std::wstring fine = FineTag(surface, tags);
-        if (fine == L"x" && (surface.empty() || !IsLetter(surface[0]))) continue;  // punctuation
-        // A multiword unit ("too much") gives each of its words the unit's class.
-        for (auto word : Split(surface, L' '))
-            if (!word.empty()) units.emplace_back(std::wstring(word), fine);
-    }
-    return units;
-}
-
-// The counts of a second-order model: each word's classes, and each class after one class and
-// after two ("^" is a sentence's edge, before its first word and after its last). How far the
-// engine trusts the pairs and the triples against the single classes is found here by deleted
-// interpolation: each triple's count goes to the estimate that predicts it best with that one
-// occurrence left out.
-int TaggerModel(const std::wstring& wordsOut, const std::wstring& classesOut, const std::wstring& taggedPath) {
-    std::wstring text;
-    if (!ReadText(taggedPath, &text)) return Fail(L"cannot read " + taggedPath);
-    std::map<std::wstring, std::map<std::wstring, int>> words, transitions, triples;
-    std::map<std::wstring, int> single;
-    std::wstring beforePrevious = L"^", previous = L"^";
-    size_t tokens = 0;
-    auto follow = [&](const std::wstring& tag) {
-        ++triples[beforePrevious + L" " + previous][tag];
-        ++transitions[previous][tag];
-        ++single[tag];
-        beforePrevious = previous, previous = tag;
-    };
-    for (auto& [surface, tag] : TaggedUnits(text)) {
-        if (surface.empty()) {
-            if (previous != L"^") follow(L"^");
-            beforePrevious = previous = L"^";
-            continue;
-        }
-        follow(tag);
-        ++words[FoldKey(surface)][tag];
-        ++tokens;
-    }
-    if (previous != L"^") follow(L"^");
-    auto counts = [](const std::map<std::wstring, int>& m) {
-        std::wstring value;
-        for (auto& [tag, n] : m) value += (value.empty() ? L"" : L" ") + tag + L" " + std::to_wstring(n);
-        return value;
-    };
-    auto sum = [](const std::map<std::wstring, int>& m) {
-        int total = 0;
-        for (auto& [tag, n] : m) total += n;
-        return total;
-    };
-    int all = sum(single);
-    std::map<std::wstring, int> weights{{L"uni", 0}, {L"bi", 0}, {L"tri", 0}};
-    for (auto& [context, next] : triples) {
-        std::wstring middle = context.substr(context.find(L' ') + 1);
-        int contextTotal = sum(next), middleTotal = sum(transitions[middle]);
-        for (auto& [tag, n] : next) {
-            auto share = [](int part, int whole) { return whole > 1 ? double(part - 1) / double(whole - 1) : 0.0; };
-            double tri = share(n, contextTotal), bi = share(transitions[middle][tag], middleTotal), uni = share(single[tag], all);
-            weights[tri >= bi && tri >= uni ? L"tri" : bi >= uni ? L"bi" : L"uni"] += n;
-        }
-    }
-    // Two files: the words' counts, asked for while translating, and the classes' counts, which
-    // the engine reads once into a table of its own and lets go.
-    DataWriter wordWriter, classWriter;
-    std::map<std::wstring, int> unseen;  // words seen once stand for the words never seen
-    // A word seen only two or three times tells the engine little more than its analysis does: it
-    // is left out, which keeps the file the engine holds while translating small.
-    constexpr int kFewestSightings = 4;
-    for (auto& [word, tags] : words) {
-        int total = sum(tags);
-        if (total == 1) ++unseen[tags.begin()->first];
-        else if (total >= kFewestSightings) wordWriter.Add("word", word, counts(tags));
-    }
-    for (auto& [tag, next] : transitions) classWriter.Add("trans", tag, counts(next));
-    for (auto& [context, next] : triples) classWriter.Add("triple", context, counts(next));
-    classWriter.Add("unseen", L"", counts(unseen));
-    classWriter.Add("weights", L"", counts(weights));
-    std::wstring error;
-    if (!wordWriter.Write(HostPath(wordsOut), "TAGR", &error) || !classWriter.Write(HostPath(classesOut), "TAGC", &error))
-        return Fail(error);
-    std::printf("tagger: %zu tokens, %zu words, %zu classes; weights uni %d bi %d tri %d\n", tokens, words.size(), single.size(),
-                weights[L"uni"], weights[L"bi"], weights[L"tri"]);
-    return 0;
-}
-
 // ---- German forms from the German-English dictionary ----
 
 int GermanForms(const std::wstring& out, const std::wstring& index, const std::wstring& body) {
@@ -1317,7 +1168,10 @@ int wmain(int argc, wchar_t** argv) {
         return RussianMorph(args[0], args[1], args.size() >= 3 ? args[2] : L"", args.size() == 4 ? args[3] : L"");
     if (command == L"forward") return Forward(args);
     if (command == L"inverse") return Inverse(args);
-    if (command == L"tagger" && args.size() == 3) return TaggerModel(args[0], args[1], args[2]);
+    if (command == L"tagger" && args.size() == 4) {
+        std::wstring error;
+        return CountTaggerModel(args[0], args[1], args[2], args[3], &error) ? 0 : Fail(error);
+    }
     if (command == L"germanforms" && args.size() == 3) return GermanForms(args[0], args[1], args[2]);
     return Fail(L"unknown command " + command);
 }

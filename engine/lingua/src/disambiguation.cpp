@@ -26,6 +26,11 @@ void Engine::TagWords(Sentence& s) const {
     s.posTags = tagger_.Tag(classes);
 }
 
+// The English model decides first, and English rules after it. The other sources' rules know what
+// their models miss (a Russian clause's first noun is its subject, a French negation's verb
+// follows it): they decide first, their model where they say nothing.
+bool Engine::ModelDecidesFirst() const { return tagger_.Loaded() && source_ == Language::English; }
+
 // The reading the context asks for: a noun after a determiner or preposition, a verb after a
 // subject pronoun, "to", a modal or an auxiliary (the model's tag where the direction has one).
 std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
@@ -34,7 +39,8 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
     const auto& units = s.units;
     const Unit* prev = units.empty() ? nullptr : &units.back();
     std::wstring wanted;
-    if (tagger_.Loaded()) {
+    const bool modelFirst = ModelDecidesFirst();
+    if (modelFirst) {
         wanted = s.posTags[w];
         // A sentence that opens with a verb's plain form and then, within two words, an
         // article or a preposition gives an order ("Walk past the church"): a bare
@@ -75,7 +81,8 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
             wanted = progressive ? L"v" : L"adj";
         }
     }
-    if (tagger_.Loaded() && prev) {
+    if (!modelFirst && wanted.empty() && tagger_.Loaded()) wanted = s.posTags[w];
+    if (modelFirst && prev) {
         // "He lives", "I work": after a subject pronoun, a word with a verb's form that agrees with
         // it is that verb ("lives" is not the plural of "life" there).
         if (prev->cls == L"pron" && !HasTag(prev->features, L"obj")) {
@@ -100,8 +107,25 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
                 if (cls == L"drop" || cls == L"adjlike") wanted = L"prep";
             }
     }
+    // "новые книги": a Russian word that can be an adjective agreeing with a noun after it is that
+    // adjective (not новь, a noun of the same forms).
+    if (!tagger_.Loaded() && source_ == Language::Russian && w + 1 < words.size()) {
+        auto agree = [](const Analysis& adjective, const Analysis& noun) {
+            for (const wchar_t* tag : {L"sg", L"pl"})
+                if (HasTag(adjective.features, tag) != HasTag(noun.features, tag)) return false;
+            for (const wchar_t* c : {L"nom", L"gen", L"dat", L"acc", L"ins", L"prp"})
+                if (HasTag(adjective.features, c) && HasTag(noun.features, c)) return true;
+            return false;
+        };
+        for (const auto& a : readings[w])
+            if (a.pos == L"adj" && !HasTag(a.features, L"short") &&
+                std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [&](const Analysis& n) { return n.pos == L"n" && agree(a, n); })) {
+                wanted = L"adj";
+                break;
+            }
+    }
     // "the old town": a word that can be an adjective before a possible noun is one.
-    if (!tagger_.Loaded() && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
+    if (!modelFirst && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
         std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&
         std::any_of(readings[w + 1].begin(), readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n"; }))
         wanted = L"adj";

@@ -108,6 +108,9 @@ private:
     void AnalyseWords(Sentence& s) const;                                             // analysis.cpp
     void TagWords(Sentence& s) const;                                                 // disambiguation.cpp
     std::wstring WantedPos(const Sentence& s, size_t word) const;
+    // Whether the source's model decides a word's part of speech before the hand rules (English),
+    // or only where they say nothing.
+    bool ModelDecidesFirst() const;
     bool OrderPossible(const Sentence& s, size_t word) const;
     bool EndsNounGroup(const Sentence& s, size_t word) const;
     const Analysis& PreferredNounReading(const Sentence& s, size_t word, const Analysis& best) const;
@@ -139,6 +142,7 @@ private:
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;
+    void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;

@@ -304,6 +304,11 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
             if (introduced)
                 if (auto indefinite = Rule(L"article", Rule(L"feminine", FoldKey(units[u].lemma)) ? L"indefinite.f" : L"indefinite"))
                     article = std::wstring(*indefinite);
+            // English "an" before a vowel (an old house): the rules' "indefinite.vowel" before a
+            // word that starts with one of the "vowels" letters.
+            if (introduced && !units[k].out.empty())
+                if (auto vowels = Rule(L"article", L"vowels"); vowels && vowels->find(ToLower(units[k].out[0])) != std::wstring_view::npos)
+                    if (auto before = Rule(L"article", L"indefinite.vowel")) article = std::wstring(*before);
             bool elided = !article.empty() && (article.back() == L'\'' || article.back() == 0x2019);
             units[k].out = article + (elided ? L"" : L" ") + units[k].out;
             continue;

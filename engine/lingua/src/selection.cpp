@@ -49,11 +49,11 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         unit.source = tokens[words[w]].text;
         size_t taken = 1;
         const std::wstring& key = s.folded[w];
-        // A phrase is found by its first word's first lemma, and, without a model to tell the word's
-        // part of speech, by its verb's ("avions faim": avoir faim, though "avions" is first the
-        // noun's plural).
+        // A phrase is found by its first word's first lemma, and, unless a model decides the word's
+        // part of speech first, by its verb's ("avions faim": avoir faim, though "avions" is first
+        // the noun's plural).
         const Analysis* verbReading = nullptr;
-        if (!tagger_.Loaded())
+        if (!ModelDecidesFirst())
             for (const auto& a : readings[w])
                 if (a.pos == L"v") {
                     verbReading = &a;

@@ -211,6 +211,7 @@ void Engine::Transfer(Sentence& s) const {
         for (auto& unit : units)
             if (unit.perfective && unit.cls == L"open") unit.lemma = PerfectivePartner(unit.lemma);
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayTimesAndPlaces(units);
+    if (source_ == Language::Russian) SayWhereMotionGoes(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -805,6 +806,45 @@ void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
         // The thing had is what there is, or, denied, what there is none of (нет машины).
         thing.grammaticalCase = negation ? L"gen" : L"nom";
         if (negation) have.negated = true, negation->lemma.clear();
+    }
+}
+
+}  // namespace lingua
+
+namespace lingua {
+
+// Russian в and на with the accusative after a verb of motion say where it goes (уехали в город,
+// пошёл на работу), with the prepositional where something is (в городе): the target's word for
+// the way there (the rules' "motionpreposition": to). A verb of motion is one of the roots of the
+// "motion" lines (уехать, приходить, вернуться); its object's case is the reading's, and a form of
+// both cases (море, кафе) goes there after such a verb.
+void Engine::SayWhereMotionGoes(std::vector<Unit>& units) const {
+    auto moves = [&](const Unit& verb) {
+        if (verb.pos != L"v" || verb.sourceLemma.empty()) return false;
+        std::wstring lemma = verb.sourceLemma;
+        if (lemma.ends_with(L"ся") || lemma.ends_with(L"сь")) lemma.resize(lemma.size() - 2);
+        for (size_t n = 2; n <= lemma.size(); ++n)
+            if (Rule(L"motion", lemma.substr(lemma.size() - n))) return true;
+        return false;
+    };
+    bool motion = false;
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& preposition = units[u];
+        if (u > 0 && units[u - 1].clauseEnd) motion = false;
+        if (moves(preposition)) motion = true;
+        if (!motion || preposition.cls != L"fixed" || preposition.clauseEnd) continue;
+        auto to = Rule(L"motionpreposition", FoldKey(preposition.source));
+        if (!to) continue;
+        size_t k = u + 1;
+        while (k < units.size() && !units[k - 1].clauseEnd && (units[k].pos == L"adj" || units[k].cls == L"adjlike")) ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"n") continue;
+        auto readings = Analyse(FoldKey(units[k].source));
+        bool accusative = std::any_of(readings.begin(), readings.end(), [&](const Analysis& a) {
+            return a.pos == L"n" && a.lemma == units[k].sourceLemma && HasTag(a.features, L"acc");
+        });
+        if (!accusative) continue;
+        preposition.lemma = std::wstring(*to);
+        units[k].grammaticalCase = L"acc";
     }
 }
 

@@ -217,6 +217,26 @@ TEST(TranslationTest, VerbsAfterTheirSubjectAreVerbs) {
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
 }
 
+// Russian and French source words told apart by their language's learned model: an adjective
+// before a noun whose form is also a verb's (новые правила), an adjective standing as a noun
+// (рабочие: the workers), a noun after a determiner and an adjective, a verb after its subject
+// that is also a noun (offre), the demonstrative as a determiner; an adverb that is also a noun
+// still opens its sentence as the adverb (завтра).
+TEST(TranslationTest, LearnedModelsTellTheSourceWordsPartOfSpeech) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Новые правила вступают в силу.", "new rules", "redaction"},
+        {L"RE", L"Рабочие строят новый мост.", "workers", "Working"},
+        {L"RG", L"Рабочие строят новый мост.", "Arbeiter", "Berufstätig"},
+        {L"RE", L"Завтра мы поедем в город.", "Tomorrow", "morrows"},
+        {L"RG", L"Завтра мы поедем в город.", "Morgen", "Die Morgen"},
+        {L"RF", L"Эта машина новая.", "Cette voiture", "celui"},
+        {L"FR", L"Il habite dans une grande maison.", "большом доме", "домашн"},
+        {L"FR", L"Le magasin offre des prix bas.", "предлагает", "предложение"},
+        {L"FR", L"Le vent a ouvert la porte.", "открыл", "открыт"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // English words whose class the sentence decides: a quantity before a noun takes it in the
 // genitive (больше света, много книг) and is a degree before an adjective (более интересный); a
 // word that can be a noun and ends the group a determiner opened is that noun; after a verb, a
@@ -961,6 +981,54 @@ TEST(TranslationTest, RussianFormOfSeveralLemmasIsTheCommonest) {
         {L"RE", L"Правление утвердило новые правила.", "rules", "governed"},
         {L"RE", L"Старая женщина жила в маленьком доме.", "lived", "lode"},
         {L"RE", L"Моя сестра жила в деревне.", "lived", "lode"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// From Russian, English names a singular object an adjective describes, right after its verb, with
+// "a" ("an" before a vowel): it is mostly newly introduced.
+TEST(TranslationTest, EnglishNewlyNamedObjectTakesTheIndefiniteArticle) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Мы купили новый холодильник.", "bought a new", "the new"},
+        {L"RE", L"Она купила старую машину.", "bought an old", "the old"},
+        {L"RE", L"Он нашёл интересную книгу.", "found an interesting book", "the interesting"},
+        {L"RE", L"Она написала длинное письмо.", "a long letter", "the long"},
+        // A determiner or a plural keeps its own: no article is added.
+        {L"RE", L"Мы получили ваше письмо.", "your letter", "a your"},
+        {L"RE", L"Он купил новые книги.", "new books", "a new"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// Russian в and на with the accusative after a verb of motion say where it goes: English "to", and
+// the preposition some nouns take of their own (on leave, to school, to work); with the
+// prepositional they say where something is.
+TEST(TranslationTest, EnglishSaysWhereMotionGoes) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Соседи уехали в отпуск на море.", "went on leave to the sea", " in the leave"},
+        {L"RE", L"Мой брат уехал в город.", "went to the town", "in the town"},
+        {L"RE", L"Моя дочь ходит в школу каждый день.", "goes to school", "in the school"},
+        {L"RE", L"Я иду на работу.", "go to work", "on the work"},
+        {L"RE", L"Летом мы поедем на море.", "go to the sea", "on the sea"},
+        // Where something is: no motion.
+        {L"RE", L"Он живёт в деревне.", "lives in the village", "to the village"},
+        {L"RE", L"На следующей неделе я буду в отпуске.", "on leave|on holiday", "in the leave"},
+        // A day: on.
+        {L"RE", L"Музей открыт в понедельник?", "on Monday", "in the Monday"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// Of the English words a Russian one is given for, the one whose main meaning it is comes first
+// (велосипед: bicycle, not machine, whose third sense it is); a perfective verb has its partner's
+// senses too (открыть: open, as открывать).
+TEST(TranslationTest, RussianWordTakesTheEnglishWordWhoseMainMeaningItIs) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Завтра я отремонтирую велосипед.", "will repair the bicycle", "machine"},
+        {L"RE", L"Он купил новый велосипед.", "bicycle|bike", "machine"},
+        {L"RE", L"Где мой велосипед?", "bicycle|bike", "machine"},
+        {L"RE", L"Она открыла окно.", "opened the window", "unblock"},
+        {L"RE", L"Она закрыла дверь.", "closed the door"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
