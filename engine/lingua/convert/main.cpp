@@ -846,13 +846,19 @@ int Forward(const std::vector<std::wstring>& a) {
             for (const auto& p : poses)
                 if (!p.empty()) morph.Add("lemma", key, p);
     }
-    std::set<std::wstring> noPhrase, noStart;
+    std::set<std::wstring> noPhrase, noStart, timeWords, timeNouns;
     for (const auto& f : rules.lines) {
         if (f.size() >= 2 && f[0] == L"nophrase") noPhrase.insert(FoldKey(f[1]));
         if (f.size() >= 2 && f[0] == L"phrasestart") noStart.insert(FoldKey(f[1]));
+        if (f.size() >= 2 && f[0] == L"timeword") timeWords.insert(FoldKey(f[1]));
+        if (f.size() >= 2 && f[0] == L"time") timeNouns.insert(FoldKey(f[1]));
     }
     for (const auto& p : phrases) {
         if (noPhrase.count(p.source) || noStart.count(p.source.substr(0, p.source.find(L' ')))) continue;
+        // "last year", "next week": the engine says such a group when (в прошлом году), which the
+        // dictionary's phrase in the nominative would not.
+        auto words = Split(p.source, L' ');
+        if (words.size() == 2 && timeWords.count(std::wstring(words[0])) && timeNouns.count(std::wstring(words[1]))) continue;
         dict.Add("word", p.source, Fields({L"phr", JoinLabels(p.labels), p.target}));
         pairs += p.target + L"\tphr\t" + p.source + L"\t0\t" + JoinLabels(p.labels) + L"\n";
     }

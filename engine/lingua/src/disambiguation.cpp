@@ -109,7 +109,7 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
     }
     // "новые книги": a Russian word that can be an adjective agreeing with a noun after it is that
     // adjective (not новь, a noun of the same forms).
-    if (!tagger_.Loaded() && source_ == Language::Russian && w + 1 < words.size()) {
+    if (!modelFirst && source_ == Language::Russian && w + 1 < words.size()) {
         auto agree = [](const Analysis& adjective, const Analysis& noun) {
             for (const wchar_t* tag : {L"sg", L"pl"})
                 if (HasTag(adjective.features, tag) != HasTag(noun.features, tag)) return false;

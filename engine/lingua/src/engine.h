@@ -70,6 +70,7 @@ private:
         bool imperative = false;
         bool perfective = false;
         std::wstring governedPreposition;
+        std::wstring prepositionBefore;  // said before the unit's word: a phrase's own preposition (в прошлом году)
         bool possessor = false;    // opens the group of an owner: у before it ("у наших соседей")  // written after the word: the preposition its object takes   // a finished action or one single act: the perfective partner
         bool negated = false;      // a verb after a negative word ("nobody came": никто не пришёл)
         bool existential = false;  // "there is": the verb "be" that says something exists
@@ -142,6 +143,7 @@ private:
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;
+    void SayWhen(std::vector<Unit>& units) const;
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;

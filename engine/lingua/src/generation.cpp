@@ -197,6 +197,8 @@ void Engine::Generate(Sentence& s) const {
                     units[k].out = L"у " + units[k].out;
                     break;
                 }
+    for (auto& unit : units)
+        if (!unit.prepositionBefore.empty() && !unit.out.empty()) unit.out = unit.prepositionBefore + L" " + unit.out;
     if (target_ == Language::Russian) VocalisePrepositions(units);
 }
 

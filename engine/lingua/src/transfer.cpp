@@ -210,7 +210,7 @@ void Engine::Transfer(Sentence& s) const {
     if (target_ == Language::Russian)
         for (auto& unit : units)
             if (unit.perfective && unit.cls == L"open") unit.lemma = PerfectivePartner(unit.lemma);
-    if (target_ == Language::Russian) SayWhoHasWhat(units), SayTimesAndPlaces(units);
+    if (target_ == Language::Russian) SayWhoHasWhat(units), SayWhen(units), SayTimesAndPlaces(units);
     if (source_ == Language::Russian) SayWhereMotionGoes(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
@@ -758,6 +758,46 @@ void Engine::Govern(std::vector<Unit>& units) const {
 }  // namespace lingua
 
 namespace lingua {
+
+// "on Monday", "in May", "at night", "last year": a noun of time (the rules' "time" lines: its
+// preposition, "-" for none, and case) says when with its own preposition and case, whatever the
+// source's that says when (the rules' "timepreposition" words: в понедельник, в мае, ночью); a group the rules' "timeword" words determine says it
+// without a preposition in the source too, the word in its own sense (в прошлом году, на следующей
+// неделе, в этом месяце). Other determiners (каждый день) leave the group as it is.
+void Engine::SayWhen(std::vector<Unit>& units) const {
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& noun = units[u];
+        if (noun.pos != L"n" || noun.cls != L"open") continue;
+        auto rule = Rule(L"time", FoldKey(noun.sourceLemma.empty() ? noun.source : noun.sourceLemma));
+        if (!rule) continue;
+        auto f = Split(*rule, kField);
+        if (f.size() < 2) continue;
+        std::wstring preposition = f[0] == L"-" ? L"" : std::wstring(f[0]);
+        size_t k = u;
+        std::optional<std::wstring_view> timeWord;
+        bool otherDeterminer = false;
+        while (k > 0 && !units[k - 1].clauseEnd && (units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike" || units[k - 1].cls == L"drop")) {
+            --k;
+            if (auto word = Rule(L"timeword", FoldKey(units[k].source))) {
+                timeWord = word;
+                units[k].lemma = std::wstring(*word), units[k].cls = L"adjlike", units[k].pos = L"adjlike";
+            } else if (units[k].cls == L"adjlike") {
+                otherDeterminer = true;
+            }
+        }
+        if (otherDeterminer) continue;
+        if (k > 0 && units[k - 1].cls == L"prep" && !units[k - 1].clauseEnd) {
+            // Only a preposition that says when ("on", "in", "at"), not one that says until when
+            // or since when ("by Friday": до пятницы).
+            if (!Rule(L"timepreposition", FoldKey(units[k - 1].source))) continue;
+            units[k - 1].lemma = preposition;
+            noun.grammaticalCase = std::wstring(f[1]);
+        } else if (timeWord) {
+            if (!preposition.empty()) units[k].prepositionBefore = preposition;
+            noun.grammaticalCase = std::wstring(f[1]);
+        }
+    }
+}
 
 // Russian says what someone has as what there is "at" them: "Our neighbours have a dog" is У
 // наших соседей есть собака (был, была, будет in other tenses), "Do you have a pen?" У вас есть

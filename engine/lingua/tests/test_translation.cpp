@@ -919,6 +919,25 @@ TEST(TranslationTest, ObjectPronounsTakeTheirPlaceAndForm) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A noun of time says when with its own preposition and case, whatever the English one that says
+// when (в понедельник, ночью, утром); "last", "next", "this" make such a group say when without one
+// (в прошлом году, на следующей неделе); other prepositions and determiners keep their own.
+TEST(TranslationTest, TimePhrasesTakeTheirPrepositionAndCase) {
+    const TranslationCase cases[] = {
+        {L"ER", L"I see him on Monday.", "в понедельник", "на понедельник"},
+        {L"ER", L"We will visit our grandmother on Sunday.", "в воскресенье"},
+        {L"ER", L"We went there last year.", "в прошлом году", "прошлый год"},
+        {L"ER", L"I will be on holiday next week.", "на следующей неделе"},
+        {L"ER", L"He worked there last month.", "в прошлом месяце", "последний"},
+        {L"ER", L"He always drinks milk in the morning.", "утром", "в утре"},
+        {L"ER", L"The ship left the port in the evening.", "вечером", "в вечере"},
+        {L"ER", L"They work at night.", "ночью"},
+        {L"ER", L"He reads every day.", "каждый день", "в каждый"},
+        {L"ER", L"Please send me the report by Friday.", "пятниц", "в пятницу"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian preposition of one letter takes a vowel before a cluster of its own sound and a few
 // words (во дворе, во вторник, со мной, ко всем), о is об before a vowel; elsewhere each stays.
 TEST(TranslationTest, OneLetterPrepositionsTakeTheirVowel) {
