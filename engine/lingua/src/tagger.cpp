@@ -75,7 +75,10 @@ bool Tagger::Load(const std::wstring& wordsPath, const std::wstring& classesPath
         for (auto& [tag, c] : Counts(transitions.Value(i))) addTag(tag);
     }
     const size_t n = tags_.size();
-    std::vector<double> single(n, 0), pair(n * n, 0), pairTotal(n, 0), triple(n * n * n, 0), tripleTotal(n * n, 0);
+    // The triples' counts stay in their table, read twice (for their contexts' totals, then for
+    // their share of each estimate): a table of every triple of classes would take n*n*n numbers
+    // more while loading.
+    std::vector<double> single(n, 0), pair(n * n, 0), pairTotal(n, 0), tripleTotal(n * n, 0);
     for (uint32_t i = 0; i < transitions.Size(); ++i) {
         size_t from = TagIndex(transitions.Key(i));
         for (auto& [tag, c] : Counts(transitions.Value(i))) {
@@ -83,14 +86,18 @@ bool Tagger::Load(const std::wstring& wordsPath, const std::wstring& classesPath
             pair[from * n + t] += c, pairTotal[from] += c, single[t] += c;
         }
     }
-    for (uint32_t i = 0; i < triples.Size(); ++i) {
-        auto context = Split(triples.Key(i), L' ');
-        if (context.size() != 2) continue;
-        size_t a = TagIndex(context[0]), b = TagIndex(context[1]);
-        if (a >= n || b >= n) continue;
-        for (auto& [tag, c] : Counts(triples.Value(i)))
-            if (size_t t = TagIndex(tag); t < n) triple[(a * n + b) * n + t] += c, tripleTotal[a * n + b] += c;
-    }
+    // Each triple's context (its first two classes) and its counts, when both classes are the model's.
+    auto forEachTriple = [&](auto&& visit) {
+        for (uint32_t i = 0; i < triples.Size(); ++i) {
+            auto context = Split(triples.Key(i), L' ');
+            if (context.size() != 2) continue;
+            size_t a = TagIndex(context[0]), b = TagIndex(context[1]);
+            if (a >= n || b >= n) continue;
+            for (auto& [tag, c] : Counts(triples.Value(i)))
+                if (size_t t = TagIndex(tag); t < n) visit(a, b, t, c);
+        }
+    };
+    forEachTriple([&](size_t a, size_t b, size_t, double c) { tripleTotal[a * n + b] += c; });
     // How much each estimate counts, as the build found it; a model without triples is one of pairs.
     double weightSingle = 0, weightPair = 1, weightTriple = 0;
     if (auto v = model.Get("weights").Find(L"")) {
@@ -103,7 +110,9 @@ bool Tagger::Load(const std::wstring& wordsPath, const std::wstring& classesPath
     }
     double all = 0;
     for (double c : single) all += c;
-    next_.assign(n * n * n, float(kUnseenTransition));
+    // First the probabilities themselves, the single classes' and pairs' shares, then the
+    // triples' added; then their logarithms.
+    next_.assign(n * n * n, 0.0f);
     for (size_t a = 0; a < n; ++a)
         for (size_t b = 0; b < n; ++b)
             for (size_t t = 0; t < n; ++t) {
@@ -111,11 +120,13 @@ bool Tagger::Load(const std::wstring& wordsPath, const std::wstring& classesPath
                 double wTriple = tripleTotal[a * n + b] > 0 ? weightTriple : 0;
                 double wPair = pairTotal[b] > 0 ? weightPair + weightTriple - wTriple : 0;
                 double wSingle = 1 - wTriple - wPair;
-                double p = wSingle * (all > 0 ? single[t] / all : 0) +
-                           wPair * (pairTotal[b] > 0 ? pair[b * n + t] / pairTotal[b] : 0) +
-                           wTriple * (tripleTotal[a * n + b] > 0 ? triple[(a * n + b) * n + t] / tripleTotal[a * n + b] : 0);
-                if (p > 0) next_[(a * n + b) * n + t] = float(std::max(std::log(p), kUnseenTransition));
+                next_[(a * n + b) * n + t] = float(wSingle * (all > 0 ? single[t] / all : 0) +
+                                                   wPair * (pairTotal[b] > 0 ? pair[b * n + t] / pairTotal[b] : 0));
             }
+    forEachTriple([&](size_t a, size_t b, size_t t, double c) {
+        next_[(a * n + b) * n + t] += float(weightTriple * c / tripleTotal[a * n + b]);
+    });
+    for (float& p : next_) p = p > 0 ? float(std::max(std::log(double(p)), kUnseenTransition)) : float(kUnseenTransition);
     prior_.assign(n, kUnseenTransition);
     for (size_t t = 1; t < n; ++t)
         if (single[t] > 0) prior_[t] = std::log(single[t] / all);
