@@ -73,7 +73,9 @@ void Engine::Generate(Sentence& s) const {
             if (u + 1 < units.size() && units[u + 1].cls == L"there" && !unit.out.empty()) unit.out += L" ли";
         } else if (c == L"cond") {
             clause.past = true;  // "would go": пошёл бы
-            unit.out = unit.lemma;
+            // "Would you like ...?": бы after the subject it opens the question with (Вы бы хотели).
+            bool asks = u == 0 && u + 1 < units.size() && units[u + 1].cls == L"pron";
+            unit.out = asks ? L"" : unit.lemma;
         } else if (c == L"must") {
             // должен, должна, должно, должны: a short adjective agreeing with the subject.
             auto forms = Split(unit.lemma, L' ');
@@ -93,6 +95,7 @@ void Engine::Generate(Sentence& s) const {
         } else if (c == L"pron") {
             unit.out = unit.lemma;
             if (!HasTag(unit.features, L"obj")) clause.subject = unit.features;
+            if (u == 1 && units[0].cls == L"cond" && units[0].out.empty()) unit.out += L" " + units[0].lemma;
         } else if (c == L"be" && unit.perfect) {
             clause.past = true;  // "ist ... gekommen": the participle says it
         } else if (c == L"be") {

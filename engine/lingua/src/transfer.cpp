@@ -169,6 +169,10 @@ void Engine::Transfer(Sentence& s) const {
             if (isVerb(verb)) {
                 bool perfect = unit.cls == L"have" && (HasTag(verb.features, L"pp") || HasTag(verb.features, L"past"));
                 if (perfect || (unit.cls != L"have" && TakesAnObject(units, k))) verb.perfective = true;
+                // "would like": a wish, with a verb of its own (хотел бы), not a liking.
+                if (auto wish = unit.cls == L"cond" ? Rule(L"conditionalverb", FoldKey(verb.sourceLemma)) : std::nullopt) {
+                    verb.lemma = std::wstring(*wish), verb.cls = L"open", verb.perfective = false;
+                }
                 break;
             }
             const auto& c = verb.cls;

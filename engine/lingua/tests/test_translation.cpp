@@ -938,6 +938,20 @@ TEST(TranslationTest, TimePhrasesTakeTheirPrepositionAndCase) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// "would like" is a wish (хотел бы), whatever the subject; a question it opens puts бы after the
+// subject (Вы бы хотели); "like" without "would" keeps its sense, "would" with another verb stays бы.
+TEST(TranslationTest, WouldLikeIsAWish) {
+    const TranslationCase cases[] = {
+        {L"ER", L"I would like a cup of tea.", "Я бы хотел", "любил"},
+        {L"ER", L"She would like to go home.", "бы хотела", "любила"},
+        {L"ER", L"Would you like some coffee?", "Вы бы хотели кофе", "Бы вы"},
+        {L"ER", L"We would like to order.", "Мы бы хотели"},
+        {L"ER", L"I like coffee.", "люблю", "хоч"},
+        {L"ER", L"I would go there.", "бы", "хотел"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian preposition of one letter takes a vowel before a cluster of its own sound and a few
 // words (во дворе, во вторник, со мной, ко всем), о is об before a vowel; elsewhere each stays.
 TEST(TranslationTest, OneLetterPrepositionsTakeTheirVowel) {
