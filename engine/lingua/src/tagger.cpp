@@ -67,6 +67,7 @@ bool Tagger::Load(const std::wstring& wordsPath, const std::wstring& classesPath
     words_ = file_.Get("word");
     Table transitions = model.Get("trans"), triples = model.Get("triple");
     tags_ = {L"^"};
+    indexOf_.clear();
     auto addTag = [&](std::wstring_view tag) {
         if (TagIndex(tag) == tags_.size()) tags_.emplace_back(tag);
     };
@@ -74,6 +75,7 @@ bool Tagger::Load(const std::wstring& wordsPath, const std::wstring& classesPath
         addTag(transitions.Key(i));
         for (auto& [tag, c] : Counts(transitions.Value(i))) addTag(tag);
     }
+    for (size_t i = 0; i < tags_.size(); ++i) indexOf_.emplace(tags_[i], i);
     const size_t n = tags_.size();
     // The triples' counts stay in their table, read twice (for their contexts' totals, then for
     // their share of each estimate): a table of every triple of classes would take n*n*n numbers
@@ -142,6 +144,10 @@ bool Tagger::Load(const std::wstring& wordsPath, const std::wstring& classesPath
 }
 
 size_t Tagger::TagIndex(std::wstring_view tag) const {
+    if (!indexOf_.empty()) {
+        auto it = indexOf_.find(tag);
+        return it == indexOf_.end() ? tags_.size() : it->second;
+    }
     for (size_t i = 0; i < tags_.size(); ++i)
         if (tags_[i] == tag) return i;
     return tags_.size();

@@ -3,6 +3,7 @@
 // A class is a part of speech and, after a dot, what sharpens its contexts ("v.3sg", "n.pl",
 // "pron.subj"); the caller is given the part of speech.
 #pragma once
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,7 @@ private:
     DataFile file_;
     Table words_;
     std::vector<std::wstring> tags_;  // the model's classes; index 0 is the sentence's edge
+    std::map<std::wstring, size_t, std::less<>> indexOf_;  // each class's index, once all are read
     std::vector<float> next_;         // log P(tag | the two before), interpolated; n*n*n
     std::vector<double> unseen_;      // log P(tag) among words seen once: how new words behave
     std::vector<double> prior_;       // log P(tag)
