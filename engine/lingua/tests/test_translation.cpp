@@ -872,6 +872,21 @@ TEST(TranslationTest, EnglishQuestionsTakeAnAuxiliary) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A Russian word the English-Russian dictionary lacks comes through the German and French ones
+// (принтер: Drucker, imprimante: printer); a negation and one word are said word by word, not as
+// the dictionary's paraphrase of the pair (не работать: stand idle).
+TEST(TranslationTest, EnglishWordsComeThroughOtherLanguagesAndNegationsWordByWord) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Принтер стоит в углу.", "printer"},
+        {L"RE", L"Я забыл зонт.", "umbrella"},
+        {L"RE", L"Где офис?", "office"},
+        {L"RE", L"Пользователь ввёл пароль.", "user"},
+        {L"RE", L"Принтер не работает.", "does not work", "idle"},
+        {L"RE", L"Я не люблю кофе.", "do not ", "bar"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian sentence that opens with a form of an order or a statement, with no subject, asking
 // nothing, gives the order, also past a plea set off by a comma; thanks and pleas are English's.
 TEST(TranslationTest, RussianOrdersAndPleas) {
