@@ -1052,6 +1052,24 @@ TEST(TranslationTest, OneLetterPrepositionsTakeTheirVowel) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// English asks with a modal or "be" before its subject pronoun; Russian keeps the statement's
+// order (Вы можете, Где я могу, Он был). Russian sets subordinate clauses and чем off by commas
+// and a parenthetical пожалуйста between commas.
+TEST(TranslationTest, EnglishQuestionsAndClausesTakeRussianOrderAndCommas) {
+    const TranslationCase cases[] = {
+        {L"ER", L"Can you help me?", "Вы можете", "Можете вы"},
+        {L"ER", L"Where can I sign the form?", "Где я могу", "могу я"},
+        {L"ER", L"Was he at home?", "Он был", "Был он"},
+        {L"ER", L"You can help me.", "Вы можете"},
+        {L"ER", L"Please close the door.", "Пожалуйста, закройте"},
+        {L"ER", L"Could you please open the window?", "вы, пожалуйста,"},
+        {L"ER", L"Press the button when the light turns green.", ", когда"},
+        {L"ER", L"He is taller than his brother.", ", чем"},
+        {L"ER", L"I read and when I was tired I slept.", "и когда", ", когда"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A dictionary lists a word's senses by history as much as by use: a first sense whose translation
 // the Russian text never uses yields to the first one in use, of the same homonym or of the next
 // ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
