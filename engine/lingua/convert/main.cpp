@@ -789,6 +789,16 @@ int Forward(const std::vector<std::wstring>& a) {
     }
     auto texts = ReadDictdEntries(a[5], a[6]);
     if (texts.empty()) return Fail(L"no entries in " + a[5]);
+    // An entry that only names someone (Vogel: Фогель, a surname) comes after the word's other
+    // entries (Vogel: птица), which the engine reads first: its translations are all capitalised.
+    if (format == L"wikdict")
+        std::stable_partition(texts.begin(), texts.end(), [](const std::wstring& text) {
+            SourceEntry e = ParseWikdictEntry(text);
+            for (const auto& sense : e.senses)
+                for (const auto& t : sense.translations)
+                    if (!t.empty() && !IsUpper(t[0])) return true;
+            return e.senses.empty();
+        });
     DataWriter dict, morph;
     std::map<std::wstring, DataWriter> subjectDicts;
     std::map<std::wstring, size_t> subjectCounts;

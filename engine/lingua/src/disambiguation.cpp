@@ -124,6 +124,12 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
                 break;
             }
     }
+    // "Alte Computer": German capitalises a sentence's first word, whatever it is; one that can be
+    // an adjective before a capitalised word that can be a noun is that adjective.
+    if (source_ == Language::German && w == 0 && words.size() > 1 && IsUpper(s.tokens[words[1]].text[0]) &&
+        std::any_of(readings[0].begin(), readings[0].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&
+        std::any_of(readings[1].begin(), readings[1].end(), [](const Analysis& a) { return a.pos == L"n"; }))
+        wanted = L"adj";
     // "the old town": a word that can be an adjective before a possible noun is one.
     if (!modelFirst && wanted == L"n" && w + 1 < words.size() && !Rule(L"closed", s.folded[w + 1]) &&
         std::any_of(readings[w].begin(), readings[w].end(), [](const Analysis& a) { return a.pos == L"adj"; }) &&

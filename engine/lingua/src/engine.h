@@ -155,6 +155,8 @@ private:
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
     void PutSubjectPronounsFirst(std::vector<Unit>& units) const;
+    std::optional<std::wstring_view> DeterminerGenders(const std::vector<Unit>& units) const;
+    void ReadNounNumberFromDeterminers(std::vector<Unit>& units) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;

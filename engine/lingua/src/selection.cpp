@@ -263,6 +263,9 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                     senses = Senses(a.lemma);
                     sensesOfBest = false;
                 }
+                // German writes a verb in lower case inside a sentence: a capitalised word there
+                // read as a verb is a noun the dictionary lacks ("Vorstand", not vorstehen's past).
+                if (source_ == Language::German && w > 0 && a.pos == L"v" && IsUpper(unit.source[0])) continue;
                 bool has = std::any_of(senses.begin(), senses.end(), [&](const Sense& s) { return PosMatches(s.pos, a.pos); });
                 // A dictionary may leave its first part of speech unmarked ("ship: 1) корабль ... 2. _v.
                 // грузить"): an unmarked sense may be any reading's, behind a marked one.
@@ -299,6 +302,18 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 unit.features = best->features;
                 auto sense = std::find_if(bestSenses.begin(), bestSenses.end(), [&](const Sense& s) { return PosMatches(s.pos, best->pos); });
                 if (sense == bestSenses.end()) sense = bestSenses.begin();
+                // Nouns of one spelling and another gender (der Wetter, a better; das Wetter, the
+                // weather): the determiner's ending names the genders a singular may have there.
+                if (best->pos == L"n" && !HasTag(best->features, L"pl"))
+                    if (auto genders = DeterminerGenders(units)) {
+                        auto agreeing = std::find_if(bestSenses.begin(), bestSenses.end(), [&](const Sense& s) {
+                            if (!PosMatches(s.pos, best->pos)) return false;
+                            for (auto g : Split(*genders, L'.'))
+                                if (HasTag(s.pos, g)) return true;
+                            return false;
+                        });
+                        if (agreeing != bestSenses.end()) sense = agreeing;
+                    }
                 unit.lemma = std::wstring(sense->translation);
                 if (unit.pos.starts_with(L"n") && source_ != Language::Russian) unit.pos = L"n";
             } else if (auto senses = Senses(key); !senses.empty()) {
@@ -322,6 +337,19 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         units.push_back(std::move(unit));
         w += taken;
     }
+}
+
+// The genders a singular noun may have after the determiner that opens its group (past its
+// adjectives), by the determiner's longest ending of the rules' "genderending" lines (das: nt; der,
+// dieser: m or f; einem: m or nt); nullopt when no determiner or ending says.
+std::optional<std::wstring_view> Engine::DeterminerGenders(const std::vector<Unit>& units) const {
+    size_t k = units.size();
+    while (k > 0 && units[k - 1].pos == L"adj") --k;
+    if (k == 0 || !(units[k - 1].cls == L"drop" || units[k - 1].cls == L"adjlike" || units[k - 1].cls == L"neg")) return std::nullopt;
+    std::wstring determiner = FoldKey(units[k - 1].source);
+    for (size_t n = determiner.size(); n > 0; --n)
+        if (auto genders = Rule(L"genderending", std::wstring_view(determiner).substr(determiner.size() - n))) return genders;
+    return std::nullopt;
 }
 
 // A German compound noun the dictionary lacks ("Reifendruck", "Raumtemperatur"): its longest

@@ -20,7 +20,8 @@ void Engine::Transfer(Sentence& s) const {
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
     if (source_ == Language::German)
-        ReadPronounNumberFromVerbs(units), CloseVerbBrackets(units), MarkPoliteOrders(s), PutSubjectPronounsFirst(units);
+        ReadPronounNumberFromVerbs(units), ReadNounNumberFromDeterminers(units), CloseVerbBrackets(units), MarkPoliteOrders(s),
+            PutSubjectPronounsFirst(units);
     if (source_ == Language::French) NegateVerbsBeforeTheirNegation(units), JoinVerbGroups(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
@@ -610,6 +611,27 @@ void Engine::MarkPoliteOrders(Sentence& s) const {
     }
 }
 
+// Many German masculine and neuter nouns have a plural of the singular's form (Computer,
+// Mitarbeiter, Schlüssel): a group that opens with a word ending in -e (die, meine, diese, alle, or
+// an adjective without an article: alte Computer) is of the plural then, as such an ending says of
+// a noun that is not feminine.
+void Engine::ReadNounNumberFromDeterminers(std::vector<Unit>& units) const {
+    for (size_t u = 1; u < units.size(); ++u) {
+        Unit& noun = units[u];
+        if (noun.pos != L"n" || noun.cls != L"open" || HasTag(noun.features, L"pl") || noun.sourceLemma.empty()) continue;
+        size_t k = u;
+        while (k > 0 && !units[k - 1].clauseEnd &&
+               (units[k - 1].pos == L"adj" || units[k - 1].cls == L"drop" || units[k - 1].cls == L"adjlike" ||
+                (units[k - 1].cls == L"fixed" && FoldKey(units[k - 1].source) != L"sehr")))
+            --k;
+        if (k == u || !FoldKey(units[k].source).ends_with(L"e")) continue;
+        auto senses = Senses(noun.sourceLemma);
+        auto first = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos.starts_with(L"n"); });
+        if (first == senses.end() || !(HasTag(first->pos, L"m") || HasTag(first->pos, L"nt"))) continue;
+        noun.features = noun.features.empty() ? L"pl" : noun.features + L".pl";
+    }
+}
+
 // German puts the finite verb before its subject when another phrase opens the clause or it asks
 // a question ("Am Sonntag besuchen wir", "Wo kann ich", "Können Sie"); Russian says a subject
 // pronoun before its verb (В воскресенье мы навестим, Где я могу, Вы можете). The participle or
@@ -690,6 +712,13 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             start = end + 1;
             continue;
         }
+        // werden with no participle or infinitive closing its clause is a verb of its own, in its
+        // tense: the rules' "become" verb (wird grün: становится зелёной).
+        if (auto become = Rule(L"become", L"verb"); become && finite <= end && !(finite < end && last.pos == L"v"))
+            if (auto tense = Rule(L"passive", FoldKey(units[finite].source))) {
+                Unit& verb = units[finite];
+                verb.cls = L"open", verb.pos = L"v", verb.lemma = std::wstring(*become), verb.features = std::wstring(*tense);
+            }
         if (finite < end) {
             Unit& verb = units[finite];
             auto passiveTense = Rule(L"passive", FoldKey(verb.source));

@@ -729,6 +729,28 @@ TEST(TranslationTest, GermanClausesReadAsRussianSays) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part);
 }
 
+// A German noun group says what its noun's form does not: a plural of the singular's form after a
+// determiner or adjective ending in -e (die Lehrer, meine Schlüssel, alte Häuser), the entry of the
+// gender its determiner allows (das Wetter: погода, not der Wetter), an adjective that opens a
+// sentence before its noun; an entry that only names someone comes after the word's own (Vogel:
+// птица); werden with nothing closing its clause is becoming.
+TEST(TranslationTest, GermanNounGroupsAndBecoming) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Die Lehrer kommen.", "Учителя", "Учитель "},
+        {L"Der Lehrer kommt.", "Учитель ", "Учителя"},
+        {L"Meine Schlüssel liegen auf dem Tisch.", "Мои ключи", "ключ "},
+        {L"Das Wetter ist heute gut.", "Погода", "Понтёр"},
+        {L"Alte Häuser brauchen Pflege.", "Старые дома", "Альт"},
+        {L"Der Vogel singt.", "Птица", "Фогель"},
+        {L"Das Wetter wird kalt.", "становится", "будет"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // Russian puts a German participle or infinitive beside its auxiliary or modal: a statement reads
 // subject, verb, object; a question that opens with its verb keeps its order.
 TEST(TranslationTest, GermanClosingVerbsStandBesideTheirAuxiliary) {
