@@ -82,6 +82,7 @@ private:
         bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
         std::wstring clitics;      // object pronouns said before this verb (French "me", "le")
         std::wstring closing;      // the participle a German perfect closes its clause with ("habe ... gekauft")
+        bool saysSubject = false;  // a verb whose text opens with the subject pronoun its ending names ("you want")
         std::wstring out;
     };
 
@@ -123,6 +124,7 @@ private:
     void OrderClauses(Sentence& s) const;                                             // order.cpp
     void OrderVerbs(Sentence& s) const;
     void SupplyDroppedSubjects(Sentence& s) const;
+    void AskQuestions(Sentence& s) const;
     void PlaceAdjectives(std::vector<Unit>& units) const;
     void ChoosePrepositions(std::vector<Unit>& units) const;
     void PlaceObjectPronouns(std::vector<Unit>& units) const;
@@ -140,6 +142,7 @@ private:
     std::wstring InflectEnglish(const Unit& unit) const;
     std::wstring InflectFromRules(const Unit& unit, const Clause& clause, std::wstring* closing = nullptr) const;
     std::wstring NounSubject(const Unit& noun) const;
+    std::wstring OwnPossessive(const std::vector<Unit>& units, size_t u) const;
     static bool AfterInOrOn(const std::vector<Unit>& units, size_t noun);
     static void VocalisePrepositions(std::vector<Unit>& units);
     std::wstring AdverbFromAdjective(const std::wstring& word) const;

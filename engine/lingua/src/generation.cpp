@@ -71,6 +71,8 @@ void Engine::Generate(Sentence& s) const {
                 unit.out = clause.future ? L"будет" : L"есть";
             // "Is there a cafe here?": the verb asked about opens the question with ли (есть ли).
             if (u + 1 < units.size() && units[u + 1].cls == L"there" && !unit.out.empty()) unit.out += L" ли";
+        } else if (c == L"own") {
+            unit.out = OwnPossessive(units, u);
         } else if (c == L"cond") {
             clause.past = true;  // "would go": пошёл бы
             // "Would you like ...?": бы after the subject it opens the question with (Вы бы хотели).
@@ -119,6 +121,12 @@ void Engine::Generate(Sentence& s) const {
                 verb.pos = L"v";
                 unit.out = Inflect(verb, clause);
             }
+        } else if (c == L"phrase" && unit.pos == L"v" && target_ == Language::English) {
+            // "открыл дверь": answered the door, the phrase's verb in the source verb's form.
+            size_t space = unit.lemma.find(L' ');
+            Unit head = unit;
+            head.lemma = unit.lemma.substr(0, space);
+            unit.out = InflectEnglish(head) + (space == std::wstring::npos ? L"" : unit.lemma.substr(space));
         } else if (c == L"phrase" && unit.pos == L"v" && target_ == Language::Russian) {
             size_t space = unit.lemma.find(L' ');
             Unit head = unit;
@@ -365,7 +373,9 @@ void Engine::SupplyCopula(Sentence& s) const {
     };
     auto isNoun = [](const Unit& unit) { return unit.pos == L"n" && unit.cls == L"open"; };
     auto subjectOf = [](const Unit& unit) {
-        return (unit.cls == L"pron" && !HasTag(unit.features, L"obj")) || (unit.pos == L"n" && HasTag(unit.features, L"nom"));
+        // A form of either case (музей) is the subject where the sentence reads it as one.
+        return (unit.cls == L"pron" && !HasTag(unit.features, L"obj")) ||
+               (unit.pos == L"n" && (HasTag(unit.features, L"nom") || unit.grammaticalCase == L"nom"));
     };
     size_t start = 0;
     for (size_t end = 0; end < units.size(); ++end) {
@@ -374,8 +384,11 @@ void Engine::SupplyCopula(Sentence& s) const {
         start = end + 1;
         // A verb of any form, "есть" or "был" included, or a word the clause does not know: left as it is.
         bool verbless = true;
+        // A short adjective says what the subject is though its form is also a participle's
+        // (открыт: open).
         for (size_t k = first; k <= end && verbless; ++k)
-            verbless = !(units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase" || hasReading(units[k], L"v"));
+            verbless = !(units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase" ||
+                         (hasReading(units[k], L"v") && !(units[k].pos == L"adj" && HasTag(units[k].features, L"short"))));
         if (!verbless) continue;
         size_t subject = first;
         while (subject <= end && !subjectOf(units[subject])) ++subject;
@@ -584,6 +597,34 @@ void Engine::SayNounGenitives(std::vector<Unit>& units) const {
             --k;
         units[k].out = BeforeWord(std::wstring(*of), units[k].out);
     }
+}
+
+// The possessive a reflexive one (Russian свой) is in a language that has none: the one of the
+// clause's subject before it (the rules' "ownpossessive" by person and number, a third person
+// singular's by gender: рассказал о своём детстве, told about his childhood), a noun's by its
+// gender if it names a living being, else "nt" (its); an order's is its addressee's (your).
+std::wstring Engine::OwnPossessive(const std::vector<Unit>& units, size_t u) const {
+    std::wstring key;
+    for (size_t k = u; k-- > 0 && key.empty();) {
+        const Unit& x = units[k];
+        if (x.cls == L"pron" && !HasTag(x.features, L"obj")) {
+            key = (HasTag(x.features, L"p1") ? L"p1" : HasTag(x.features, L"p2") ? L"p2" : L"p3") + std::wstring(L".") +
+                  (HasTag(x.features, L"pl") ? L"pl" : L"sg");
+            if (key == L"p3.sg") key += HasTag(x.features, L"f") ? L".f" : HasTag(x.features, L"nt") ? L".nt" : L".m";
+        } else if (x.pos == L"n" && x.cls == L"open" && (x.grammaticalCase == L"nom" || HasTag(x.features, L"nom"))) {
+            if (HasTag(x.features, L"pl") || !x.countNumber.empty()) {
+                key = L"p3.pl";
+            } else {
+                std::wstring tags = russian_.LemmaTags(x.sourceLemma.empty() ? x.lemma : x.sourceLemma, L"n");
+                key = !HasTag(tags, L"aa") ? L"p3.sg.nt" : HasTag(tags, L"f") ? L"p3.sg.f" : L"p3.sg.m";
+            }
+        } else if (x.pos == L"v" && (HasTag(x.features, L"p1") || HasTag(x.features, L"p2"))) {
+            key = (HasTag(x.features, L"p1") ? L"p1." : L"p2.") + std::wstring(HasTag(x.features, L"pl") ? L"pl" : L"sg");
+        }
+    }
+    if (key.empty()) return units[u].lemma;
+    auto said = Rule(L"ownpossessive", key);
+    return said ? std::wstring(*said) : units[u].lemma;
 }
 
 // Person, number and gender of a noun as a subject: "p3.pl", "p3.sg.f".

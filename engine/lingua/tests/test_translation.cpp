@@ -731,6 +731,14 @@ TEST(TranslationTest, PossessiveOfTheSubjectIsSvoj) {
         {L"FR", L"Ils ont fini leur travail.", "свою работу", "их"},
         {L"GR", L"Sein Bruder ist krank.", "Его брат", "Свой"},
         {L"GR", L"Sie hat seine Tasche genommen.", "его", "сво"},
+        // English has no possessive of its own for свой: the subject's, by its person, number and
+        // gender (a thing's: its); an order's is its addressee's.
+        {L"RE", L"Он продал свою машину.", "his ", "one's"},
+        {L"RE", L"Она потеряла свой ключ.", "her key", "one's"},
+        {L"RE", L"Мы любим свой город.", "our ", "one's"},
+        {L"RE", L"Я нашёл свои книги.", "my books", "one's"},
+        {L"RE", L"Не забудьте свои вещи.", "your ", "one's"},
+        {L"RE", L"Компания открыла свой офис.", "its ", "his"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -859,8 +867,41 @@ TEST(TranslationTest, SubjectsTheRussianVerbNamesAreSaid) {
         {L"RF", L"Хочу пить.", "Je veux"},
         {L"RG", L"Знаете, где он живёт?", "Wissen Sie"},
         {L"RF", L"Знаете, где он живёт?", "-vous"},
+        {L"RE", L"Хочу читать.", "I want"},
+        {L"RE", L"Завтра пойдём в кино.", "we will go|we go"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
+}
+
+// English asks with an auxiliary before the subject: a modal or "be" of its own, else do's form
+// for the verb's tense and person, the verb plain; the first clause asks, a later one is said as
+// a statement; a question word that is the subject asks with the verb as it is.
+TEST(TranslationTest, EnglishQuestionsTakeAnAuxiliary) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Вы знаете мой адрес?", "Do you know my address", "You know"},
+        {L"RE", L"Он любит музыку?", "Does he ", "He "},
+        {L"RE", L"Ты видел мою книгу?", "Did you see", "saw"},
+        {L"RE", L"Вы можете открыть окно?", "Can you open", "You can"},
+        {L"RE", L"Где живёт ваш брат?", "Where does your brother live", "lives"},
+        {L"RE", L"Кто открыл окно?", "Who opened", "did"},
+        {L"RE", L"Музей открыт?", "Is the museum", "The museum"},
+        {L"RE", L"Знаете, где он живёт?", "Do you know, where he lives", "does he"},
+        {L"RE", L"Хотите чаю?", "Do you want", "Want"},
+        // A statement keeps its order.
+        {L"RE", L"Вы знаете мой адрес.", "You know", "Do "},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian sentence that opens with a form of an order or a statement, with no subject, asking
+// nothing, gives the order, also past a plea set off by a comma; thanks and pleas are English's.
+TEST(TranslationTest, RussianOrdersAndPleas) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Выключите свет.", "the light", "will"},
+        {L"RE", L"Пожалуйста, откройте окно.", "Please, open", "will"},
+        {L"RE", L"Спасибо за помощь.", "Thank you"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // Russian has no articles: an object an adjective describes, right after its verb, is mostly one
@@ -966,6 +1007,9 @@ TEST(TranslationTest, TimePhrasesTakeTheirPrepositionAndCase) {
         {L"ER", L"They work at night.", "ночью"},
         {L"ER", L"He reads every day.", "каждый день", "в каждый"},
         {L"ER", L"Please send me the report by Friday.", "пятниц", "в пятницу"},
+        // A Russian time of day in the instrumental says when.
+        {L"RE", L"Вечером мы смотрели фильм.", "In the evening"},
+        {L"RE", L"Ночью было холодно.", "At night"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1028,6 +1072,10 @@ TEST(TranslationTest, GenitivesAfterNounsOwnOrMeasureThem) {
         {L"RG", L"Старый дом стоял на краю леса.", "am Rand des Waldes"},
         {L"RG", L"Я купил две бутылки молока.", "zwei Flaschen Milch"},
         {L"RG", L"Проверьте давление воды.", "des Wassers"},
+        {L"RE", L"Книга моего брата лежит на столе.", "book of my brother"},
+        {L"RE", L"Он увидел крышу дома.", "roof of the house"},
+        {L"RE", L"Я купил две бутылки молока.", "two bottles of milk"},
+        {L"RE", L"Хотите чашку чая?", "cup of tea", "of the tea"},
         {L"RF", L"Снег шёл всю ночь, и утром улицы были белыми.", "rue", "de la rue"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
