@@ -145,6 +145,7 @@ private:
     std::wstring OwnPossessive(const std::vector<Unit>& units, size_t u) const;
     static bool AfterInOrOn(const std::vector<Unit>& units, size_t noun);
     static void VocalisePrepositions(std::vector<Unit>& units);
+    void PutSubjectPronounsFirst(Sentence& s) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;

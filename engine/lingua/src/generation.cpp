@@ -201,6 +201,7 @@ void Engine::Generate(Sentence& s) const {
             // "a quieter room": before its noun a comparative is более and the agreeing adjective.
             if (unit.pos == L"adj" && HasTag(unit.features, L"comp") && !unit.out.empty()) unit.out = L"более " + unit.out;
         }
+    if (source_ == Language::English && target_ == Language::Russian) PutSubjectPronounsFirst(s);
     // у before an owner's group (у наших соседей есть), on its first word that is written.
     for (size_t u = 0; u < units.size(); ++u)
         if (units[u].possessor)
@@ -235,6 +236,28 @@ std::wstring_view VocalisedPreposition(std::wstring_view preposition, std::wstri
 }
 
 }  // namespace
+
+// English asks by putting a modal or a past or future "be" before its subject pronoun ("Can you
+// help", "Where can I sign", "Was he there"); Russian asks with the statement's order and its
+// voice (Вы можете помочь, Где я могу подписать, Он был там).
+void Engine::PutSubjectPronounsFirst(Sentence& s) const {
+    auto& units = s.units;
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t verb = start;
+        start = end + 1;
+        // A question word may open it ("Where can I").
+        if (verb < end && units[verb].cls == L"fixed" && units[verb].out.find(L' ') == std::wstring::npos) ++verb;
+        if (verb >= end || !AsksAQuestion(s, end)) continue;
+        Unit& first = units[verb];
+        Unit& subject = units[verb + 1];
+        bool inverted = (first.cls == L"modal" || first.cls == L"must" || first.cls == L"be") && !first.out.empty() &&
+                        first.out.find(L' ') == std::wstring::npos && subject.cls == L"pron" && !HasTag(subject.features, L"obj") &&
+                        !subject.out.empty() && !subject.possessor;
+        if (inverted) std::swap(first.out, subject.out);
+    }
+}
 
 // A Russian preposition of one letter, alone or closing a verb's text ("нуждается в"), takes the
 // form the next written word asks for.

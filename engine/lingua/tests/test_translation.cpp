@@ -893,6 +893,21 @@ TEST(TranslationTest, EnglishQuestionsTakeAnAuxiliary) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A Russian word the English-Russian dictionary lacks comes through the German and French ones
+// (принтер: Drucker, imprimante: printer); a negation and one word are said word by word, not as
+// the dictionary's paraphrase of the pair (не работать: stand idle).
+TEST(TranslationTest, EnglishWordsComeThroughOtherLanguagesAndNegationsWordByWord) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Принтер стоит в углу.", "printer"},
+        {L"RE", L"Я забыл зонт.", "umbrella"},
+        {L"RE", L"Где офис?", "office"},
+        {L"RE", L"Пользователь ввёл пароль.", "user"},
+        {L"RE", L"Принтер не работает.", "does not work", "idle"},
+        {L"RE", L"Я не люблю кофе.", "do not ", "bar"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian sentence that opens with a form of an order or a statement, with no subject, asking
 // nothing, gives the order, also past a plea set off by a comma; thanks and pleas are English's.
 TEST(TranslationTest, RussianOrdersAndPleas) {
@@ -1038,6 +1053,24 @@ TEST(TranslationTest, OneLetterPrepositionsTakeTheirVowel) {
         {L"ER", L"We talked about this plan.", "об этом", "о этом"},
         {L"ER", L"I came with my friend.", "с моим", "со моим"},
         {L"ER", L"The apples grow in the garden.", "в саду", "во саду"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// English asks with a modal or "be" before its subject pronoun; Russian keeps the statement's
+// order (Вы можете, Где я могу, Он был). Russian sets subordinate clauses and чем off by commas
+// and a parenthetical пожалуйста between commas.
+TEST(TranslationTest, EnglishQuestionsAndClausesTakeRussianOrderAndCommas) {
+    const TranslationCase cases[] = {
+        {L"ER", L"Can you help me?", "Вы можете", "Можете вы"},
+        {L"ER", L"Where can I sign the form?", "Где я могу", "могу я"},
+        {L"ER", L"Was he at home?", "Он был", "Был он"},
+        {L"ER", L"You can help me.", "Вы можете"},
+        {L"ER", L"Please close the door.", "Пожалуйста, закройте"},
+        {L"ER", L"Could you please open the window?", "вы, пожалуйста,"},
+        {L"ER", L"Press the button when the light turns green.", ", когда"},
+        {L"ER", L"He is taller than his brother.", ", чем"},
+        {L"ER", L"I read and when I was tired I slept.", "и когда", ", когда"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
