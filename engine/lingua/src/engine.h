@@ -153,6 +153,7 @@ private:
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
+    static std::wstring ShortPassiveParticiple(const std::wstring& perfective);
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;
@@ -163,6 +164,7 @@ private:
     static void MoveUnit(std::vector<Unit>& units, size_t from, size_t to);
     void ReadPronounNumberFromVerbs(std::vector<Unit>& units) const;
     bool OpensAClause(const std::vector<Unit>& units, size_t u) const;
+    bool FinishedPassive(const std::vector<Unit>& units, size_t be) const;
     bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;
