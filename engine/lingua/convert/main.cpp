@@ -793,8 +793,11 @@ int Forward(const std::vector<std::wstring>& a) {
     AddRuntimeRules(russianTarget, dict, nullptr);
     size_t senseCount = 0;
     std::set<std::wstring> known;  // the source's headwords
-    for (const auto& text : texts) {
-        SourceEntry e = format == L"mueller" ? ParseMuellerEntry(text, &phrases) : ParseWikdictEntry(text);
+    std::vector<SourceEntry> entries;
+    entries.reserve(texts.size());
+    for (const auto& text : texts) entries.push_back(format == L"mueller" ? ParseMuellerEntry(text, &phrases) : ParseWikdictEntry(text));
+    FollowReferences(entries);
+    for (auto& e : entries) {
         if (e.headword.empty() || e.senses.empty()) continue;
         std::wstring key = FoldKey(e.headword);
         if (key.front() == L'-' || key.back() == L'-') continue;  // affixes are not words

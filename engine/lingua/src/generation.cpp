@@ -155,6 +155,7 @@ void Engine::Generate(Sentence& s) const {
             unit.out = unit.lemma;
         }
     }
+    if (target_ != Language::Russian) SayOwnersHave(units);
     if (target_ != Language::Russian) {
         PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), SayNounGenitives(units);
         Contract(units), PlaceObjectPronouns(units), SupportNegation(units);
@@ -338,6 +339,12 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         for (size_t a = k; a < u; ++a) described = described || units[a].pos == L"adj";
         bool introduced = described && !determiner && !counted && k > 0 && units[k - 1].pos == L"v" && !HasTag(units[u].features, L"pl") &&
                           units[u].countNumber.empty() && (HasTag(units[u].features, L"acc") || units[u].grammaticalCase == L"acc");
+        // What someone has is newly named, described or not (Our neighbours have a dog).
+        size_t verb = k;
+        while (verb > 0 && units[verb - 1].out.empty()) --verb;
+        if (verb > 0 && units[verb - 1].existential && units[verb - 1].pos == L"v" && !determiner && !counted &&
+            !HasTag(units[u].features, L"pl") && units[u].countNumber.empty())
+            introduced = true;
         if (!declines) {
             if (counted || determiner) continue;
             std::wstring article = articleFor(units[u], units[k].out);
@@ -447,6 +454,80 @@ void Engine::SupplyCopula(Sentence& s) const {
         if (!before) continue;
         if (before->out.empty()) continue;
         before->out += L" " + std::wstring(*copula);
+    }
+}
+
+// Russian says what someone has as what there is at them ("У наших соседей большая собака", "У
+// меня есть машина", "У нас нет времени"); a target that says it with a verb (the rules'
+// "havepreposition": the preposition, and the verb's plain and third-person forms) makes the owner
+// the subject: a pronoun its subject form (the rules' "ownerpronoun"), a noun group as it is. The
+// preposition becomes the verb, after the owner, in the tense the clause's "be" says (the rules'
+// "havetense": was had, will be will have), negated by the clause's "not" (did not have); "no"
+// stays (have no time). Only a clause with no verb of its own: "сидели у огня" is a place.
+void Engine::SayOwnersHave(std::vector<Unit>& units) const {
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t first = start;
+        start = end + 1;
+        size_t u = first;
+        while (u <= end && units[u].out.empty()) ++u;
+        if (u > end) continue;
+        auto have = Rule(L"havepreposition", FoldKey(units[u].source));
+        if (!have) continue;
+        auto forms = Split(*have, kField);  // the plain verb, its third person singular
+        if (forms.size() < 2) continue;
+        bool verbless = true, thing = false;
+        for (size_t k = u + 1; k <= end; ++k) {
+            if (units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase") verbless = false;
+            if (units[k].pos == L"n") thing = true;
+        }
+        if (!verbless || !thing) continue;
+        // The owner: a pronoun, or a noun group ending with its noun.
+        size_t owner = u + 1;
+        std::wstring person;
+        if (owner > end) continue;
+        if (auto pronoun = Rule(L"ownerpronoun", FoldKey(units[owner].source))) {
+            auto f = Split(*pronoun, kField);
+            if (f.size() < 2) continue;
+            units[owner].out = std::wstring(f[0]);
+            person = std::wstring(f[1]);
+        } else {
+            while (owner <= end && units[owner].pos != L"n") ++owner;
+            if (owner > end || !HasTag(units[owner].features, L"gen")) continue;
+            person = HasTag(units[owner].features, L"pl") ? L"p3.pl" : L"p3.sg";
+        }
+        // The tense and the negation the clause's own words say, which the verb takes.
+        std::wstring tense;
+        bool negated = false;
+        for (size_t k = owner + 1; k <= end; ++k) {
+            if (units[k].cls == L"neg") negated = true, units[k].out.clear();
+            else if (auto said = units[k].cls == L"fixed" ? Rule(L"havetense", FoldKey(units[k].out)) : std::nullopt) {
+                tense = *said == L"-" ? L"" : std::wstring(*said);
+                units[k].out.clear();
+            } else {
+                continue;
+            }
+        }
+        bool third = person == L"p3.sg";
+        std::wstring verb = tense.empty() ? std::wstring(third ? forms[1] : forms[0]) : tense;
+        if (negated) {
+            // did not have, does not have, will not have
+            auto words = Split(verb, L' ');
+            bool past = tense.size() && !tense.starts_with(L"will") && words.size() == 1;
+            auto rule = Rule(L"negative", past ? L"do" : third ? L"does" : L"do");
+            if (words.size() > 1) {
+                verb = std::wstring(words[0]) + L" not " + std::wstring(forms[0]);
+            } else if (rule) {
+                auto negative = Split(*rule, kField);
+                verb = std::wstring(past && negative.size() > 1 ? negative[1] : negative[0]) + L" " + std::wstring(forms[0]);
+            }
+        }
+        Unit& preposition = units[u];
+        preposition.out = verb;
+        preposition.pos = L"v", preposition.cls = L"open", preposition.existential = true;
+        preposition.features = third ? L"pres.p3.sg" : L"pres";
+        MoveUnit(units, u, owner);
     }
 }
 

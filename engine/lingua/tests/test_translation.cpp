@@ -878,6 +878,22 @@ TEST(TranslationTest, EnglishQuestionsTakeAnAuxiliary) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// What Russian says someone has, as what there is at them, English says with "have": the owner its
+// subject, in the tense and negation of the clause's own "be", the thing newly named; "у" with a
+// verb of its own is a place.
+TEST(TranslationTest, EnglishOwnersHave) {
+    const TranslationCase cases[] = {
+        {L"RE", L"У меня есть собака.", "I have a dog"},
+        {L"RE", L"У нас нет времени.", "We have no time"},
+        {L"RE", L"У меня не было денег.", "I did not have"},
+        {L"RE", L"У него будет новая машина.", "He will have a new"},
+        {L"RE", L"У моей сестры красивый дом.", "My sister has a beautiful house"},
+        {L"RE", L"У этого телефона маленький экран.", "This phone has a |This telephone has a "},
+        {L"RE", L"Они сидели у огня.", "sat ", "have"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian word the English-Russian dictionary lacks comes through the German and French ones
 // (принтер: Drucker, imprimante: printer); a negation and one word are said word by word, not as
 // the dictionary's paraphrase of the pair (не работать: stand idle).
