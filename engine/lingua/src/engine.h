@@ -73,6 +73,7 @@ private:
         std::wstring prepositionBefore;  // said before the unit's word: a phrase's own preposition (в прошлом году)
         bool possessor = false;    // opens the group of an owner: у before it ("у наших соседей")  // written after the word: the preposition its object takes   // a finished action or one single act: the perfective partner
         bool negated = false;      // a verb after a negative word ("nobody came": никто не пришёл)
+        bool conditional = false;  // a Russian past with бы: the target's conditional (könnten, pourriez)
         bool existential = false;  // "there is": the verb "be" that says something exists
         bool passive = false;      // a participle after "be" ("is saved"): the reflexive verb in be's tense
         bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
@@ -81,6 +82,7 @@ private:
         std::wstring attribute;    // a noun's genitive said after it, as formed (Reifendruck: давление шины)
         bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
         std::wstring clitics;      // object pronouns said before this verb (French "me", "le")
+        std::wstring closing;      // the participle a German perfect closes its clause with ("habe ... gekauft")
         bool saysSubject = false;  // a verb whose text opens with the subject pronoun its ending names ("you want")
         std::wstring out;
     };
@@ -139,12 +141,12 @@ private:
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
     std::wstring Inflect(const Unit& unit, const Clause& clause) const;
     std::wstring InflectEnglish(const Unit& unit) const;
-    std::wstring InflectFromRules(const Unit& unit, const Clause& clause) const;
+    std::wstring InflectFromRules(const Unit& unit, const Clause& clause, std::wstring* closing = nullptr) const;
     std::wstring NounSubject(const Unit& noun) const;
     std::wstring OwnPossessive(const std::vector<Unit>& units, size_t u) const;
     static bool AfterInOrOn(const std::vector<Unit>& units, size_t noun);
     static void VocalisePrepositions(std::vector<Unit>& units);
-    void PutSubjectPronounsFirst(Sentence& s) const;
+    void AskInStatementOrder(Sentence& s) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;
@@ -154,6 +156,7 @@ private:
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
+    static std::wstring ShortPassiveParticiple(const std::wstring& perfective);
     void PutSubjectPronounsFirst(std::vector<Unit>& units) const;
     std::optional<std::wstring_view> DeterminerGenders(const std::vector<Unit>& units) const;
     void ReadNounNumberFromDeterminers(std::vector<Unit>& units) const;
@@ -167,6 +170,7 @@ private:
     static void MoveUnit(std::vector<Unit>& units, size_t from, size_t to);
     void ReadPronounNumberFromVerbs(std::vector<Unit>& units) const;
     bool OpensAClause(const std::vector<Unit>& units, size_t u) const;
+    bool FinishedPassive(const std::vector<Unit>& units, size_t be) const;
     bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;
@@ -174,6 +178,7 @@ private:
     void Contract(std::vector<Unit>& units) const;
     void SupplyCopula(Sentence& s) const;
     void SupportNegation(std::vector<Unit>& units) const;
+    void MarkConditionals(Sentence& s) const;
     std::wstring InflectAdjectiveNoun(const Unit& unit) const;
 
     Language source_ = Language::English, target_ = Language::Russian;

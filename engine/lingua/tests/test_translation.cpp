@@ -418,18 +418,24 @@ TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
-// A participle after a form of "be" is a passive: the reflexive verb in be's tense, an infinitive
-// after a modal.
-TEST(TranslationTest, PassiveIsTheReflexiveVerb) {
-    const struct {
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
-        {L"The letters are sent every morning.", "посылаются"},
-        {L"The house was sold last year.", "продавался"},
-        {L"The letters must be sent today.", "должны посылаться"},
+// A participle after a form of "be" is a passive: what is done, or done again and again, is the
+// reflexive verb in be's tense (an infinitive after a modal); what was or will be done once is
+// быть and the perfective's short participle, agreeing with the subject.
+TEST(TranslationTest, PassiveIsTheReflexiveVerbOrTheParticiple) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The letters are sent every morning.", "посылаются"},
+        {L"ER", L"The door is closed every evening.", "закрывается"},
+        {L"ER", L"The battery must be charged every day.", "заряжаться"},
+        {L"ER", L"The house was sold last year.", "был продан", "продавался"},
+        {L"ER", L"The bridge was built of stone.", "был построен"},
+        {L"ER", L"The letters must be sent today.", "должны быть посланы"},
+        {L"ER", L"The contract must be signed.", "должен быть подписан"},
+        {L"ER", L"The window was opened by the wind.", "было открыто"},
+        {L"ER", L"The tickets were bought yesterday.", "были куплены"},
+        {L"ER", L"The house was not sold.", "не был продан", "был не"},
+        {L"ER", L"The report will be sent tomorrow.", "будет послан"},
     };
-    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // German: "Sie" capitalised inside a sentence is the polite you, with its possessive; a modal
@@ -890,7 +896,7 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
     } cases[] = {
         {L"Завтра я отремонтирую велосипед.", "Morgen repariere ich"},
         {L"Сегодня мы работаем дома.", "Heute arbeiten wir"},
-        {L"Вчера я купил новую книгу.", "Gestern kaufte ich"},
+        {L"Вчера я купил новую книгу.", "Gestern habe ich"},
         {L"Он всегда пьёт молоко утром.", "Er trinkt immer"},
         {L"Мы часто читаем газеты.", "Wir lesen oft"},
         {L"Вы любите кофе?", "Lieben Sie"},
@@ -901,6 +907,44 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
         {L"Выключите свет.", " aus."},
     };
     for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
+}
+
+// German tells a past in conversation (the speaker or the one spoken to its subject) in the perfect:
+// the auxiliary is the finite verb, the participle closes the clause, after "nicht", before the
+// auxiliary in a subordinate clause; sein for a verb of motion, no "ge" after an unstressed prefix
+// or in -ieren, a strong verb's own participle. A third person's past, and sein's, haben's and a
+// modal's in every person, stay in the simple past.
+TEST(TranslationTest, GermanConversationTellsThePastInThePerfect) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Я купил три яблока.", "Ich habe drei Äpfel gekauft."},
+        {L"RG", L"Мы отремонтировали велосипед.", "Wir haben das Fahrrad repariert.", "gerepariert"},
+        {L"RG", L"Мы получили ваше письмо.", "Wir haben Ihren Brief bekommen.", "bekommt"},
+        {L"RG", L"Мы не открыли дверь.", "Wir haben die Tür nicht geöffnet."},
+        {L"RG", L"Мы поехали домой.", "Wir sind nach Hause gefahren."},
+        {L"RG", L"Я знаю, что вы купили дом.", "dass Sie das Haus gekauft haben."},
+        {L"RG", L"Вы купили хлеб?", "Haben Sie das Brot gekauft?"},
+        {L"RG", L"Ветер открыл окно.", "Der Wind öffnete das Fenster.", "öffnte"},
+        {L"RG", L"Мы не могли найти ключи.", "Wir konnten", "gekonnt"},
+        {L"RG", L"Я знал это.", "Ich wusste"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian past with бы is the conditional: the verb's own form (the modals, French verbs), else
+// würde with the infinitive closing the clause; a wish with хотеть is the polite möchte; a French
+// condition after si stays in the imperfect; не in a question with бы asks politely, it does not negate.
+TEST(TranslationTest, RussianPastWithByIsTheConditional) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Не могли бы вы позвонить мне завтра?", "Könnten Sie", "Nicht"},
+        {L"RF", L"Не могли бы вы позвонить мне завтра?", "Pourriez", "pas"},
+        {L"RG", L"Я хотел бы чашку чая.", "Ich möchte"},
+        {L"RF", L"Я хотел бы чашку чая.", "Je voudrais"},
+        {L"RG", L"Я бы купил этот дом.", "Ich würde", "kaufte"},
+        {L"RG", L"Я бы купил этот дом.", "Haus kaufen."},
+        {L"RF", L"Она пришла бы, если бы могла.", "Elle viendrait, si pouvait", "si pourrait"},
+        {L"RG", L"Мы не могли найти ключи.", "Wir konnten die Schlüssel nicht finden."},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // Russian leaves out a subject its verb's ending names; German and French say it, before a verb
