@@ -108,6 +108,7 @@ private:
     void TranslateSentence(const std::vector<Token>& tokens, size_t from, size_t to, Sink& sink,
                            std::set<std::wstring>& reported) const;
     // The passes, one file each.
+    void ExpandContractions(std::vector<Token>& tokens) const;                        // analysis.cpp
     void AnalyseWords(Sentence& s) const;                                             // analysis.cpp
     void TagWords(Sentence& s) const;                                                 // disambiguation.cpp
     std::wstring WantedPos(const Sentence& s, size_t word) const;
@@ -149,6 +150,7 @@ private:
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;
+    void SayThereIsNone(std::vector<Unit>& units) const;
     void SayWhen(std::vector<Unit>& units) const;
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
