@@ -595,10 +595,11 @@ struct RuleKind {
     size_t required, fields;
 };
 static constexpr RuleKind kRuleKinds[] = {
+    {L"perfectperson", 2, 2}, {L"participle", 3, 3},
     {L"closed", 3, 3},   {L"word", 4, 4},        {L"suffix", 4, 5},      {L"form", 4, 5},
     {L"lemma", 3, 3},    {L"penalty", 2, 2},     {L"subject", 4, 4},     {L"nophrase", 2, 2},
     {L"phrasestart", 2, 2}, {L"plural", 3, 3},   {L"3sg", 3, 3},         {L"analysis", 3, 4},
-    {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},
+    {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},    {L"inseparable", 2, 2},
     {L"capital", 3, 4},     {L"vowel", 5, 5},       {L"perfect", 3, 3},     {L"target", 4, 4},
     {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},  {L"elision", 3, 3},
     {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3},   {L"adjective", 3, 3},
@@ -614,7 +615,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"politeorder", 3, 3}, {L"negativeword", 3, 3}, {L"negativesubject", 3, 3}, {L"timeunit", 2, 2},
     {L"timeofday", 2, 2},   {L"placeon", 2, 2},     {L"passive", 3, 3},     {L"quantityadjective", 3, 3},
     {L"time", 4, 4},        {L"timeword", 3, 3},    {L"timepreposition", 2, 2},
-    {L"conditionalverb", 3, 3}, {L"ownpossessive", 3, 3}, {L"wordbyword", 2, 2}, {L"question", 3, 3}, {L"auxiliary", 2, 2},
+    {L"conditionalverb", 3, 3}, {L"ownpossessive", 3, 3}, {L"wordbyword", 2, 2}, {L"havepreposition", 4, 4}, {L"ownerpronoun", 4, 4}, {L"havetense", 3, 3}, {L"question", 3, 3}, {L"auxiliary", 2, 2},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt", L"own"};
