@@ -598,7 +598,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"closed", 3, 3},   {L"word", 4, 4},        {L"suffix", 4, 5},      {L"form", 4, 5},
     {L"lemma", 3, 3},    {L"penalty", 2, 2},     {L"subject", 4, 4},     {L"nophrase", 2, 2},
     {L"phrasestart", 2, 2}, {L"plural", 3, 3},   {L"3sg", 3, 3},         {L"analysis", 3, 4},
-    {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},
+    {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},    {L"inseparable", 2, 2},
     {L"capital", 3, 4},     {L"vowel", 5, 5},       {L"perfect", 3, 3},     {L"target", 4, 4},
     {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},  {L"elision", 3, 3},
     {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3},   {L"adjective", 3, 3},

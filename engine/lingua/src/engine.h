@@ -154,6 +154,7 @@ private:
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
+    void PutSubjectPronounsFirst(std::vector<Unit>& units) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;

@@ -19,7 +19,8 @@ void Engine::Transfer(Sentence& s) const {
                              std::any_of(tokens.begin() + std::ptrdiff_t(units[u].last + 1), tokens.begin() + std::ptrdiff_t(next),
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
-    if (source_ == Language::German) ReadPronounNumberFromVerbs(units), CloseVerbBrackets(units), MarkPoliteOrders(s);
+    if (source_ == Language::German)
+        ReadPronounNumberFromVerbs(units), CloseVerbBrackets(units), MarkPoliteOrders(s), PutSubjectPronounsFirst(units);
     if (source_ == Language::French) NegateVerbsBeforeTheirNegation(units), JoinVerbGroups(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
@@ -98,10 +99,19 @@ void Engine::Transfer(Sentence& s) const {
         } else if (unit.cls == L"to") pending = unit.features;
         else if (unit.cls == L"modal" || unit.cls == L"must") {
             if (Unit* verb = governedVerb(u)) verb->infinitive = true;
+            // "Ich möchte ein Zimmer": a modal without a verb of its own is the clause's verb, its
+            // object after it (хотел бы комнату).
+            else verbSeen = true, pending.clear();
             if (HasTag(unit.features, L"neg")) unit.negated = true;  // "cannot"
         } else if (isVerb(unit) || unit.cls == L"have") {
             verbSeen = true, pending.clear();
             if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
+        } else if (unit.pos == L"n" && u > 0 && units[u - 1].pos == L"n" && !units[u - 1].clauseEnd && source_ != Language::Russian &&
+                   Rule(L"measure", FoldKey(units[u - 1].sourceLemma))) {
+            // "eine Tasse Tee", "zwei Flaschen Milch": what a noun of measure (the rules' "measure"
+            // lines, of the source) measures is in the genitive (чашка чая, две бутылки молока).
+            unit.grammaticalCase = L"gen";
+            pending.clear();
         } else if (unit.pos == L"n" || (unit.cls == L"pron" && HasTag(unit.features, L"obj")) ||
                    // "help you", "with you": the pronoun whose object form is its subject form
                    (unit.cls == L"pron" && HasTag(unit.features, L"p2") && u > 0 &&
@@ -600,6 +610,30 @@ void Engine::MarkPoliteOrders(Sentence& s) const {
     }
 }
 
+// German puts the finite verb before its subject when another phrase opens the clause or it asks
+// a question ("Am Sonntag besuchen wir", "Wo kann ich", "Können Sie"); Russian says a subject
+// pronoun before its verb (В воскресенье мы навестим, Где я могу, Вы можете). The participle or
+// infinitive moved beside the verb stays with it.
+void Engine::PutSubjectPronounsFirst(std::vector<Unit>& units) const {
+    auto finite = [](const Unit& x) {
+        return x.pos == L"v" || x.cls == L"have" || x.cls == L"be" || x.cls == L"modal" || x.cls == L"must" || x.cls == L"will" ||
+               x.cls == L"aux";
+    };
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t verb = start;
+        start = end + 1;
+        while (verb < end && !finite(units[verb])) ++verb;
+        if (verb >= end || units[verb].imperative) continue;
+        size_t p = verb + 1;
+        while (p < end && units[p].pos == L"v" && (units[p].infinitive || units[p].perfective || units[p].passive)) ++p;
+        const Unit& pronoun = units[p];
+        if (pronoun.cls != L"pron" || pronoun.lemma.empty() || HasTag(pronoun.features, L"obj")) continue;
+        MoveUnit(units, p, verb);
+    }
+}
+
 // German puts the rest of a verb at the end of its clause: a separable particle ("kommt ... an" is
 // ankommen), the participle after haben or sein ("hat ... verkauft": the past), the infinitive
 // after a modal or werden ("kann ... finden").
@@ -613,12 +647,30 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                                  units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will" ||
                                  Rule(L"passive", FoldKey(units[finite].source))))
             ++finite;
-        // A mark of the infinitive before the verb that closes the clause ("zu schlafen"); a word of
-        // purpose opening that clause ("um ... zu starten") is the rules' "purpose": чтобы.
+        // "kehrten ... zurück": a verb the dictionary knows only with its particle has no reading
+        // of its own; with the particle that closes its clause it is that verb.
+        if (end > start && Rule(L"separable", FoldKey(last.source)) && !(finite < end && units[finite].pos == L"v"))
+            for (size_t k = start; k < end; ++k) {
+                Unit& x = units[k];
+                if (x.cls != L"unknown") continue;
+                std::wstring particle = FoldKey(last.source);
+                Readings joined = Analyse(particle + FoldKey(x.source));
+                auto verb = std::find_if(joined.begin(), joined.end(), [&](const Analysis& a) { return a.pos == L"v" && a.lemma.starts_with(particle); });
+                if (verb == joined.end()) continue;
+                x.cls = L"open", x.pos = L"v", x.features = verb->features, x.sourceLemma = verb->lemma.substr(particle.size());
+                finite = k;
+                break;
+            }
+        // A mark of the infinitive before the verb that closes the clause ("zu schlafen", or within
+        // it: "anzurufen"); a word of purpose opening that clause ("um ... zu starten") is the
+        // rules' "purpose": чтобы.
         size_t moveAfter = end;  // where Russian puts the verb that closes the clause: right after this unit
-        if (end > start && last.pos == L"v" && Rule(L"infinitivemark", FoldKey(units[end - 1].source))) {
-            Unit& mark = units[end - 1];
-            mark.lemma.clear(), mark.cls = L"drop", mark.pos.clear();
+        bool markedInside = last.pos == L"v" && HasTag(last.features, L"inf");
+        if (end > start && last.pos == L"v" && (markedInside || Rule(L"infinitivemark", FoldKey(units[end - 1].source)))) {
+            if (!markedInside) {
+                Unit& mark = units[end - 1];
+                mark.lemma.clear(), mark.cls = L"drop", mark.pos.clear();
+            }
             last.infinitive = true;
             if (auto purpose = Rule(L"purpose", FoldKey(units[start].source))) {
                 units[start].lemma = std::wstring(*purpose), units[start].cls = units[start].pos = L"fixed", units[start].features.clear();
@@ -668,12 +720,16 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             }
             // "nicht" after the finite verb negates the verb (Russian puts не before it): the
             // finite verb or modal itself, or the participle a perfect closes with.
+            // A negative word there ("nie", "nichts": никогда, ничего) keeps its own word and
+            // negates the verb too (никогда не был).
             for (size_t k = finite + 1; k <= end; ++k) {
-                if (units[k].cls != L"neg") continue;
+                bool negativeWord = HasTag(units[k].features, L"negword");
+                if (units[k].cls != L"neg" && !negativeWord) continue;
                 Unit* negated = verb.pos == L"v" || verb.cls == L"modal" ? &verb
                                 : verb.perfect && last.pos == L"v"        ? &last
                                                                           : nullptr;
-                if (negated) negated->negated = true, units[k].lemma.clear();
+                if (negated) negated->negated = true;
+                if (negated && !negativeWord) units[k].lemma.clear();
                 break;
             }
             // A statement's participle or infinitive goes beside its auxiliary or modal, as Russian

@@ -441,7 +441,7 @@ TEST(TranslationTest, GermanPoliteYouModalsAndPossessives) {
         const char* absent;
     } cases[] = {
         {L"Vergessen Sie Ihren Regenschirm nicht.", "ваш", "они"},
-        {L"Können Sie mir helfen?", "вы", "они"},
+        {L"Können Sie mir helfen?", "Вы можете", "они"},
         {L"Die Kinder wollen draußen spielen.", "хотят", "шерст"},
         {L"In der Nähe unseres Hauses", "наш", "unseres"},
     };
@@ -459,7 +459,7 @@ TEST(TranslationTest, GermanPoliteOrdersAndNegation) {
     } cases[] = {
         {L"Bitte schließen Sie die Tür.", "Пожалуйста закройте дверь", " вы "},
         {L"Vergessen Sie Ihren Regenschirm nicht.", "Не забывайте", "зонт не"},
-        {L"Können Sie mir helfen?", "Можете вы", "Можете мне"},
+        {L"Können Sie mir helfen?", "Вы можете", "Можете мне"},
         {L"Ich kann meine Schlüssel nicht finden.", "не могу", "ключ не"},
         {L"Er hat den Brief nicht gelesen.", "не прочитал", "прочитал не"},
     };
@@ -684,6 +684,49 @@ TEST(TranslationTest, GermanVerbBracketsAreClosed) {
         EXPECT_FALSE(Contains(out, c.absent)) << ToUtf8(c.source) << " -> " << out;
         EXPECT_FALSE(Contains(out, " .")) << ToUtf8(c.source) << " -> " << out;
     }
+}
+
+// A German verb with its particle or prefix is read as that verb: a participle with ge- inside
+// ("angerufen"), an infinitive with zu inside ("anzurufen"), a strong form after a prefix that stays
+// ("enthält", "verstand"), a form whose verb the dictionary knows only with the particle that
+// closes the clause ("kehrten ... zurück"), and the strong and mixed verbs' pasts.
+TEST(TranslationTest, GermanVerbsWithParticlesAndPrefixesAreAnalysed) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Sie hat ihn gestern angerufen.", "Она позвал|Она позвонил", "имеет"},
+        {L"Ich vergaß, ihn anzurufen.", "позвать|позвонить", "anzurufen"},
+        {L"Die Gäste kehrten spät zurück.", "возвращались|вернулись", "kehrten"},
+        {L"Das Paket enthält zwei Bücher.", "две книги", "enthält"},
+        {L"Er verstand mich nicht.", "не понял", "verstand"},
+        {L"Im Dorf kannte jeder den Lehrer.", "знал", "kannte"},
+        {L"Das Wasser stieg schnell.", "Вода", "stieg"},
+        {L"Ich habe die Datei an die Nachricht angehängt.", "Я ", "имею"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
+// German puts the subject after the finite verb when another phrase opens the clause or it asks a
+// question; Russian says a subject pronoun first. A negative word negates the verb too (никто не),
+// a modal without a verb of its own takes an object, and what a noun of measure measures is in the
+// genitive.
+TEST(TranslationTest, GermanClausesReadAsRussianSays) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Heute kaufen wir Brot.", "Сегодня мы покупаем хлеб"},
+        {L"Wann kommst du?", "Когда ты приходишь"},
+        {L"Gestern haben wir das Auto verkauft.", "Вчера мы продали машину"},
+        {L"Niemand kam.", "Никто не пришёл|Никто не приходил"},
+        {L"Ich habe nie Fisch gegessen.", "не ел"},
+        {L"Ich möchte einen Tisch.", "хотел бы стол"},
+        {L"Möchten Sie eine Tasse Tee?", "чашку чая"},
+        {L"Er kaufte ein Kilo Äpfel.", "кило яблок"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part);
 }
 
 // Russian puts a German participle or infinitive beside its auxiliary or modal: a statement reads
