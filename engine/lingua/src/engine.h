@@ -81,6 +81,7 @@ private:
         std::wstring attribute;    // a noun's genitive said after it, as formed (Reifendruck: давление шины)
         bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
         std::wstring clitics;      // object pronouns said before this verb (French "me", "le")
+        std::wstring closing;      // the participle a German perfect closes its clause with ("habe ... gekauft")
         bool saysSubject = false;  // a verb whose text opens with the subject pronoun its ending names ("you want")
         std::wstring out;
     };
@@ -139,7 +140,7 @@ private:
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
     std::wstring Inflect(const Unit& unit, const Clause& clause) const;
     std::wstring InflectEnglish(const Unit& unit) const;
-    std::wstring InflectFromRules(const Unit& unit, const Clause& clause) const;
+    std::wstring InflectFromRules(const Unit& unit, const Clause& clause, std::wstring* closing = nullptr) const;
     std::wstring NounSubject(const Unit& noun) const;
     std::wstring OwnPossessive(const std::vector<Unit>& units, size_t u) const;
     static bool AfterInOrOn(const std::vector<Unit>& units, size_t noun);

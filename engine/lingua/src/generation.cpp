@@ -140,11 +140,11 @@ void Engine::Generate(Sentence& s) const {
             if (target_ != Language::Russian && target_ != Language::English && u > 0 && units[u - 1].cls == L"neg") {
                 Unit negated = unit;  // a Russian verb after не
                 negated.negated = true;
-                unit.out = InflectFromRules(negated, clause);
+                unit.out = InflectFromRules(negated, clause, &unit.closing);
             } else {
                 unit.out = target_ == Language::Russian  ? Inflect(unit, clause)
                            : target_ == Language::English ? InflectEnglish(unit)
-                                                          : InflectFromRules(unit, clause);
+                                                          : InflectFromRules(unit, clause, &unit.closing);
             }
             if (unit.negated && !unit.out.empty()) unit.out = L"не " + unit.out;
             if (!unit.attribute.empty() && !unit.out.empty()) unit.out += L" " + unit.attribute;
@@ -861,8 +861,10 @@ std::wstring Engine::InflectEnglish(const Unit& unit) const {
 // Forms of a target language that its generator or its rules give ("pres.p3.sg:acheter" achète,
 // "fut.p1.pl:", "imp:", "pp:", "past.p3.sg:", "plural:"): the person and number the Russian verb
 // carries, else its subject's; a past is the "perfect:past" auxiliary's present and the participle
-// (a acheté) where the rules name one. A form the rules lack leaves the lemma.
-std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) const {
+// (a acheté) where the rules name one. A form the rules lack leaves the lemma. Given `closing`, a
+// language whose clause closes with the participle (German: "Ich habe das Buch gekauft") gets it
+// there, the auxiliary alone returned for the word order to place.
+std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause, std::wstring* closing) const {
     const std::wstring& word = unit.lemma;
     if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
     // The form the rules list for the lemma, else the first regular ending that fits it
@@ -877,6 +879,31 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
             }
         return std::nullopt;
     };
+    // The participle the rules list, else the regular ending with the rules' "participle:prefix"
+    // before the stem (ge: gekauft, gearbeitet), but for a lemma that starts with an unstressed
+    // prefix or ends as one taking none (bezahlt, verkauft, repariert).
+    auto participleOf = [&](const std::wstring& lemma) -> std::optional<std::wstring> {
+        auto participle = form(L"pp", lemma);
+        auto prefix = Rule(L"participle", L"prefix");
+        if (!participle || !prefix || Rule(L"pp", FoldKey(lemma))) return participle;
+        for (auto p : Split(Rule(L"participle", L"unstressed").value_or(L""), kRecord))
+            if (!p.empty() && lemma.size() > p.size() + 3 && lemma.starts_with(p)) {
+                // A strong verb's prefixed form has its base's participle without the prefix
+                // (bekommen: gekommen, bekommen; verstehen: verstanden).
+                if (auto base = Rule(L"pp", FoldKey(lemma.substr(p.size())))) {
+                    std::wstring_view listed = Split(*base, kRecord)[0];
+                    if (listed.starts_with(*prefix)) return std::wstring(p) + std::wstring(listed.substr(prefix->size()));
+                }
+                // Else a strong one's is mostly its lemma (vergessen, erhalten, verlassen): a past
+                // listed of its own, not the weak -te.
+                auto past = Rule(L"past.p3.sg", FoldKey(lemma));
+                if (past && !Split(*past, kRecord)[0].ends_with(L"te")) return lemma;
+                return participle;
+            }
+        for (auto e : Split(Rule(L"participle", L"unprefixed").value_or(L""), kRecord))
+            if (!e.empty() && lemma.ends_with(e)) return participle;
+        return std::wstring(*prefix) + *participle;
+    };
     const std::wstring& f = unit.features;
     if (unit.pos == L"n")
         return HasTag(f, L"pl") || !unit.countNumber.empty() ? form(L"plural", word).value_or(word) : word;
@@ -887,14 +914,21 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
         Unit done = unit;
         done.negated = false;
         done.features += L".perf";
-        return InflectFromRules(done, clause);
+        return InflectFromRules(done, clause, closing);
     }
     // A separable verb is inflected as its base verb, the particle after it, for the word order
     // to put at the clause's end ("macht ... auf").
     if (auto particle = Rule(L"particle", FoldKey(word)); particle && word.size() > particle->size()) {
         Unit base = unit;
         base.lemma = word.substr(particle->size());
-        return InflectFromRules(base, clause) + L" " + std::wstring(*particle);
+        std::wstring participle;
+        std::wstring finite = InflectFromRules(base, clause, closing ? &participle : nullptr);
+        // A perfect's participle takes the particle before it (eingekauft, angekommen).
+        if (!participle.empty()) {
+            *closing = std::wstring(*particle) + participle;
+            return finite;
+        }
+        return finite + L" " + std::wstring(*particle);
     }
     if (unit.imperative || HasTag(f, L"imp")) {
         // The polite plural order names its addressee after the verb (schließen Sie).
@@ -911,18 +945,31 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
         // target's imperfect where its rules have one: était, chantait.
         if (!HasTag(f, L"perf"))
             if (auto imperfect = form(L"imperfect." + agreement, word)) return *imperfect;
-        auto participle = form(L"pp", word);
+        auto own = Rule(L"perfect", FoldKey(word));
+        // A Russian past names no person: the subject's pronoun does (мы купили: we).
+        if (HasTag(s, L"p1") || HasTag(s, L"p2")) person = HasTag(s, L"p1") ? L"p1" : L"p2", agreement = person + L"." + number;
+        // A language that keeps its perfect for conversation ("perfectperson": German, the speaker
+        // or the one spoken to) tells a third person's past in the simple past, and a verb whose
+        // auxiliary is "-" (sein, haben, the modals: ich war, wir konnten) always.
+        bool simple = (own && *own == L"-") || (Rule(L"perfectperson", L"p1") && !Rule(L"perfectperson", person));
+        auto participle = simple ? std::nullopt : participleOf(word);
         // A verb with an auxiliary of its own ("perfect:aller" être) agrees its participle with the
         // subject, in the gender and number the Russian past carries (ушла: partie), else the subject's.
-        auto own = Rule(L"perfect", FoldKey(word));
-        if (own) {
+        if (own && !simple) {
             bool feminine = HasTag(f, L"f") || (!HasTag(f, L"m") && HasTag(s, L"f"));
             bool plural = HasTag(f, L"pl") || (!HasTag(f, L"sg") && HasTag(s, L"pl"));
             std::wstring kind = std::wstring(L"pp") + (feminine ? L".f" : L"") + (plural ? L".pl" : L"");
             if (auto agreeing = form(kind, word)) participle = agreeing;
         }
-        if (auto auxiliary = own ? own : Rule(L"perfect", L"past"); auxiliary && participle)
-            if (auto present = form(L"pres." + agreement, *auxiliary)) return *present + L" " + *participle;
+        // The auxiliary's present; a plural the rules give no ending is its infinitive (wir haben).
+        if (auto auxiliary = own ? own : Rule(L"perfect", L"past"); auxiliary && participle) {
+            std::wstring present = form(L"pres." + agreement, *auxiliary).value_or(std::wstring(*auxiliary));
+            if (closing && Rule(L"wordorder", L"verbsecond")) {
+                *closing = *participle;
+                return present;
+            }
+            return present + L" " + *participle;
+        }
         return form(L"past." + agreement, word).value_or(participle.value_or(word));
     }
     if (HasTag(f, L"fut") || clause.future)

@@ -868,7 +868,7 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
     } cases[] = {
         {L"Завтра я отремонтирую велосипед.", "Morgen repariere ich"},
         {L"Сегодня мы работаем дома.", "Heute arbeiten wir"},
-        {L"Вчера я купил новую книгу.", "Gestern kaufte ich"},
+        {L"Вчера я купил новую книгу.", "Gestern habe ich"},
         {L"Он всегда пьёт молоко утром.", "Er trinkt immer"},
         {L"Мы часто читаем газеты.", "Wir lesen oft"},
         {L"Вы любите кофе?", "Lieben Sie"},
@@ -879,6 +879,27 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
         {L"Выключите свет.", " aus."},
     };
     for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
+}
+
+// German tells a past in conversation (the speaker or the one spoken to its subject) in the perfect:
+// the auxiliary is the finite verb, the participle closes the clause, after "nicht", before the
+// auxiliary in a subordinate clause; sein for a verb of motion, no "ge" after an unstressed prefix
+// or in -ieren, a strong verb's own participle. A third person's past, and sein's, haben's and a
+// modal's in every person, stay in the simple past.
+TEST(TranslationTest, GermanConversationTellsThePastInThePerfect) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Я купил три яблока.", "Ich habe drei Äpfel gekauft."},
+        {L"RG", L"Мы отремонтировали велосипед.", "Wir haben das Fahrrad repariert.", "gerepariert"},
+        {L"RG", L"Мы получили ваше письмо.", "Wir haben Ihren Brief bekommen.", "bekommt"},
+        {L"RG", L"Мы не открыли дверь.", "Wir haben die Tür nicht geöffnet."},
+        {L"RG", L"Мы поехали домой.", "Wir sind nach Hause gefahren."},
+        {L"RG", L"Я знаю, что вы купили дом.", "dass Sie das Haus gekauft haben."},
+        {L"RG", L"Вы купили хлеб?", "Haben Sie das Brot gekauft?"},
+        {L"RG", L"Ветер открыл окно.", "Der Wind öffnete das Fenster.", "öffnte"},
+        {L"RG", L"Мы не могли найти ключи.", "Wir konnten", "gekonnt"},
+        {L"RG", L"Я знал это.", "Ich wusste"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // Russian leaves out a subject its verb's ending names; German and French say it, before a verb
