@@ -145,7 +145,7 @@ private:
     std::wstring OwnPossessive(const std::vector<Unit>& units, size_t u) const;
     static bool AfterInOrOn(const std::vector<Unit>& units, size_t noun);
     static void VocalisePrepositions(std::vector<Unit>& units);
-    void PutSubjectPronounsFirst(Sentence& s) const;
+    void AskInStatementOrder(Sentence& s) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;
@@ -155,6 +155,7 @@ private:
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
+    static std::wstring ShortPassiveParticiple(const std::wstring& perfective);
     void PutSubjectPronounsFirst(std::vector<Unit>& units) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
@@ -166,6 +167,7 @@ private:
     static void MoveUnit(std::vector<Unit>& units, size_t from, size_t to);
     void ReadPronounNumberFromVerbs(std::vector<Unit>& units) const;
     bool OpensAClause(const std::vector<Unit>& units, size_t u) const;
+    bool FinishedPassive(const std::vector<Unit>& units, size_t be) const;
     bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;

@@ -101,7 +101,10 @@ void Engine::Generate(Sentence& s) const {
         } else if (c == L"be" && unit.perfect) {
             clause.past = true;  // "ist ... gekommen": the participle says it
         } else if (c == L"be") {
-            bool progressive = u + 1 < units.size() && units[u + 1].pos == L"v";
+            // A finished passive says быть itself, past a negation (не был построен).
+            bool progressive = u + 1 < units.size() &&
+                               (units[u + 1].pos == L"v" ||
+                                (units[u + 1].cls == L"neg" && u + 2 < units.size() && units[u + 2].passive && units[u + 2].perfective));
             if (HasTag(unit.features, L"past") || unit.perfect) clause.past = true;
             if (HasTag(unit.features, L"fut")) clause.future = true;
             if (!progressive && clause.past && target_ == Language::Russian)
@@ -202,7 +205,7 @@ void Engine::Generate(Sentence& s) const {
             // "a quieter room": before its noun a comparative is более and the agreeing adjective.
             if (unit.pos == L"adj" && HasTag(unit.features, L"comp") && !unit.out.empty()) unit.out = L"более " + unit.out;
         }
-    if (source_ == Language::English && target_ == Language::Russian) PutSubjectPronounsFirst(s);
+    if (source_ == Language::English && target_ == Language::Russian) AskInStatementOrder(s);
     // у before an owner's group (у наших соседей есть), on its first word that is written.
     for (size_t u = 0; u < units.size(); ++u)
         if (units[u].possessor)
@@ -241,7 +244,7 @@ std::wstring_view VocalisedPreposition(std::wstring_view preposition, std::wstri
 // English asks by putting a modal or a past or future "be" before its subject pronoun ("Can you
 // help", "Where can I sign", "Was he there"); Russian asks with the statement's order and its
 // voice (Вы можете помочь, Где я могу подписать, Он был там).
-void Engine::PutSubjectPronounsFirst(Sentence& s) const {
+void Engine::AskInStatementOrder(Sentence& s) const {
     auto& units = s.units;
     size_t start = 0;
     for (size_t end = 0; end < units.size(); ++end) {
@@ -741,6 +744,19 @@ std::wstring Engine::NounSubject(const Unit& noun) const {
 }
 
 std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
+    if (unit.passive && unit.perfective && target_ == Language::Russian) {
+        // What was or will be done: быть in the clause's tense and the short participle agreeing
+        // with the subject (был построен, будет отправлена, должны быть подписаны).
+        std::wstring participle = ShortPassiveParticiple(unit.lemma);
+        std::wstring be;
+        const std::wstring& subject = clause.subject;
+        std::wstring agreement = HasTag(subject, L"pl") ? L"pl" : L"sg." + Gender(subject);
+        if (unit.infinitive) be = L"быть";
+        else if (clause.future) be = russian_.Generate(L"быть", L"", L"fut.p3." + Number(subject)).value_or(L"");
+        else be = russian_.Generate(L"быть", L"vbser", L"past." + agreement).value_or(L"");
+        participle += HasTag(subject, L"pl") ? L"ы" : HasTag(subject, L"f") ? L"а" : HasTag(subject, L"nt") ? L"о" : L"";
+        return be.empty() ? participle : be + L" " + participle;
+    }
     if (unit.passive && unit.lemma.find(L' ') == std::wstring::npos) {
         // The Russian passive of a process is the reflexive verb: сохраняется, строился, будет
         // отправляться; the tense is the clause's.

@@ -127,7 +127,7 @@ void Engine::Transfer(Sentence& s) const {
             for (size_t k = u; k-- > 0;) {
                 bool perfectWithBe = units[k].cls == L"be" && (unit.perfective || Rule(L"perfect", FoldKey(unit.sourceLemma)));
                 if (units[k].cls == L"have" || perfectWithBe) unit.perfective = true;
-                else if (units[k].cls == L"be") unit.passive = true;
+                else if (units[k].cls == L"be") unit.passive = true, unit.perfective = FinishedPassive(units, k);
                 if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
             }
         // A past narrated as a single event (the French simple past), and the consequence of an
@@ -222,8 +222,19 @@ void Engine::Transfer(Sentence& s) const {
             }
         }
     if (target_ == Language::Russian)
-        for (auto& unit : units)
-            if (unit.perfective && unit.cls == L"open") unit.lemma = PerfectivePartner(unit.lemma);
+        for (auto& unit : units) {
+            // A phrase's verb is its first word ("строить из").
+            bool phrase = unit.cls == L"phrase" && unit.pos == L"v";
+            if (!unit.perfective || !(unit.cls == L"open" || phrase)) continue;
+            size_t space = phrase ? unit.lemma.find(L' ') : std::wstring::npos;
+            std::wstring rest = space == std::wstring::npos ? L"" : unit.lemma.substr(space);
+            std::wstring partner = PerfectivePartner(unit.lemma.substr(0, space));
+            // A finished passive is the perfective's short participle; without one, the process's
+            // reflexive verb.
+            if (unit.passive && (ShortPassiveParticiple(partner).empty() || !HasTag(russian_.LemmaTags(partner, L"vblex"), L"perf")))
+                unit.perfective = false;
+            else unit.lemma = partner + rest;
+        }
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayWhen(units), SayTimesAndPlaces(units);
     if (source_ == Language::Russian) SayWhereMotionGoes(units);
     Govern(units);
@@ -240,6 +251,20 @@ void Engine::Transfer(Sentence& s) const {
             break;
         }
     }
+}
+
+// Whether the passive whose "be" is at `be` says what was or will be done, once: "was built",
+// "will be sent", "must be signed" (был построен, будет отправлен, должен быть подписан), not what
+// is being done or is done again and again ("is saved", "is checked every day": the reflexive verb).
+bool Engine::FinishedPassive(const std::vector<Unit>& units, size_t be) const {
+    if (target_ != Language::Russian || source_ != Language::English) return false;
+    const Unit& form = units[be];
+    bool past = HasTag(form.features, L"past");
+    bool afterAVerb = HasTag(form.features, L"inf") && be > 0 &&
+                      (units[be - 1].cls == L"will" || units[be - 1].cls == L"must" || units[be - 1].cls == L"modal" ||
+                       units[be - 1].cls == L"neg");
+    if (!past && !afterAVerb) return false;
+    return std::none_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
 }
 
 // Whether the verb at `verb` has an object after it: a noun group or an object pronoun.
@@ -262,8 +287,9 @@ std::wstring Engine::PerfectivePartner(const std::wstring& verb) const {
     std::wstring base = verb, reflexive;
     if (base.ends_with(L"ся") || base.ends_with(L"сь")) reflexive = base.substr(base.size() - 2), base.resize(base.size() - 2);
     auto perfective = [&](const std::wstring& lemma) { return HasTag(russian_.LemmaTags(lemma + reflexive, L"vblex"), L"perf"); };
-    if (perfective(base)) return verb;
+    // The rules' pairs first: the generator calls some imperfectives perfective too (строить).
     if (auto pair = Rule(L"perfective", FoldKey(base))) return std::wstring(Split(*pair, kRecord)[0]) + reflexive;
+    if (perfective(base)) return verb;
     for (size_t cut = std::min<size_t>(8, base.size() - 1); cut >= 2; --cut) {
         auto changes = Rule(L"perfective", L"-" + base.substr(base.size() - cut));
         if (!changes) continue;
@@ -273,6 +299,32 @@ std::wstring Engine::PerfectivePartner(const std::wstring& verb) const {
         }
     }
     return verb;
+}
+
+// The short passive participle of a perfective verb, masculine singular, from its infinitive:
+// -ать/-ять give -ан/-ян (написан, потерян; -нять and -зять keep т: принят, взят), -ыть, -уть, -оть
+// and -еть with a vowel before it give -т (открыт, одет), -еть -ен (увиден), -ить -ен after the
+// stem's changed consonant (построен, куплен, отправлен, оплачен, брошен, запрещён). Verbs in
+// -ти, -чь and reflexive ones have none here.
+std::wstring Engine::ShortPassiveParticiple(const std::wstring& verb) {
+    if (verb.size() < 4 || !verb.ends_with(L"ть")) return L"";
+    std::wstring stem = verb.substr(0, verb.size() - 2);
+    wchar_t vowel = stem.back();
+    stem.pop_back();
+    if (vowel == L'а' || vowel == L'я') {
+        if (vowel == L'я' && (stem.ends_with(L"н") || stem.ends_with(L"вз"))) return stem + L"ят";
+        return stem + vowel + L"н";
+    }
+    if (vowel == L'ы' || vowel == L'у' || vowel == L'о') return stem + vowel + L"т";
+    if (vowel == L'е') return std::wstring_view(L"аеиоуыюя").find(stem.back()) != std::wstring_view::npos ? stem + L"ет" : stem + L"ен";
+    if (vowel != L'и' || stem.size() < 2) return L"";
+    static const std::pair<std::wstring_view, std::wstring_view> kChanges[] = {
+        {L"ст", L"щ"}, {L"б", L"бл"}, {L"в", L"вл"}, {L"п", L"пл"}, {L"м", L"мл"}, {L"ф", L"фл"},
+        {L"т", L"ч"},  {L"д", L"ж"},  {L"с", L"ш"},  {L"з", L"ж"},
+    };
+    for (const auto& [from, to] : kChanges)
+        if (stem.ends_with(from)) return stem.substr(0, stem.size() - from.size()) + std::wstring(to) + L"ен";
+    return stem + L"ен";
 }
 
 // Whether the noun at `u` is the subject of a clause of its own after a conjunction or a comma,

@@ -418,18 +418,24 @@ TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
-// A participle after a form of "be" is a passive: the reflexive verb in be's tense, an infinitive
-// after a modal.
-TEST(TranslationTest, PassiveIsTheReflexiveVerb) {
-    const struct {
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
-        {L"The letters are sent every morning.", "посылаются"},
-        {L"The house was sold last year.", "продавался"},
-        {L"The letters must be sent today.", "должны посылаться"},
+// A participle after a form of "be" is a passive: what is done, or done again and again, is the
+// reflexive verb in be's tense (an infinitive after a modal); what was or will be done once is
+// быть and the perfective's short participle, agreeing with the subject.
+TEST(TranslationTest, PassiveIsTheReflexiveVerbOrTheParticiple) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The letters are sent every morning.", "посылаются"},
+        {L"ER", L"The door is closed every evening.", "закрывается"},
+        {L"ER", L"The battery must be charged every day.", "заряжаться"},
+        {L"ER", L"The house was sold last year.", "был продан", "продавался"},
+        {L"ER", L"The bridge was built of stone.", "был построен"},
+        {L"ER", L"The letters must be sent today.", "должны быть посланы"},
+        {L"ER", L"The contract must be signed.", "должен быть подписан"},
+        {L"ER", L"The window was opened by the wind.", "было открыто"},
+        {L"ER", L"The tickets were bought yesterday.", "были куплены"},
+        {L"ER", L"The house was not sold.", "не был продан", "был не"},
+        {L"ER", L"The report will be sent tomorrow.", "будет послан"},
     };
-    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // German: "Sie" capitalised inside a sentence is the polite you, with its possessive; a modal
