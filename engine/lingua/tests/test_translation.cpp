@@ -346,6 +346,18 @@ TEST(TranslationTest, ContractionsAndPossessivesAreReadAsTheirWords) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// Of two objects after a verb, the first, a person, is whom the thing goes to: the dative.
+TEST(TranslationTest, TheFirstOfTwoObjectsIsTheDative) {
+    const TranslationCase cases[] = {
+        {L"ER", L"Show us the way, please.", "Покажите нам путь", "нас"},
+        {L"ER", L"Tell him the truth.", "ему правду", "его"},
+        {L"ER", L"She gave her brother a present.", "брату подарок", "брата"},
+        // One object stays in the accusative.
+        {L"ER", L"We saw the dog in the garden.", "собаку", "собаке"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // Russian says there is none of a thing: нет, не было, не будет and the thing in the genitive.
 TEST(TranslationTest, ThereIsNoneTakesTheGenitive) {
     const TranslationCase cases[] = {
