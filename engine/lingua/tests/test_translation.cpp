@@ -1217,6 +1217,20 @@ TEST(TranslationTest, EnglishQuestionsAndClausesTakeRussianOrderAndCommas) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A thing's verb without an object says what happens to it: the reflexive verb (открывается,
+// начнётся: a single event to come is perfective); with an object, or a person's, the verb itself.
+TEST(TranslationTest, ThingsWithoutAnObjectTakeTheReflexiveVerb) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The shop opens at nine o'clock.", "открывается", "открывает "},
+        {L"ER", L"The meeting will begin at ten o'clock.", "начнётся"},
+        {L"ER", L"The wind opened the window.", "открыл ", "открылся"},
+        {L"ER", L"The wind blows.", "дует", "дуется"},
+        {L"ER", L"The book costs ten dollars.", "стоит", "стоится"},
+        {L"ER", L"She reads every evening.", "читает", "читается"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A dictionary lists a word's senses by history as much as by use: a first sense whose translation
 // the Russian text never uses yields to the first one in use, of the same homonym or of the next
 // ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
