@@ -1041,6 +1041,21 @@ TEST(TranslationTest, EnglishOwnersHave) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A Russian ordinal is an adjective of its noun's group (the article before it); a reflexive form
+// read as its transitive verb's passive, where the reflexive verb has no sense of its own, is
+// English "be" in its tense and number with the participle, "not" after "be".
+TEST(TranslationTest, EnglishOrdinalsAndPassives) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Кабинет находится на втором этаже.", "the second", "second the"},
+        {L"RE", L"Мы живём на третьем этаже.", "the third", "Charley"},
+        {L"RE", L"Давление измеряется каждый день.", "is measured", "measures"},
+        {L"RE", L"Данные проверяются каждый час.", "are checked|are verified|are tested|are controlled", "check "},
+        {L"RE", L"Давление не измеряется.", "is not measured"},
+        {L"RE", L"Магазин открывается утром.", "opens", "is opened"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian word the English-Russian dictionary lacks comes through the German and French ones
 // (принтер: Drucker, imprimante: printer); a negation and one word are said word by word, not as
 // the dictionary's paraphrase of the pair (не работать: stand idle).
