@@ -346,6 +346,18 @@ TEST(TranslationTest, ContractionsAndPossessivesAreReadAsTheirWords) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// Of two objects after a verb, the first, a person, is whom the thing goes to: the dative.
+TEST(TranslationTest, TheFirstOfTwoObjectsIsTheDative) {
+    const TranslationCase cases[] = {
+        {L"ER", L"Show us the way, please.", "Покажите нам путь", "нас"},
+        {L"ER", L"Tell him the truth.", "ему правду", "его"},
+        {L"ER", L"She gave her brother a present.", "брату подарок", "брата"},
+        // One object stays in the accusative.
+        {L"ER", L"We saw the dog in the garden.", "собаку", "собаке"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // Russian says there is none of a thing: нет, не было, не будет and the thing in the genitive.
 TEST(TranslationTest, ThereIsNoneTakesTheGenitive) {
     const TranslationCase cases[] = {
@@ -1234,6 +1246,20 @@ TEST(TranslationTest, EnglishQuestionsAndClausesTakeRussianOrderAndCommas) {
         {L"ER", L"Press the button when the light turns green.", ", когда"},
         {L"ER", L"He is taller than his brother.", ", чем"},
         {L"ER", L"I read and when I was tired I slept.", "и когда", ", когда"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A thing's verb without an object says what happens to it: the reflexive verb (открывается,
+// начнётся: a single event to come is perfective); with an object, or a person's, the verb itself.
+TEST(TranslationTest, ThingsWithoutAnObjectTakeTheReflexiveVerb) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The shop opens at nine o'clock.", "открывается", "открывает "},
+        {L"ER", L"The meeting will begin at ten o'clock.", "начнётся"},
+        {L"ER", L"The wind opened the window.", "открыл ", "открылся"},
+        {L"ER", L"The wind blows.", "дует", "дуется"},
+        {L"ER", L"The book costs ten dollars.", "стоит", "стоится"},
+        {L"ER", L"She reads every evening.", "читает", "читается"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
