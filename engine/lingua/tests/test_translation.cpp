@@ -1038,6 +1038,18 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// English says "to" before an infinitive after another word, the plain verb after an auxiliary, and
+// чтобы before an infinitive is "to"; months take no article.
+TEST(TranslationTest, EnglishInfinitivesAndMonths) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Мы хотим купить дом.", "want to buy", "want buy"},
+        {L"RE", L"Я могу читать.", "can read", "to read"},
+        {L"RE", L"Он пришёл, чтобы помочь.", "came, to ", "so that"},
+        {L"RE", L"Мы поедем в горы в июле.", "in July", "the July"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian word the English-Russian dictionary lacks comes through the German and French ones
 // (принтер: Drucker, imprimante: printer); a negation and one word are said word by word, not as
 // the dictionary's paraphrase of the pair (не работать: stand idle).
