@@ -193,12 +193,9 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                     // Participles multiply a verb's forms tenfold and are rarely needed; the
                     // adverbial ones stay.
                     bool participle = (HasTag(tags, L"pp") || HasTag(tags, L"pprs")) && !HasTag(tags, L"adv");
-                    // A homonym's number (год¹) marks the lemma, and in a few paradigms its forms too.
-                    std::wstring form = outForm;
-                    std::erase_if(form, [](wchar_t c) { return c == 0xB9 || c == 0xB2 || c == 0xB3; });
-                    if (!participle && !form.empty() && !HasTag(tags, L"comp")) {
+                    if (!participle && !outForm.empty() && !HasTag(tags, L"comp")) {
                         std::wstring pos = tags.substr(0, tags.find(L'.'));
-                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, form)});
+                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, outForm)});
                     }
                 }
             }
