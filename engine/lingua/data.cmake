@@ -173,12 +173,14 @@ lingua_text(en ${english_corpus})
 lingua_text(de ${german_corpus})
 lingua_text(ru ${russian_corpus})
 
-# lingua_inverse(PREFIX PAIRS... [FORMS name] [TEXT lang] [PIVOT name]): FORMS, the target language's
-# generated forms; TEXT, a text of the target language whose common words are preferred; PIVOT, an
-# X-English dictionary through which the Russian words the pairs lack are translated (by the
-# English-Russian pairs)
+# lingua_inverse(PREFIX PAIRS... [FORMS name] [TEXT lang] [PIVOT name] [THROUGH dictionary pairs...]):
+# FORMS, the target language's generated forms; TEXT, a text of the target language whose common
+# words are preferred; PIVOT, an X-English dictionary through which the Russian words the pairs lack
+# are translated (by the English-Russian pairs); THROUGH, for an English target, X-English
+# dictionaries each with its X-Russian pairs, through which the Russian words the pairs lack are
+# translated.
 function(lingua_inverse prefix)
-    cmake_parse_arguments(F "" "FORMS;TEXT;PIVOT" "" ${ARGN})
+    cmake_parse_arguments(F "" "FORMS;TEXT;PIVOT" "THROUGH" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(pairs)
     foreach(p IN LISTS F_UNPARSED_ARGUMENTS)
@@ -200,6 +202,11 @@ function(lingua_inverse prefix)
         list(APPEND pairs pivot=${LINGUA_WORK}/${F_PIVOT} englishpairs=${LINGUA_WORK}/ER.pairs)
         list(APPEND inputs ${LINGUA_WORK}/${F_PIVOT}.index ${LINGUA_WORK}/${F_PIVOT}.dict ${LINGUA_WORK}/ER.pairs)
     endif()
+    while(F_THROUGH)
+        list(POP_FRONT F_THROUGH dictionary through_pairs)
+        list(APPEND pairs through=${LINGUA_WORK}/${dictionary},${LINGUA_WORK}/${through_pairs}.pairs)
+        list(APPEND inputs ${LINGUA_WORK}/${dictionary}.index ${LINGUA_WORK}/${dictionary}.dict ${LINGUA_WORK}/${through_pairs}.pairs)
+    endwhile()
     add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${out}/subjects.txt
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
         COMMAND ${convert} inverse ${prefix} ${out} ${LINGUA_RULES}/${prefix}.rules ${pairs}
@@ -238,7 +245,7 @@ endfunction()
 
 lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru SENSES ru)
 lingua_source_tagger(ER en)
-lingua_inverse(RE ER FORMS en-generated TEXT en)
+lingua_inverse(RE ER FORMS en-generated TEXT en THROUGH freedict-deu-eng GR freedict-fra-eng FR)
 lingua_source_tagger(RE ru)
 lingua_forward(GR wikdict freedict-deu-rus FORMS de TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de ASPECT)
 lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru PIVOT freedict-fra-eng ASPECT)

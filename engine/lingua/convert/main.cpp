@@ -813,8 +813,11 @@ int Forward(const std::vector<std::wstring>& a) {
         if (f.size() >= 2 && f[0] == L"timeword") timeWords.insert(FoldKey(f[1]));
         if (f.size() >= 2 && f[0] == L"time") timeNouns.insert(FoldKey(f[1]));
     }
-    for (const auto& text : texts) {
-        SourceEntry e = format == L"mueller" ? ParseMuellerEntry(text, &phrases) : ParseWikdictEntry(text);
+    std::vector<SourceEntry> entries;
+    entries.reserve(texts.size());
+    for (const auto& text : texts) entries.push_back(format == L"mueller" ? ParseMuellerEntry(text, &phrases) : ParseWikdictEntry(text));
+    FollowReferences(entries);
+    for (auto& e : entries) {
         if (e.headword.empty() || e.senses.empty()) continue;
         std::wstring key = FoldKey(e.headword);
         if (key.front() == L'-' || key.back() == L'-') continue;  // affixes are not words
@@ -1038,6 +1041,60 @@ size_t AddWordsThroughEnglish(const std::wstring& dictionary, const std::wstring
     return best.size();
 }
 
+// A Russian word the English-Russian pairs lack, translated through other languages: the X words an
+// X-Russian source gives it (its pairs: Russian, part of speech, X word, score, labels; unlabelled
+// ones only) and the English an X-English dictionary glosses each with, of the same part of speech
+// (the first sense's, in its order). An English word two languages agree on comes first; all rank
+// behind every sense of the pairs. `through` holds each language's dictionary (without its
+// ".index"/".dict") and pairs. Returns how many Russian words were added.
+constexpr double kPivotAgreement = 2.0;
+size_t AddWordsThroughOtherLanguages(const std::vector<std::pair<std::wstring, std::wstring>>& through,
+                                     std::map<std::wstring, std::vector<Candidate>>& inverted, std::wstring* error) {
+    // Russian word|pos -> English word -> best score and how many languages give it.
+    std::map<std::wstring, std::map<std::wstring, std::pair<double, int>>> found;
+    for (const auto& [dictionary, pairsPath] : through) {
+        std::map<std::wstring, std::vector<std::wstring>> english;  // X word|pos -> its English, first sense first
+        for (const auto& body : ReadDictdEntries(dictionary + L".index", dictionary + L".dict")) {
+            SourceEntry e = ParseEnglishGlossEntry(body);
+            if (e.headword.empty() || e.senses.empty()) continue;
+            auto& words = english[FoldKey(e.headword) + L"|" + e.senses[0].pos];
+            if (!words.empty()) continue;  // a homonym's later entry: the first one leads
+            words = e.senses[0].translations;
+        }
+        std::wstring text;
+        if (!ReadText(pairsPath, &text)) return *error = L"cannot read " + pairsPath, 0;
+        std::map<std::wstring, std::map<std::wstring, double>> fromThis;
+        for (auto line : Split(text, L'\n')) {
+            auto f = Split(line, L'\t');
+            if (f.size() < 5 || f[1].empty() || f[1] == L"phr" || !f[4].empty()) continue;
+            std::wstring russian = FoldKey(f[0]), pos(f[1]);
+            if (russian.find(L' ') != std::wstring::npos || russian.find(L'-') != std::wstring::npos) continue;
+            if (auto known = inverted.find(russian); known != inverted.end() &&
+                std::any_of(known->second.begin(), known->second.end(), [&](const Candidate& c) { return c.pos == pos; }))
+                continue;
+            auto words = english.find(FoldKey(f[2]) + L"|" + pos);
+            if (words == english.end()) continue;
+            double score = std::wcstod(std::wstring(f[3]).c_str(), nullptr);
+            for (size_t i = 0; i < words->second.size() && i < 3; ++i) {
+                auto [it, added] = fromThis[russian + L"|" + pos].try_emplace(words->second[i], score + kLaterTranslation * double(i));
+                if (!added) it->second = std::min(it->second, score + kLaterTranslation * double(i));
+            }
+        }
+        for (const auto& [key, words] : fromThis)
+            for (const auto& [word, score] : words) {
+                auto [it, added] = found[key].try_emplace(word, score, 1);
+                if (!added) it->second = {std::min(it->second.first, score), it->second.second + 1};
+            }
+    }
+    for (const auto& [key, words] : found) {
+        size_t bar = key.find(L'|');
+        for (const auto& [word, chosen] : words)
+            inverted[key.substr(0, bar)].push_back(
+                {chosen.first + kPivotFallback - kPivotAgreement * double(chosen.second - 1), key.substr(bar + 1), word, L""});
+    }
+    return found.size();
+}
+
 // Inverting, the first translation of a word's first sense of a part of speech is the word's
 // main meaning there, worth more than the size of a larger entry that gives the Russian word
 // further down ("bicycle" for велосипед, before "machine", whose third sense it is).
@@ -1054,6 +1111,7 @@ int Inverse(const std::vector<std::wstring>& a) {
     // (the rules of the source language every direction from it shares), perfective=LISTING (the
     // source's perfective verbs, given their partners' senses).
     std::wstring formsListing, perfectiveListing, frequencyText, pivotDictionary, englishPairs;
+    std::vector<std::pair<std::wstring, std::wstring>> through;
     std::vector<std::wstring> sources;
     for (size_t i = 3; i < a.size(); ++i)
         if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
@@ -1061,8 +1119,24 @@ int Inverse(const std::vector<std::wstring>& a) {
         else if (a[i].starts_with(L"englishpairs=")) englishPairs = a[i].substr(13);
         else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
         else if (a[i].starts_with(L"perfective=")) perfectiveListing = a[i].substr(11);
+        else if (a[i].starts_with(L"through=")) {
+            // through=DICTIONARY,PAIRS: an X-English dictionary and the X-Russian pairs.
+            std::wstring v = a[i].substr(8);
+            size_t comma = v.find(L',');
+            if (comma == std::wstring::npos) return Fail(L"through= needs DICTIONARY,PAIRS");
+            through.emplace_back(v.substr(0, comma), v.substr(comma + 1));
+        }
         else if (a[i].starts_with(L"rules=") && !ReadRules(a[i].substr(6), &rules, &error)) return Fail(error);
         else if (!a[i].starts_with(L"rules=")) sources.push_back(a[i]);
+    // A phrase of a "wordbyword" word and one other is said word by word: what the source gives for
+    // it is a paraphrase (не любить: bar, не работать: stand idle).
+    std::set<std::wstring> wordByWord;
+    for (const auto& f : rules.lines)
+        if (f[0] == L"wordbyword") wordByWord.insert(FoldKey(f[1]));
+    auto paraphrase = [&](const std::wstring& key) {
+        auto words = Split(key, L' ');
+        return words.size() == 2 && wordByWord.count(std::wstring(words[0]));
+    };
     for (size_t i = 0; i < sources.size(); ++i) {
         std::wstring text;
         if (!ReadText(sources[i], &text)) return Fail(L"cannot read " + sources[i]);
@@ -1079,6 +1153,7 @@ int Inverse(const std::vector<std::wstring>& a) {
                 double samePos = number(5), t = number(6), size = number(7);
                 score = samePos + kTranslationStep * t - size - (samePos == 0 && t == 0 ? kFirstOfItsPos : 0);
             }
+            if (paraphrase(FoldKey(f[0]))) continue;
             inverted[FoldKey(f[0])].push_back({score + rank, std::wstring(f[1]), std::wstring(f[2]), std::wstring(f[4])});
         }
     }
@@ -1095,6 +1170,12 @@ int Inverse(const std::vector<std::wstring>& a) {
         size_t added = AddWordsThroughEnglish(pivotDictionary, englishPairs, inverted, &error);
         if (!error.empty()) return Fail(error);
         std::printf("%s: %zu words through English, %zu perfective verbs from them\n", ToUtf8(prefix).c_str(), added,
+                    perfectives.empty() ? size_t(0) : AddAspectPartners(rules, perfectives, inverted));
+    }
+    if (!through.empty()) {
+        size_t added = AddWordsThroughOtherLanguages(through, inverted, &error);
+        if (!error.empty()) return Fail(error);
+        std::printf("%s: %zu words through other languages, %zu perfective verbs from them\n", ToUtf8(prefix).c_str(), added,
                     perfectives.empty() ? size_t(0) : AddAspectPartners(rules, perfectives, inverted));
     }
     DataWriter dict;

@@ -238,6 +238,15 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
     if (eol == std::wstring::npos) return entry;
     std::wstring body = text.substr(eol + 1);
     std::replace(body.begin(), body.end(), L'\n', L' ');
+    // "[pronunciation] = connexion": this spelling is the other headword's; "= adherent 1" names
+    // its sense, which is not kept apart (the whole entry is shared).
+    if (auto plain = Words(DropAsides(body)); plain.size() >= 2 && plain[0] == L"=") {
+        size_t end = 1;
+        while (end < plain.size() && plain[end][0] != L'_' && !iswdigit(plain[end][0]) && !HasCyrillic(plain[end])) ++end;
+        entry.sameAs = Join(plain, 1, end);
+        // What follows the reference ("= acid-resisting [...] _a. кислотоупорный") is read as senses.
+        if (size_t at = body.find(L"= " + entry.sameAs); at != std::wstring::npos) body.erase(at, 2 + entry.sameAs.size());
+    }
     // Senses are the stretches between sense numbers ("1.", "2)") and homonym marks ("_I").
     std::vector<std::wstring> stretches(1);
     for (auto& token : Words(body)) {
@@ -309,6 +318,22 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
             entry.senses.push_back(std::move(sense));
     }
     return entry;
+}
+
+size_t FollowReferences(std::vector<SourceEntry>& entries) {
+    std::map<std::wstring, size_t> withSenses;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].senses.empty()) withSenses.emplace(FoldKey(entries[i].headword), i);
+    size_t followed = 0;
+    for (auto& e : entries) {
+        if (!e.senses.empty() || e.sameAs.empty()) continue;
+        auto other = withSenses.find(FoldKey(e.sameAs));
+        if (other == withSenses.end()) continue;
+        e.senses = entries[other->second].senses;
+        e.bodyChars = entries[other->second].bodyChars;
+        ++followed;
+    }
+    return followed;
 }
 
 SourceEntry ParseWikdictEntry(const std::wstring& text) {
@@ -579,7 +604,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3},   {L"adjective", 3, 3},
     {L"nounending", 3, 3},  {L"contraction", 3, 3}, {L"adjectiveorder", 3, 3}, {L"copula", 3, 3},
     {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
-    {L"commabefore", 2, 2}, {L"commajoin", 2, 2},   {L"infinitivemark", 2, 2}, {L"purpose", 3, 3}, {L"singular", 4, 4},
+    {L"commabefore", 2, 2}, {L"commajoin", 2, 2},   {L"parenthetical", 2, 2},   {L"infinitivemark", 2, 2}, {L"purpose", 3, 3}, {L"singular", 4, 4},
     {L"pluralending", 2, 2},
     {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
     {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 7}, {L"adverbplace", 2, 2},
@@ -589,10 +614,11 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"politeorder", 3, 3}, {L"negativeword", 3, 3}, {L"negativesubject", 3, 3}, {L"timeunit", 2, 2},
     {L"timeofday", 2, 2},   {L"placeon", 2, 2},     {L"passive", 3, 3},     {L"quantityadjective", 3, 3},
     {L"time", 4, 5},        {L"timeword", 3, 3},    {L"timepreposition", 2, 2},
-    {L"conditionalverb", 3, 3}, {L"recipient", 2, 2},  {L"ago", 3, 3}, {L"imperfective", 3, 3}, {L"comparative", 4, 4}, {L"than", 3, 3},
+    {L"conditionalverb", 3, 3}, {L"ownpossessive", 3, 3}, {L"wordbyword", 2, 2}, {L"havepreposition", 4, 4}, {L"ownerpronoun", 4, 4}, {L"havetense", 3, 3}, {L"question", 3, 3}, {L"auxiliary", 2, 2},
+    {L"recipient", 2, 2},  {L"ago", 3, 3}, {L"imperfective", 3, 3}, {L"comparative", 4, 4}, {L"than", 3, 3},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
-                                             L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt"};
+                                             L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt", L"own"};
 
 bool ReadRules(const std::wstring& path, Rules* rules, std::wstring* error) {
     std::wstring text;

@@ -32,7 +32,14 @@ struct SourceEntry {
     std::wstring gender;  // of a noun, when the source says it (m, f, nt)
     std::vector<SourceSense> senses;
     size_t bodyChars = 0;  // length of the entry, a rough measure of how common the word is
+    // A spelling the dictionary only refers to another headword ("connection = connexion"): that
+    // headword, whose senses are this one's too.
+    std::wstring sameAs;
 };
+
+// Gives each entry without senses of its own that refers to another headword (sameAs) that
+// headword's senses and size. Returns how many entries took them.
+size_t FollowReferences(std::vector<SourceEntry>& entries);
 
 struct PhrasePair {
     std::wstring source, target;

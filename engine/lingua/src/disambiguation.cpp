@@ -156,9 +156,14 @@ bool Engine::OrderPossible(const Sentence& s, size_t w) const {
     // An imperative opens its sentence with no subject after it ("Fermez la porte", not
     // "Aimez-vous le café ?"), past a particle that has no word of its own ("N'oubliez pas").
     bool orderPossible = w == 0;
-    if (w == 1)
+    if (w == 1) {
         if (auto before = Rule(L"closed", s.folded[0]))
             orderPossible = Split(Split(*before, kRecord)[0], kField)[0] == L"drop";
+        // A word set off by a comma before it, a plea or an address, leaves the order to open the
+        // clause ("Пожалуйста, закройте дверь", "Anna, ferme la porte").
+        for (size_t t = s.words[0] + 1; t < s.words[1]; ++t)
+            if (s.tokens[t].kind == Token::Punct && s.tokens[t].text == L",") orderPossible = true;
+    }
     if (orderPossible && w + 1 < words.size())
         if (auto next = Rule(L"closed", s.folded[w + 1])) {
             auto f = Split(Split(*next, kRecord)[0], kField);

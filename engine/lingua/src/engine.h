@@ -81,6 +81,7 @@ private:
         std::wstring attribute;    // a noun's genitive said after it, as formed (Reifendruck: давление шины)
         bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
         std::wstring clitics;      // object pronouns said before this verb (French "me", "le")
+        bool saysSubject = false;  // a verb whose text opens with the subject pronoun its ending names ("you want")
         std::wstring out;
     };
 
@@ -122,6 +123,7 @@ private:
     void OrderClauses(Sentence& s) const;                                             // order.cpp
     void OrderVerbs(Sentence& s) const;
     void SupplyDroppedSubjects(Sentence& s) const;
+    void AskQuestions(Sentence& s) const;
     void PlaceAdjectives(std::vector<Unit>& units) const;
     void ChoosePrepositions(std::vector<Unit>& units) const;
     void PlaceObjectPronouns(std::vector<Unit>& units) const;
@@ -139,12 +141,15 @@ private:
     std::wstring InflectEnglish(const Unit& unit) const;
     std::wstring InflectFromRules(const Unit& unit, const Clause& clause) const;
     std::wstring NounSubject(const Unit& noun) const;
+    std::wstring OwnPossessive(const std::vector<Unit>& units, size_t u) const;
     static bool AfterInOrOn(const std::vector<Unit>& units, size_t noun);
     static void VocalisePrepositions(std::vector<Unit>& units);
+    void PutSubjectPronounsFirst(Sentence& s) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;
+    void SayOwnersHave(std::vector<Unit>& units) const;
     void SayWhen(std::vector<Unit>& units) const;
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;

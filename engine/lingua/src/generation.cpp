@@ -72,6 +72,8 @@ void Engine::Generate(Sentence& s) const {
                 unit.out = future ? L"будет" : L"есть";
             // "Is there a cafe here?": the verb asked about opens the question with ли (есть ли).
             if (u + 1 < units.size() && units[u + 1].cls == L"there" && !unit.out.empty()) unit.out += L" ли";
+        } else if (c == L"own") {
+            unit.out = OwnPossessive(units, u);
         } else if (c == L"cond") {
             clause.past = true;  // "would go": пошёл бы
             // "Would you like ...?": бы after the subject it opens the question with (Вы бы хотели).
@@ -120,6 +122,12 @@ void Engine::Generate(Sentence& s) const {
                 verb.pos = L"v";
                 unit.out = Inflect(verb, clause);
             }
+        } else if (c == L"phrase" && unit.pos == L"v" && target_ == Language::English) {
+            // "открыл дверь": answered the door, the phrase's verb in the source verb's form.
+            size_t space = unit.lemma.find(L' ');
+            Unit head = unit;
+            head.lemma = unit.lemma.substr(0, space);
+            unit.out = InflectEnglish(head) + (space == std::wstring::npos ? L"" : unit.lemma.substr(space));
         } else if (c == L"phrase" && unit.pos == L"v" && target_ == Language::Russian) {
             size_t space = unit.lemma.find(L' ');
             Unit head = unit;
@@ -145,6 +153,7 @@ void Engine::Generate(Sentence& s) const {
             unit.out = unit.lemma;
         }
     }
+    if (target_ != Language::Russian) SayOwnersHave(units);
     if (target_ != Language::Russian) {
         PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), SayNounGenitives(units);
         Contract(units), PlaceObjectPronouns(units), SupportNegation(units);
@@ -195,6 +204,7 @@ void Engine::Generate(Sentence& s) const {
             // "a quieter room": before its noun a comparative is более and the agreeing adjective.
             if (unit.pos == L"adj" && HasTag(unit.features, L"comp") && !unit.out.empty()) unit.out = L"более " + unit.out;
         }
+    if (source_ == Language::English && target_ == Language::Russian) PutSubjectPronounsFirst(s);
     // у before an owner's group (у наших соседей есть), on its first word that is written.
     for (size_t u = 0; u < units.size(); ++u)
         if (units[u].possessor)
@@ -229,6 +239,28 @@ std::wstring_view VocalisedPreposition(std::wstring_view preposition, std::wstri
 }
 
 }  // namespace
+
+// English asks by putting a modal or a past or future "be" before its subject pronoun ("Can you
+// help", "Where can I sign", "Was he there"); Russian asks with the statement's order and its
+// voice (Вы можете помочь, Где я могу подписать, Он был там).
+void Engine::PutSubjectPronounsFirst(Sentence& s) const {
+    auto& units = s.units;
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t verb = start;
+        start = end + 1;
+        // A question word may open it ("Where can I").
+        if (verb < end && units[verb].cls == L"fixed" && units[verb].out.find(L' ') == std::wstring::npos) ++verb;
+        if (verb >= end || !AsksAQuestion(s, end)) continue;
+        Unit& first = units[verb];
+        Unit& subject = units[verb + 1];
+        bool inverted = (first.cls == L"modal" || first.cls == L"must" || first.cls == L"be") && !first.out.empty() &&
+                        first.out.find(L' ') == std::wstring::npos && subject.cls == L"pron" && !HasTag(subject.features, L"obj") &&
+                        !subject.out.empty() && !subject.possessor;
+        if (inverted) std::swap(first.out, subject.out);
+    }
+}
 
 // A Russian preposition of one letter, alone, closing a verb's text ("нуждается в") or opening a
 // unit's ("в вторник"), takes the form the next written word asks for.
@@ -314,6 +346,12 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         for (size_t a = k; a < u; ++a) described = described || units[a].pos == L"adj";
         bool introduced = described && !determiner && !counted && k > 0 && units[k - 1].pos == L"v" && !HasTag(units[u].features, L"pl") &&
                           units[u].countNumber.empty() && (HasTag(units[u].features, L"acc") || units[u].grammaticalCase == L"acc");
+        // What someone has is newly named, described or not (Our neighbours have a dog).
+        size_t verb = k;
+        while (verb > 0 && units[verb - 1].out.empty()) --verb;
+        if (verb > 0 && units[verb - 1].existential && units[verb - 1].pos == L"v" && !determiner && !counted &&
+            !HasTag(units[u].features, L"pl") && units[u].countNumber.empty())
+            introduced = true;
         if (!declines) {
             if (counted || determiner) continue;
             std::wstring article = articleFor(units[u], units[k].out);
@@ -375,7 +413,9 @@ void Engine::SupplyCopula(Sentence& s) const {
     };
     auto isNoun = [](const Unit& unit) { return unit.pos == L"n" && unit.cls == L"open"; };
     auto subjectOf = [](const Unit& unit) {
-        return (unit.cls == L"pron" && !HasTag(unit.features, L"obj")) || (unit.pos == L"n" && HasTag(unit.features, L"nom"));
+        // A form of either case (музей) is the subject where the sentence reads it as one.
+        return (unit.cls == L"pron" && !HasTag(unit.features, L"obj")) ||
+               (unit.pos == L"n" && (HasTag(unit.features, L"nom") || unit.grammaticalCase == L"nom"));
     };
     size_t start = 0;
     for (size_t end = 0; end < units.size(); ++end) {
@@ -384,8 +424,11 @@ void Engine::SupplyCopula(Sentence& s) const {
         start = end + 1;
         // A verb of any form, "есть" or "был" included, or a word the clause does not know: left as it is.
         bool verbless = true;
+        // A short adjective says what the subject is though its form is also a participle's
+        // (открыт: open).
         for (size_t k = first; k <= end && verbless; ++k)
-            verbless = !(units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase" || hasReading(units[k], L"v"));
+            verbless = !(units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase" ||
+                         (hasReading(units[k], L"v") && !(units[k].pos == L"adj" && HasTag(units[k].features, L"short"))));
         if (!verbless) continue;
         size_t subject = first;
         while (subject <= end && !subjectOf(units[subject])) ++subject;
@@ -418,6 +461,80 @@ void Engine::SupplyCopula(Sentence& s) const {
         if (!before) continue;
         if (before->out.empty()) continue;
         before->out += L" " + std::wstring(*copula);
+    }
+}
+
+// Russian says what someone has as what there is at them ("У наших соседей большая собака", "У
+// меня есть машина", "У нас нет времени"); a target that says it with a verb (the rules'
+// "havepreposition": the preposition, and the verb's plain and third-person forms) makes the owner
+// the subject: a pronoun its subject form (the rules' "ownerpronoun"), a noun group as it is. The
+// preposition becomes the verb, after the owner, in the tense the clause's "be" says (the rules'
+// "havetense": was had, will be will have), negated by the clause's "not" (did not have); "no"
+// stays (have no time). Only a clause with no verb of its own: "сидели у огня" is a place.
+void Engine::SayOwnersHave(std::vector<Unit>& units) const {
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t first = start;
+        start = end + 1;
+        size_t u = first;
+        while (u <= end && units[u].out.empty()) ++u;
+        if (u > end) continue;
+        auto have = Rule(L"havepreposition", FoldKey(units[u].source));
+        if (!have) continue;
+        auto forms = Split(*have, kField);  // the plain verb, its third person singular
+        if (forms.size() < 2) continue;
+        bool verbless = true, thing = false;
+        for (size_t k = u + 1; k <= end; ++k) {
+            if (units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase") verbless = false;
+            if (units[k].pos == L"n") thing = true;
+        }
+        if (!verbless || !thing) continue;
+        // The owner: a pronoun, or a noun group ending with its noun.
+        size_t owner = u + 1;
+        std::wstring person;
+        if (owner > end) continue;
+        if (auto pronoun = Rule(L"ownerpronoun", FoldKey(units[owner].source))) {
+            auto f = Split(*pronoun, kField);
+            if (f.size() < 2) continue;
+            units[owner].out = std::wstring(f[0]);
+            person = std::wstring(f[1]);
+        } else {
+            while (owner <= end && units[owner].pos != L"n") ++owner;
+            if (owner > end || !HasTag(units[owner].features, L"gen")) continue;
+            person = HasTag(units[owner].features, L"pl") ? L"p3.pl" : L"p3.sg";
+        }
+        // The tense and the negation the clause's own words say, which the verb takes.
+        std::wstring tense;
+        bool negated = false;
+        for (size_t k = owner + 1; k <= end; ++k) {
+            if (units[k].cls == L"neg") negated = true, units[k].out.clear();
+            else if (auto said = units[k].cls == L"fixed" ? Rule(L"havetense", FoldKey(units[k].out)) : std::nullopt) {
+                tense = *said == L"-" ? L"" : std::wstring(*said);
+                units[k].out.clear();
+            } else {
+                continue;
+            }
+        }
+        bool third = person == L"p3.sg";
+        std::wstring verb = tense.empty() ? std::wstring(third ? forms[1] : forms[0]) : tense;
+        if (negated) {
+            // did not have, does not have, will not have
+            auto words = Split(verb, L' ');
+            bool past = tense.size() && !tense.starts_with(L"will") && words.size() == 1;
+            auto rule = Rule(L"negative", past ? L"do" : third ? L"does" : L"do");
+            if (words.size() > 1) {
+                verb = std::wstring(words[0]) + L" not " + std::wstring(forms[0]);
+            } else if (rule) {
+                auto negative = Split(*rule, kField);
+                verb = std::wstring(past && negative.size() > 1 ? negative[1] : negative[0]) + L" " + std::wstring(forms[0]);
+            }
+        }
+        Unit& preposition = units[u];
+        preposition.out = verb;
+        preposition.pos = L"v", preposition.cls = L"open", preposition.existential = true;
+        preposition.features = third ? L"pres.p3.sg" : L"pres";
+        MoveUnit(units, u, owner);
     }
 }
 
@@ -594,6 +711,34 @@ void Engine::SayNounGenitives(std::vector<Unit>& units) const {
             --k;
         units[k].out = BeforeWord(std::wstring(*of), units[k].out);
     }
+}
+
+// The possessive a reflexive one (Russian свой) is in a language that has none: the one of the
+// clause's subject before it (the rules' "ownpossessive" by person and number, a third person
+// singular's by gender: рассказал о своём детстве, told about his childhood), a noun's by its
+// gender if it names a living being, else "nt" (its); an order's is its addressee's (your).
+std::wstring Engine::OwnPossessive(const std::vector<Unit>& units, size_t u) const {
+    std::wstring key;
+    for (size_t k = u; k-- > 0 && key.empty();) {
+        const Unit& x = units[k];
+        if (x.cls == L"pron" && !HasTag(x.features, L"obj")) {
+            key = (HasTag(x.features, L"p1") ? L"p1" : HasTag(x.features, L"p2") ? L"p2" : L"p3") + std::wstring(L".") +
+                  (HasTag(x.features, L"pl") ? L"pl" : L"sg");
+            if (key == L"p3.sg") key += HasTag(x.features, L"f") ? L".f" : HasTag(x.features, L"nt") ? L".nt" : L".m";
+        } else if (x.pos == L"n" && x.cls == L"open" && (x.grammaticalCase == L"nom" || HasTag(x.features, L"nom"))) {
+            if (HasTag(x.features, L"pl") || !x.countNumber.empty()) {
+                key = L"p3.pl";
+            } else {
+                std::wstring tags = russian_.LemmaTags(x.sourceLemma.empty() ? x.lemma : x.sourceLemma, L"n");
+                key = !HasTag(tags, L"aa") ? L"p3.sg.nt" : HasTag(tags, L"f") ? L"p3.sg.f" : L"p3.sg.m";
+            }
+        } else if (x.pos == L"v" && (HasTag(x.features, L"p1") || HasTag(x.features, L"p2"))) {
+            key = (HasTag(x.features, L"p1") ? L"p1." : L"p2.") + std::wstring(HasTag(x.features, L"pl") ? L"pl" : L"sg");
+        }
+    }
+    if (key.empty()) return units[u].lemma;
+    auto said = Rule(L"ownpossessive", key);
+    return said ? std::wstring(*said) : units[u].lemma;
 }
 
 // Person, number and gender of a noun as a subject: "p3.pl", "p3.sg.f".

@@ -29,6 +29,7 @@ void Engine::OrderClauses(Sentence& s) const {
                 MoveUnit(s.units, u, u + 1), ++u;
         }
     SupplyDroppedSubjects(s);
+    AskQuestions(s);
     ElideBeforeVowels(s.units);
 }
 
@@ -92,7 +93,13 @@ void Engine::SupplyDroppedSubjects(Sentence& s) const {
         while (opening < verb && units[opening].out.empty()) ++opening;
         // The first clause of a question asks it ("Знаете, где он живёт?").
         bool question = AsksAQuestion(s, end) || (first == 0 && AsksAQuestion(s, units.size() - 1));
-        if (opening == verb && !question) {
+        // A language that asks with an auxiliary (English "do you want") says the subject before
+        // the verb here; AskQuestions puts the auxiliary before it.
+        bool asksWithAuxiliary = Rule(L"question", L"do").has_value();
+        if (asksWithAuxiliary) {
+            units[verb].out = word + L" " + v.out;
+            units[verb].saysSubject = true;
+        } else if (opening == verb && !question) {
             auto elision = Rule(L"elision", L"before");
             bool elided = elision && word.size() > 1 && word.back() == L'e' && elision->find(ToLower(v.out[0])) != std::wstring_view::npos;
             units[verb].out = elided ? word.substr(0, word.size() - 1) + L"'" + v.out : word + L" " + v.out;
@@ -413,6 +420,126 @@ void Engine::PlaceObjectPronouns(std::vector<Unit>& units) const {
             host->clitics += (host->clitics.empty() ? L"" : L" ") + pronoun.out;
         }
         pronoun.out.clear();
+    }
+}
+
+}  // namespace lingua
+
+namespace lingua {
+
+// A language that asks with an auxiliary (the rules' "question" lines: English) puts one before the
+// subject of a clause that asks: the verb's own when it opens with one of the rules' "auxiliary"
+// words (Can you help me? Will you come? Is the museum open?), else do's form for the verb's tense
+// and person, the verb in its plain form (Do you like coffee? Does it work? Did he understand?).
+// A subject after its verb, as Russian asks ("Сколько стоит эта рубашка?"), goes before it first;
+// a clause whose question word is its subject (Who came?) is left as it is.
+void Engine::AskQuestions(Sentence& s) const {
+    auto doForm = Rule(L"question", L"do");
+    if (!doForm) return;
+    auto& units = s.units;
+    auto firstWord = [](const std::wstring& text) { return text.substr(0, text.find(L' ')); };
+    auto restAfterFirst = [](const std::wstring& text) {
+        size_t space = text.find(L' ');
+        return space == std::wstring::npos ? std::wstring() : text.substr(space + 1);
+    };
+    auto isAuxiliary = [&](const std::wstring& word) { return !word.empty() && Rule(L"auxiliary", FoldKey(word)).has_value(); };
+    auto isFinite = [](const Unit& u) {
+        return u.pos == L"v" && !u.out.empty() && !u.infinitive && !u.imperative && !HasTag(u.features, L"inf") &&
+               !HasTag(u.features, L"imp");
+    };
+    auto isSubject = [](const Unit& u) {
+        return !u.out.empty() && ((u.cls == L"pron" && !HasTag(u.features, L"obj")) ||
+                                  (u.pos == L"n" && u.cls == L"open" && (u.grammaticalCase == L"nom" || HasTag(u.features, L"nom"))));
+    };
+    // The first unit of the noun group whose noun is at `noun`: its determiners and adjectives.
+    auto groupStart = [&](size_t noun, size_t first) {
+        size_t k = noun;
+        while (k > first && (units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike" || units[k - 1].cls == L"num" ||
+                             (units[k - 1].cls == L"fixed" && Rule(L"determiner", FoldKey(units[k - 1].out)))))
+            --k;
+        return k;
+    };
+    // The first clause of a question asks it ("Знаете, где он живёт?": Do you know where he
+    // lives?); a later one only when that one asked nothing.
+    bool sentenceAsks = !units.empty() && AsksAQuestion(s, units.size() - 1), asked = false;
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t first = start;
+        start = end + 1;
+        if (!((first == 0 && sentenceAsks) || (!asked && AsksAQuestion(s, end)))) continue;
+        size_t verb = first;
+        while (verb <= end && !isFinite(units[verb])) ++verb;
+        if (verb > end) {
+            // No verb: the copula the source leaves out, said after the subject's group ("the
+            // museum is"), goes before it (Is the museum open?).
+            for (size_t k = first; k <= end; ++k) {
+                if (!isSubject(units[k])) continue;
+                for (size_t c = k; c <= end; ++c) {
+                    const std::wstring& out = units[c].out;
+                    size_t space = out.rfind(L' ');
+                    if (space == std::wstring::npos || !Rule(L"auxiliary", FoldKey(out.substr(space + 1)))) continue;
+                    std::wstring copula = out.substr(space + 1);
+                    bool isCopula = false;
+                    for (const wchar_t* person : {L"p1.sg", L"p2.sg", L"p3.sg", L"p1.pl", L"p2.pl", L"p3.pl"})
+                        if (auto said = Rule(L"copula", person); said && *said == copula) isCopula = true;
+                    if (!isCopula) continue;
+                    size_t group = units[k].cls == L"pron" ? k : groupStart(k, first);
+                    if (group == first && !units[group].out.empty()) {
+                        units[c].out.erase(space);
+                        units[group].out = copula + L" " + units[group].out;
+                        asked = true;
+                    }
+                    break;
+                }
+                break;
+            }
+            continue;
+        }
+        Unit& v = units[verb];
+        if (v.saysSubject) {
+            // "you want": the auxiliary between the verb and the subject it says.
+            std::wstring pronoun = firstWord(v.out), rest = restAfterFirst(v.out);
+            std::wstring head = firstWord(rest);
+            if (isAuxiliary(head)) v.out = head + L" " + pronoun + (restAfterFirst(rest).empty() ? L"" : L" " + restAfterFirst(rest));
+            else v.out = std::wstring(*Rule(L"question", HasTag(v.features, L"past") ? L"did" : L"do")) + L" " + pronoun + L" " + v.lemma;
+            asked = true;
+            continue;
+        }
+        // The subject: before the verb, or right after it.
+        size_t subject = end + 1;
+        for (size_t k = first; k < verb && subject > end; ++k)
+            if (isSubject(units[k])) subject = k;
+        if (subject > end && verb + 1 <= end) {
+            size_t k = verb + 1;
+            while (k <= end && (units[k].out.empty() || units[k].pos == L"adj" || units[k].cls == L"adjlike" || units[k].cls == L"num" ||
+                                (units[k].cls == L"fixed" && Rule(L"determiner", FoldKey(units[k].out)))))
+                ++k;
+            if (k <= end && isSubject(units[k]) && first < verb) {
+                // The verb after its subject ("how much does this shirt cost").
+                MoveUnit(units, verb, k);
+                subject = k - 1;
+                verb = k;
+            }
+        }
+        if (subject > end) continue;
+        size_t group = units[subject].cls == L"pron" ? subject : groupStart(subject, first);
+        Unit& finite = units[verb];
+        std::wstring head = firstWord(finite.out);
+        std::wstring auxiliary;
+        if (isAuxiliary(head)) {
+            auxiliary = head;
+            finite.out = restAfterFirst(finite.out);
+        } else {
+            bool third = units[subject].cls == L"pron" ? HasTag(units[subject].features, L"p3") && HasTag(units[subject].features, L"sg")
+                                                       : !HasTag(units[subject].features, L"pl") && units[subject].countNumber.empty();
+            const wchar_t* kind = HasTag(finite.features, L"past") ? L"did" : third ? L"does" : L"do";
+            auxiliary = std::wstring(*Rule(L"question", kind));
+            finite.out = finite.lemma;
+        }
+        if (auxiliary.empty() || units[group].out.empty()) continue;
+        units[group].out = auxiliary + L" " + units[group].out;
+        asked = true;
     }
 }
 

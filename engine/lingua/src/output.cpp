@@ -34,11 +34,13 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
     const Unit* written = nullptr;  // the last unit written
     // The target sets a subordinate clause off by a comma ("знаю, что", "пришла бы, если"): the
     // rules' "commabefore" words opening the next unit, unless a conjunction of the rules'
-    // "commajoin" lines joins it ("и когда").
+    // "commajoin" lines joins it ("и когда"). A word of the rules' "parenthetical" lines stands
+    // between commas inside a sentence ("Пожалуйста, закройте", "не могли бы вы, пожалуйста,").
     auto commaBefore = [&](size_t next) {
         if (!written || next >= units.size() || units[next].out.empty()) return false;
         // Written words are in lower case until the output capitalises them.
         std::wstring_view out = units[next].out;
+        if (Rule(L"parenthetical", written->out) || Rule(L"parenthetical", out)) return true;
         return Rule(L"commabefore", out.substr(0, out.find(L' '))) && !Rule(L"commajoin", written->out);
     };
     for (size_t i = from; i < to; ++i) {

@@ -208,7 +208,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 auto rule = Rule(L"closed", a.lemma);
                 if (!rule) continue;
                 auto f = Split(Split(*rule, kRecord)[0], kField);
-                if (f[0] != L"fixed" && f[0] != L"adjlike") continue;
+                if (f[0] != L"fixed" && f[0] != L"adjlike" && f[0] != L"own") continue;
                 unit.cls = std::wstring(f[0]);
                 unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
                 unit.features = f.size() > 2 ? std::wstring(f[2]) : L"";
@@ -235,6 +235,8 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         if (unit.cls.empty()) {
             std::wstring wanted = WantedPos(s, w);
             bool orderPossible = OrderPossible(s, w);
+            bool asks = std::any_of(s.tokens.begin() + std::ptrdiff_t(s.from), s.tokens.begin() + std::ptrdiff_t(s.to),
+                                    [](const Token& t) { return t.kind == Token::Punct && t.text == L"?"; });
             // After a form of "be" (past a negation or an adverb) a participle makes the passive;
             // after "have" the perfect ("a ouvert la fenêtre": opened, not open), whatever else the
             // word may be.
@@ -269,6 +271,10 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (afterBe && HasTag(a.features, L"pp")) score -= 2;
                 if (afterHave && HasTag(a.features, L"pp")) score -= kPerfectParticiple;
                 if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
+                // A form that may be an order or a statement (Russian выключите: an order, or "you
+                // will turn off") opening a sentence that asks nothing, with no subject, gives the
+                // order; in a question, the statement (хотите: do you want).
+                if (HasTag(a.features, L"imp") && orderPossible) score += asks ? 3 : -2;
                 // A name's reading (Лета, the river) is not the one of a word written in lower case
                 // (лета, summer's).
                 if (HasTag(a.features, L"np") && !IsUpper(unit.source[0])) score += kNameInLowerCase;

@@ -142,6 +142,31 @@ TEST(SourcesTest, AdjectivesSharingANounsHeadTakeTheNoun) {
     EXPECT_EQ(Translations(old.senses[0]), (std::vector<std::string>{"старый", "пожилой человек"}));
 }
 
+TEST(SourcesTest, ASpellingThatOnlyRefersToAnotherHeadwordTakesItsSenses) {
+    std::vector<SourceEntry> entries = {
+        ParseMuellerEntry(L"connection\n   [kəˈnekʃən] = connexion\n", nullptr),
+        ParseMuellerEntry(L"connexion\n   [kəˈnekʃən] _n.\n   1) связь; соединение\n   2) родство\n", nullptr),
+        // A sense number after the reference, and a reference to a headword the dictionary lacks.
+        ParseMuellerEntry(L"adherer\n   [ədˈhɪərə] = adherent 1\n", nullptr),
+        ParseMuellerEntry(L"adherent\n   [ədˈhɪərənt] _n. приверженец\n", nullptr),
+        ParseMuellerEntry(L"aery\n   [ˈeərɪ] = eyrie\n", nullptr),
+        // An entry with senses of its own keeps them.
+        ParseMuellerEntry(L"acid-proof\n   [ˈæsɪdpruːf] = acid-resisting [ˈæsɪdrɪzɪstɪŋ] _a. кислотоупорный\n", nullptr),
+    };
+    EXPECT_EQ(ToUtf8(entries[0].sameAs), "connexion");
+    EXPECT_EQ(ToUtf8(entries[2].sameAs), "adherent");
+    EXPECT_EQ(FollowReferences(entries), 2u);
+    ASSERT_EQ(entries[0].senses.size(), 2u);
+    EXPECT_EQ(Translations(entries[0].senses[0]), (std::vector<std::string>{"связь", "соединение"}));
+    EXPECT_EQ(ToUtf8(entries[0].senses[0].pos), "n");
+    EXPECT_EQ(entries[0].bodyChars, entries[1].bodyChars);
+    ASSERT_EQ(entries[2].senses.size(), 1u);
+    EXPECT_EQ(Translations(entries[2].senses[0]), (std::vector<std::string>{"приверженец"}));
+    EXPECT_TRUE(entries[4].senses.empty());
+    ASSERT_EQ(entries[5].senses.size(), 1u);
+    EXPECT_EQ(Translations(entries[5].senses[0]), (std::vector<std::string>{"кислотоупорный"}));
+}
+
 }  // namespace
 
 namespace {

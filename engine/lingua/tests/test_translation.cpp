@@ -792,6 +792,14 @@ TEST(TranslationTest, PossessiveOfTheSubjectIsSvoj) {
         {L"FR", L"Ils ont fini leur travail.", "свою работу", "их"},
         {L"GR", L"Sein Bruder ist krank.", "Его брат", "Свой"},
         {L"GR", L"Sie hat seine Tasche genommen.", "его", "сво"},
+        // English has no possessive of its own for свой: the subject's, by its person, number and
+        // gender (a thing's: its); an order's is its addressee's.
+        {L"RE", L"Он продал свою машину.", "his ", "one's"},
+        {L"RE", L"Она потеряла свой ключ.", "her key", "one's"},
+        {L"RE", L"Мы любим свой город.", "our ", "one's"},
+        {L"RE", L"Я нашёл свои книги.", "my books", "one's"},
+        {L"RE", L"Не забудьте свои вещи.", "your ", "one's"},
+        {L"RE", L"Компания открыла свой офис.", "its ", "his"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -899,8 +907,72 @@ TEST(TranslationTest, SubjectsTheRussianVerbNamesAreSaid) {
         {L"RF", L"Хочу пить.", "Je veux"},
         {L"RG", L"Знаете, где он живёт?", "Wissen Sie"},
         {L"RF", L"Знаете, где он живёт?", "-vous"},
+        {L"RE", L"Хочу читать.", "I want"},
+        {L"RE", L"Завтра пойдём в кино.", "we will go|we go"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
+}
+
+// English asks with an auxiliary before the subject: a modal or "be" of its own, else do's form
+// for the verb's tense and person, the verb plain; the first clause asks, a later one is said as
+// a statement; a question word that is the subject asks with the verb as it is.
+TEST(TranslationTest, EnglishQuestionsTakeAnAuxiliary) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Вы знаете мой адрес?", "Do you know my address", "You know"},
+        {L"RE", L"Он любит музыку?", "Does he ", "He "},
+        {L"RE", L"Ты видел мою книгу?", "Did you see", "saw"},
+        {L"RE", L"Вы можете открыть окно?", "Can you open", "You can"},
+        {L"RE", L"Где живёт ваш брат?", "Where does your brother live", "lives"},
+        {L"RE", L"Кто открыл окно?", "Who opened", "did"},
+        {L"RE", L"Музей открыт?", "Is the museum", "The museum"},
+        {L"RE", L"Знаете, где он живёт?", "Do you know, where he lives", "does he"},
+        {L"RE", L"Хотите чаю?", "Do you want", "Want"},
+        // A statement keeps its order.
+        {L"RE", L"Вы знаете мой адрес.", "You know", "Do "},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// What Russian says someone has, as what there is at them, English says with "have": the owner its
+// subject, in the tense and negation of the clause's own "be", the thing newly named; "у" with a
+// verb of its own is a place.
+TEST(TranslationTest, EnglishOwnersHave) {
+    const TranslationCase cases[] = {
+        {L"RE", L"У меня есть собака.", "I have a dog"},
+        {L"RE", L"У нас нет времени.", "We have no time"},
+        {L"RE", L"У меня не было денег.", "I did not have"},
+        {L"RE", L"У него будет новая машина.", "He will have a new"},
+        {L"RE", L"У моей сестры красивый дом.", "My sister has a beautiful house"},
+        {L"RE", L"У этого телефона маленький экран.", "This phone has a |This telephone has a "},
+        {L"RE", L"Они сидели у огня.", "sat ", "have"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian word the English-Russian dictionary lacks comes through the German and French ones
+// (принтер: Drucker, imprimante: printer); a negation and one word are said word by word, not as
+// the dictionary's paraphrase of the pair (не работать: stand idle).
+TEST(TranslationTest, EnglishWordsComeThroughOtherLanguagesAndNegationsWordByWord) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Принтер стоит в углу.", "printer"},
+        {L"RE", L"Я забыл зонт.", "umbrella"},
+        {L"RE", L"Где офис?", "office"},
+        {L"RE", L"Пользователь ввёл пароль.", "user"},
+        {L"RE", L"Принтер не работает.", "does not work", "idle"},
+        {L"RE", L"Я не люблю кофе.", "do not ", "bar"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian sentence that opens with a form of an order or a statement, with no subject, asking
+// nothing, gives the order, also past a plea set off by a comma; thanks and pleas are English's.
+TEST(TranslationTest, RussianOrdersAndPleas) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Выключите свет.", "the light", "will"},
+        {L"RE", L"Пожалуйста, откройте окно.", "Please, open", "will"},
+        {L"RE", L"Спасибо за помощь.", "Thank you"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // Russian has no articles: an object an adjective describes, right after its verb, is mostly one
@@ -1006,6 +1078,9 @@ TEST(TranslationTest, TimePhrasesTakeTheirPrepositionAndCase) {
         {L"ER", L"They work at night.", "ночью"},
         {L"ER", L"He reads every day.", "каждый день", "в каждый"},
         {L"ER", L"Please send me the report by Friday.", "пятниц", "в пятницу"},
+        // A Russian time of day in the instrumental says when.
+        {L"RE", L"Вечером мы смотрели фильм.", "In the evening"},
+        {L"RE", L"Ночью было холодно.", "At night"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1034,6 +1109,24 @@ TEST(TranslationTest, OneLetterPrepositionsTakeTheirVowel) {
         {L"ER", L"We talked about this plan.", "об этом", "о этом"},
         {L"ER", L"I came with my friend.", "с моим", "со моим"},
         {L"ER", L"The apples grow in the garden.", "в саду", "во саду"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// English asks with a modal or "be" before its subject pronoun; Russian keeps the statement's
+// order (Вы можете, Где я могу, Он был). Russian sets subordinate clauses and чем off by commas
+// and a parenthetical пожалуйста between commas.
+TEST(TranslationTest, EnglishQuestionsAndClausesTakeRussianOrderAndCommas) {
+    const TranslationCase cases[] = {
+        {L"ER", L"Can you help me?", "Вы можете", "Можете вы"},
+        {L"ER", L"Where can I sign the form?", "Где я могу", "могу я"},
+        {L"ER", L"Was he at home?", "Он был", "Был он"},
+        {L"ER", L"You can help me.", "Вы можете"},
+        {L"ER", L"Please close the door.", "Пожалуйста, закройте"},
+        {L"ER", L"Could you please open the window?", "вы, пожалуйста,"},
+        {L"ER", L"Press the button when the light turns green.", ", когда"},
+        {L"ER", L"He is taller than his brother.", ", чем"},
+        {L"ER", L"I read and when I was tired I slept.", "и когда", ", когда"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1068,6 +1161,10 @@ TEST(TranslationTest, GenitivesAfterNounsOwnOrMeasureThem) {
         {L"RG", L"Старый дом стоял на краю леса.", "am Rand des Waldes"},
         {L"RG", L"Я купил две бутылки молока.", "zwei Flaschen Milch"},
         {L"RG", L"Проверьте давление воды.", "des Wassers"},
+        {L"RE", L"Книга моего брата лежит на столе.", "book of my brother"},
+        {L"RE", L"Он увидел крышу дома.", "roof of the house"},
+        {L"RE", L"Я купил две бутылки молока.", "two bottles of milk"},
+        {L"RE", L"Хотите чашку чая?", "cup of tea", "of the tea"},
         {L"RF", L"Снег шёл всю ночь, и утром улицы были белыми.", "rue", "de la rue"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
