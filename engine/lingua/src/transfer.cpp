@@ -890,7 +890,8 @@ void Engine::Govern(std::vector<Unit>& units) const {
             if ((*rule)[1] != L"-") head.governedPreposition = std::wstring((*rule)[1]);
         } else if (rule && TakesAnObject(units, u) && next.cls != L"qnt") {
             Unit* object = objectOf(k);
-            if (!object) continue;
+            // A quantity before the object has put it in the genitive already (больше информации).
+            if (!object || (object != &next && object->grammaticalCase == L"gen")) continue;
             object->grammaticalCase = std::wstring((*rule)[2]);
             if ((*rule)[1] != L"-") head.governedPreposition = std::wstring((*rule)[1]);
         }
