@@ -346,6 +346,11 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
     for (const auto& f : rules.lines) {
         if (f.size() < 2) continue;
         const auto& kind = f[0];
+        // A verb's particle ("an": angehängt, anzurufen) or prefix ("ver": verstand) joins the
+        // lemma of the verb the rest of the word is a form of; the analyser knows them, and the
+        // infinitive's mark a particle takes in ("anzurufen").
+        if ((kind == L"separable" || kind == L"inseparable") && morph) morph->Add("verbpart", FoldKey(f[1]), kind);
+        if (kind == L"infinitivemark" && morph) morph->Add("infix", FoldKey(f[1]), L"inf");
         if (kind == L"suffix" && f.size() >= 5 && morph) morph->Add("rule", FoldKey(f[1]), Fields({f[2], f[3], f[4]}));
         else if (kind == L"form" && f.size() >= 5 && morph) morph->Add("form", FoldKey(f[1]), Fields({f[2], f[3], f[4]}));
         else if (kind == L"lemma" && f.size() >= 3 && morph) morph->Add("lemma", FoldKey(f[1]), f[2]);
@@ -356,7 +361,7 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
         else if (kind == L"ending") dict.Add("rule", L"ending:" + f[1], Fields({f[2], f[3]}));
         else if (kind != L"suffix" && kind != L"form" && kind != L"lemma" && kind != L"word" && kind != L"nophrase" &&
                  kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix" && kind != L"vowel" &&
-                 kind != L"target" && kind != L"ending") {
+                 kind != L"target" && kind != L"ending" && kind != L"inseparable") {
             std::wstring value;
             for (size_t i = 2; i < f.size(); ++i) value += (i > 2 ? std::wstring(1, kField) : L"") + f[i];
             dict.Add("rule", kind + L":" + FoldKey(f[1]), value);

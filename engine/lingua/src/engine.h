@@ -81,6 +81,7 @@ private:
         std::wstring attribute;    // a noun's genitive said after it, as formed (Reifendruck: давление шины)
         bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
         std::wstring clitics;      // object pronouns said before this verb (French "me", "le")
+        std::wstring closing;      // the participle a German perfect closes its clause with ("habe ... gekauft")
         bool saysSubject = false;  // a verb whose text opens with the subject pronoun its ending names ("you want")
         std::wstring out;
     };
@@ -139,12 +140,12 @@ private:
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
     std::wstring Inflect(const Unit& unit, const Clause& clause) const;
     std::wstring InflectEnglish(const Unit& unit) const;
-    std::wstring InflectFromRules(const Unit& unit, const Clause& clause) const;
+    std::wstring InflectFromRules(const Unit& unit, const Clause& clause, std::wstring* closing = nullptr) const;
     std::wstring NounSubject(const Unit& noun) const;
     std::wstring OwnPossessive(const std::vector<Unit>& units, size_t u) const;
     static bool AfterInOrOn(const std::vector<Unit>& units, size_t noun);
     static void VocalisePrepositions(std::vector<Unit>& units);
-    void PutSubjectPronounsFirst(Sentence& s) const;
+    void AskInStatementOrder(Sentence& s) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;
@@ -154,6 +155,8 @@ private:
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
+    static std::wstring ShortPassiveParticiple(const std::wstring& perfective);
+    void PutSubjectPronounsFirst(std::vector<Unit>& units) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;
@@ -167,6 +170,7 @@ private:
     static void MoveUnit(std::vector<Unit>& units, size_t from, size_t to);
     void ReadPronounNumberFromVerbs(std::vector<Unit>& units) const;
     bool OpensAClause(const std::vector<Unit>& units, size_t u) const;
+    bool FinishedPassive(const std::vector<Unit>& units, size_t be) const;
     bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;

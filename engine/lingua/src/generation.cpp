@@ -102,7 +102,10 @@ void Engine::Generate(Sentence& s) const {
         } else if (c == L"be" && unit.perfect) {
             clause.past = true;  // "ist ... gekommen": the participle says it
         } else if (c == L"be") {
-            bool progressive = u + 1 < units.size() && units[u + 1].pos == L"v";
+            // A finished passive says быть itself, past a negation (не был построен).
+            bool progressive = u + 1 < units.size() &&
+                               (units[u + 1].pos == L"v" ||
+                                (units[u + 1].cls == L"neg" && u + 2 < units.size() && units[u + 2].passive && units[u + 2].perfective));
             if (HasTag(unit.features, L"past") || unit.perfect) clause.past = true;
             if (HasTag(unit.features, L"fut")) clause.future = true;
             if (!progressive && clause.past && target_ == Language::Russian)
@@ -141,11 +144,11 @@ void Engine::Generate(Sentence& s) const {
             if (target_ != Language::Russian && target_ != Language::English && u > 0 && units[u - 1].cls == L"neg") {
                 Unit negated = unit;  // a Russian verb after не
                 negated.negated = true;
-                unit.out = InflectFromRules(negated, clause);
+                unit.out = InflectFromRules(negated, clause, &unit.closing);
             } else {
                 unit.out = target_ == Language::Russian  ? Inflect(unit, clause)
                            : target_ == Language::English ? InflectEnglish(unit)
-                                                          : InflectFromRules(unit, clause);
+                                                          : InflectFromRules(unit, clause, &unit.closing);
             }
             if (unit.negated && !unit.out.empty()) unit.out = L"не " + unit.out;
             if (!unit.attribute.empty() && !unit.out.empty()) unit.out += L" " + unit.attribute;
@@ -204,7 +207,7 @@ void Engine::Generate(Sentence& s) const {
             // "a quieter room": before its noun a comparative is более and the agreeing adjective.
             if (unit.pos == L"adj" && HasTag(unit.features, L"comp") && !unit.out.empty()) unit.out = L"более " + unit.out;
         }
-    if (source_ == Language::English && target_ == Language::Russian) PutSubjectPronounsFirst(s);
+    if (source_ == Language::English && target_ == Language::Russian) AskInStatementOrder(s);
     // у before an owner's group (у наших соседей есть), on its first word that is written.
     for (size_t u = 0; u < units.size(); ++u)
         if (units[u].possessor)
@@ -243,7 +246,7 @@ std::wstring_view VocalisedPreposition(std::wstring_view preposition, std::wstri
 // English asks by putting a modal or a past or future "be" before its subject pronoun ("Can you
 // help", "Where can I sign", "Was he there"); Russian asks with the statement's order and its
 // voice (Вы можете помочь, Где я могу подписать, Он был там).
-void Engine::PutSubjectPronounsFirst(Sentence& s) const {
+void Engine::AskInStatementOrder(Sentence& s) const {
     auto& units = s.units;
     size_t start = 0;
     for (size_t end = 0; end < units.size(); ++end) {
@@ -749,6 +752,19 @@ std::wstring Engine::NounSubject(const Unit& noun) const {
 }
 
 std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
+    if (unit.passive && unit.perfective && target_ == Language::Russian) {
+        // What was or will be done: быть in the clause's tense and the short participle agreeing
+        // with the subject (был построен, будет отправлена, должны быть подписаны).
+        std::wstring participle = ShortPassiveParticiple(unit.lemma);
+        std::wstring be;
+        const std::wstring& subject = clause.subject;
+        std::wstring agreement = HasTag(subject, L"pl") ? L"pl" : L"sg." + Gender(subject);
+        if (unit.infinitive) be = L"быть";
+        else if (clause.future) be = russian_.Generate(L"быть", L"", L"fut.p3." + Number(subject)).value_or(L"");
+        else be = russian_.Generate(L"быть", L"vbser", L"past." + agreement).value_or(L"");
+        participle += HasTag(subject, L"pl") ? L"ы" : HasTag(subject, L"f") ? L"а" : HasTag(subject, L"nt") ? L"о" : L"";
+        return be.empty() ? participle : be + L" " + participle;
+    }
     if (unit.passive && unit.lemma.find(L' ') == std::wstring::npos) {
         // The Russian passive of a process is the reflexive verb: сохраняется, строился, будет
         // отправляться; the tense is the clause's.
@@ -858,8 +874,10 @@ std::wstring Engine::InflectEnglish(const Unit& unit) const {
 // Forms of a target language that its generator or its rules give ("pres.p3.sg:acheter" achète,
 // "fut.p1.pl:", "imp:", "pp:", "past.p3.sg:", "plural:"): the person and number the Russian verb
 // carries, else its subject's; a past is the "perfect:past" auxiliary's present and the participle
-// (a acheté) where the rules name one. A form the rules lack leaves the lemma.
-std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) const {
+// (a acheté) where the rules name one. A form the rules lack leaves the lemma. Given `closing`, a
+// language whose clause closes with the participle (German: "Ich habe das Buch gekauft") gets it
+// there, the auxiliary alone returned for the word order to place.
+std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause, std::wstring* closing) const {
     const std::wstring& word = unit.lemma;
     if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
     // The form the rules list for the lemma, else the first regular ending that fits it
@@ -874,6 +892,31 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
             }
         return std::nullopt;
     };
+    // The participle the rules list, else the regular ending with the rules' "participle:prefix"
+    // before the stem (ge: gekauft, gearbeitet), but for a lemma that starts with an unstressed
+    // prefix or ends as one taking none (bezahlt, verkauft, repariert).
+    auto participleOf = [&](const std::wstring& lemma) -> std::optional<std::wstring> {
+        auto participle = form(L"pp", lemma);
+        auto prefix = Rule(L"participle", L"prefix");
+        if (!participle || !prefix || Rule(L"pp", FoldKey(lemma))) return participle;
+        for (auto p : Split(Rule(L"participle", L"unstressed").value_or(L""), kRecord))
+            if (!p.empty() && lemma.size() > p.size() + 3 && lemma.starts_with(p)) {
+                // A strong verb's prefixed form has its base's participle without the prefix
+                // (bekommen: gekommen, bekommen; verstehen: verstanden).
+                if (auto base = Rule(L"pp", FoldKey(lemma.substr(p.size())))) {
+                    std::wstring_view listed = Split(*base, kRecord)[0];
+                    if (listed.starts_with(*prefix)) return std::wstring(p) + std::wstring(listed.substr(prefix->size()));
+                }
+                // Else a strong one's is mostly its lemma (vergessen, erhalten, verlassen): a past
+                // listed of its own, not the weak -te.
+                auto past = Rule(L"past.p3.sg", FoldKey(lemma));
+                if (past && !Split(*past, kRecord)[0].ends_with(L"te")) return lemma;
+                return participle;
+            }
+        for (auto e : Split(Rule(L"participle", L"unprefixed").value_or(L""), kRecord))
+            if (!e.empty() && lemma.ends_with(e)) return participle;
+        return std::wstring(*prefix) + *participle;
+    };
     const std::wstring& f = unit.features;
     if (unit.pos == L"n")
         return HasTag(f, L"pl") || !unit.countNumber.empty() ? form(L"plural", word).value_or(word) : word;
@@ -884,14 +927,21 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
         Unit done = unit;
         done.negated = false;
         done.features += L".perf";
-        return InflectFromRules(done, clause);
+        return InflectFromRules(done, clause, closing);
     }
     // A separable verb is inflected as its base verb, the particle after it, for the word order
     // to put at the clause's end ("macht ... auf").
     if (auto particle = Rule(L"particle", FoldKey(word)); particle && word.size() > particle->size()) {
         Unit base = unit;
         base.lemma = word.substr(particle->size());
-        return InflectFromRules(base, clause) + L" " + std::wstring(*particle);
+        std::wstring participle;
+        std::wstring finite = InflectFromRules(base, clause, closing ? &participle : nullptr);
+        // A perfect's participle takes the particle before it (eingekauft, angekommen).
+        if (!participle.empty()) {
+            *closing = std::wstring(*particle) + participle;
+            return finite;
+        }
+        return finite + L" " + std::wstring(*particle);
     }
     if (unit.imperative || HasTag(f, L"imp")) {
         // The polite plural order names its addressee after the verb (schließen Sie).
@@ -908,18 +958,31 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause) co
         // target's imperfect where its rules have one: était, chantait.
         if (!HasTag(f, L"perf"))
             if (auto imperfect = form(L"imperfect." + agreement, word)) return *imperfect;
-        auto participle = form(L"pp", word);
+        auto own = Rule(L"perfect", FoldKey(word));
+        // A Russian past names no person: the subject's pronoun does (мы купили: we).
+        if (HasTag(s, L"p1") || HasTag(s, L"p2")) person = HasTag(s, L"p1") ? L"p1" : L"p2", agreement = person + L"." + number;
+        // A language that keeps its perfect for conversation ("perfectperson": German, the speaker
+        // or the one spoken to) tells a third person's past in the simple past, and a verb whose
+        // auxiliary is "-" (sein, haben, the modals: ich war, wir konnten) always.
+        bool simple = (own && *own == L"-") || (Rule(L"perfectperson", L"p1") && !Rule(L"perfectperson", person));
+        auto participle = simple ? std::nullopt : participleOf(word);
         // A verb with an auxiliary of its own ("perfect:aller" être) agrees its participle with the
         // subject, in the gender and number the Russian past carries (ушла: partie), else the subject's.
-        auto own = Rule(L"perfect", FoldKey(word));
-        if (own) {
+        if (own && !simple) {
             bool feminine = HasTag(f, L"f") || (!HasTag(f, L"m") && HasTag(s, L"f"));
             bool plural = HasTag(f, L"pl") || (!HasTag(f, L"sg") && HasTag(s, L"pl"));
             std::wstring kind = std::wstring(L"pp") + (feminine ? L".f" : L"") + (plural ? L".pl" : L"");
             if (auto agreeing = form(kind, word)) participle = agreeing;
         }
-        if (auto auxiliary = own ? own : Rule(L"perfect", L"past"); auxiliary && participle)
-            if (auto present = form(L"pres." + agreement, *auxiliary)) return *present + L" " + *participle;
+        // The auxiliary's present; a plural the rules give no ending is its infinitive (wir haben).
+        if (auto auxiliary = own ? own : Rule(L"perfect", L"past"); auxiliary && participle) {
+            std::wstring present = form(L"pres." + agreement, *auxiliary).value_or(std::wstring(*auxiliary));
+            if (closing && Rule(L"wordorder", L"verbsecond")) {
+                *closing = *participle;
+                return present;
+            }
+            return present + L" " + *participle;
+        }
         return form(L"past." + agreement, word).value_or(participle.value_or(word));
     }
     if (HasTag(f, L"fut") || clause.future)

@@ -32,6 +32,7 @@ public:
 private:
     static std::wstring FoldedLookup(std::wstring_view word);
     std::vector<Analysis> AnalyseWithoutPrefix(std::wstring_view folded) const;
+    std::vector<Analysis> AnalyseWithPrefix(std::wstring_view folded) const;
     size_t LongestAnalysed() const;
     std::wstring PlainVowel(const std::wstring& word, size_t stem, uint32_t v) const;
     DataFile file_;
@@ -39,6 +40,9 @@ private:
     // A stem's vowel that inflection may change, with the reading the change alone makes ("Äpfel":
     // ä for a, a noun's plural).
     Table vowels_;
+    // A verb's particles and prefixes (value "separable" or "inseparable"), and the infinitive's
+    // mark a separable particle takes in (value: the features it gives, "inf").
+    Table verbParts_, infixes_;
     size_t longestSuffix_ = 0;
     size_t longestChangedVowel_ = 0;
 };

@@ -101,6 +101,8 @@ bool Morphology::Load(const std::wstring& path, std::wstring* error) {
     prefixes_ = file_.Get("prefix");
     lemmas_ = file_.Get("lemma");
     vowels_ = file_.Get("vowel");
+    verbParts_ = file_.Get("verbpart");
+    infixes_ = file_.Get("infix");
     longestSuffix_ = rules_.LongestKey();
     for (uint32_t v = 0; v < vowels_.Size(); ++v) longestChangedVowel_ = std::max(longestChangedVowel_, vowels_.Key(v).size());
     return true;
@@ -109,6 +111,37 @@ bool Morphology::Load(const std::wstring& path, std::wstring* error) {
 std::vector<Analysis> Morphology::Analyse(std::wstring_view word) const {
     if (FoldedLength(word) > LongestAnalysed()) return {};
     std::wstring w = FoldKey(word);
+    std::vector<Analysis> out = AnalyseWithPrefix(w);
+    // A verb with its particle or prefix ("angehängt", "zurückkehrten", "verstand", "enthält"):
+    // the rest is a form of a verb, and the particle with that verb's lemma is a verb the
+    // dictionary knows. A separable particle takes the infinitive's mark in ("anzurufen").
+    for (uint32_t i = 0; i < verbParts_.Size(); ++i) {
+        std::wstring_view part = verbParts_.Key(i);
+        if (w.size() < part.size() + 3 || !std::wstring_view(w).starts_with(part)) continue;
+        std::wstring_view rest = std::wstring_view(w).substr(part.size());
+        auto join = [&](const Analysis& a, std::wstring_view features) {
+            if (a.pos != L"v") return;
+            std::wstring lemma = std::wstring(part) + a.lemma;
+            auto poses = lemmas_.Find(lemma);
+            if (!poses) return;
+            for (auto pos : Split(*poses, kRecord))
+                if (pos == L"v") return AddUnique(out, {lemma, L"v", std::wstring(features)});
+        };
+        for (const auto& a : AnalyseWithPrefix(rest)) join(a, a.features);
+        if (verbParts_.Value(i) != L"separable") continue;
+        for (uint32_t k = 0; k < infixes_.Size(); ++k) {
+            std::wstring_view infix = infixes_.Key(k);
+            if (rest.size() < infix.size() + 3 || !rest.starts_with(infix)) continue;
+            for (const auto& a : AnalyseWithoutPrefix(rest.substr(infix.size())))
+                if (a.features.empty()) join(a, infixes_.Value(k));
+        }
+    }
+    return out;
+}
+
+// The readings of a folded word, and those of its rest past a prefix of the rules ("ge").
+std::vector<Analysis> Morphology::AnalyseWithPrefix(std::wstring_view folded) const {
+    std::wstring w(folded);
     std::vector<Analysis> out = AnalyseWithoutPrefix(w);
     // A form made with a prefix ("gekauft"): the rest's readings of that part of speech, with the
     // prefix's features.

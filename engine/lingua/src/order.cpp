@@ -226,6 +226,8 @@ void Engine::OrderVerbs(Sentence& s) const {
                 std::wstring& out = units[verb].out;
                 out = std::wstring(*particle) + out.substr(0, out.size() - particleWord.size());
             }
+            // A perfect's auxiliary after its participle ("dass ich das Buch gekauft habe").
+            if (!units[verb].closing.empty()) units[verb].out = units[verb].closing + L" " + units[verb].out, units[verb].closing.clear();
             MoveUnit(units, verb, end);
             continue;
         }
@@ -276,7 +278,18 @@ void Engine::OrderVerbs(Sentence& s) const {
             }
             MoveUnit(units, verb + 1, to);
         }
+        // A perfect's participle closes the segment, after "nicht" and an infinitive ("Ich habe das
+        // Buch nicht gelesen").
+        if (!units[verb].closing.empty()) {
+            size_t last = close;
+            while (last > verb && units[last].out.empty()) --last;
+            units[last].out += L" " + units[verb].closing;
+            units[verb].closing.clear();
+        }
     }
+    // A participle of a clause the order could not read stays beside its auxiliary.
+    for (auto& unit : units)
+        if (!unit.closing.empty()) unit.out += L" " + unit.closing, unit.closing.clear();
 }
 
 }  // namespace lingua

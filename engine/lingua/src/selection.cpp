@@ -246,6 +246,16 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (units[k].cls == L"have") afterHave = true;
                 if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
             }
+            // German closes a clause with the participle of the "have" that opened the perfect
+            // ("hat die Rechnung ... angehängt"): a word there that can be a verb is that verb.
+            bool closesPerfect = false;
+            if (source_ == Language::German &&
+                (w + 1 == words.size() || std::any_of(tokens.begin() + std::ptrdiff_t(words[w] + 1), tokens.begin() + std::ptrdiff_t(words[w + 1]),
+                                                      [](const Token& t) { return t.kind == Token::Punct; })))
+                for (size_t k = units.size(); k-- > 0;) {
+                    if (units[k].cls == L"have") closesPerfect = true;
+                    if (closesPerfect || (units[k].last + 1 < s.to && tokens[units[k].last + 1].kind == Token::Punct)) break;
+                }
             const Analysis* best = nullptr;
             std::vector<Sense> senses, bestSenses;
             bool sensesOfBest = false;  // `senses` are the best reading's so far (kept, not copied)
@@ -270,6 +280,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (source_ == Language::German && w > 0 && a.pos == L"n") score += IsUpper(unit.source[0]) ? -kCapitalNoun : kCapitalNoun;
                 if (afterBe && HasTag(a.features, L"pp")) score -= 2;
                 if (afterHave && HasTag(a.features, L"pp")) score -= kPerfectParticiple;
+                if (closesPerfect && a.pos == L"v") score -= kPerfectParticiple;
                 if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
                 // A form that may be an order or a statement (Russian выключите: an order, or "you
                 // will turn off") opening a sentence that asks nothing, with no subject, gives the

@@ -19,7 +19,8 @@ void Engine::Transfer(Sentence& s) const {
                              std::any_of(tokens.begin() + std::ptrdiff_t(units[u].last + 1), tokens.begin() + std::ptrdiff_t(next),
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
-    if (source_ == Language::German) ReadPronounNumberFromVerbs(units), CloseVerbBrackets(units), MarkPoliteOrders(s);
+    if (source_ == Language::German)
+        ReadPronounNumberFromVerbs(units), CloseVerbBrackets(units), MarkPoliteOrders(s), PutSubjectPronounsFirst(units);
     if (source_ == Language::French)
         ReadInvertedSubjects(s), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayComparisons(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
@@ -99,10 +100,19 @@ void Engine::Transfer(Sentence& s) const {
         } else if (unit.cls == L"to") pending = unit.features;
         else if (unit.cls == L"modal" || unit.cls == L"must") {
             if (Unit* verb = governedVerb(u)) verb->infinitive = true;
+            // "Ich möchte ein Zimmer": a modal without a verb of its own is the clause's verb, its
+            // object after it (хотел бы комнату).
+            else verbSeen = true, pending.clear();
             if (HasTag(unit.features, L"neg")) unit.negated = true;  // "cannot"
         } else if (isVerb(unit) || unit.cls == L"have") {
             verbSeen = true, pending.clear();
             if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
+        } else if (unit.pos == L"n" && u > 0 && units[u - 1].pos == L"n" && !units[u - 1].clauseEnd && source_ != Language::Russian &&
+                   Rule(L"measure", FoldKey(units[u - 1].sourceLemma))) {
+            // "eine Tasse Tee", "zwei Flaschen Milch": what a noun of measure (the rules' "measure"
+            // lines, of the source) measures is in the genitive (чашка чая, две бутылки молока).
+            unit.grammaticalCase = L"gen";
+            pending.clear();
         } else if (unit.pos == L"n" || (unit.cls == L"pron" && HasTag(unit.features, L"obj")) ||
                    // "help you", "with you": the pronoun whose object form is its subject form
                    (unit.cls == L"pron" && HasTag(unit.features, L"p2") && u > 0 &&
@@ -120,7 +130,7 @@ void Engine::Transfer(Sentence& s) const {
             for (size_t k = u; k-- > 0;) {
                 bool perfectWithBe = units[k].cls == L"be" && (unit.perfective || Rule(L"perfect", FoldKey(unit.sourceLemma)));
                 if (units[k].cls == L"have" || perfectWithBe) unit.perfective = true;
-                else if (units[k].cls == L"be") unit.passive = true;
+                else if (units[k].cls == L"be") unit.passive = true, unit.perfective = FinishedPassive(units, k);
                 if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
             }
         // A past narrated as a single event (the French simple past), and the consequence of an
@@ -216,7 +226,6 @@ void Engine::Transfer(Sentence& s) const {
         }
     if (target_ == Language::Russian)
         for (auto& unit : units) {
-            if (unit.perfective && unit.cls == L"open") unit.lemma = PerfectivePartner(unit.lemma);
             // A present, or a past that is no finished event (a scene, a habit), is said with the
             // imperfective verb: a perfective one the dictionary gives first (найти) has its partner
             // (находить), whose present is a present and not a future.
@@ -224,6 +233,17 @@ void Engine::Transfer(Sentence& s) const {
                            (HasTag(unit.features, L"past") && !HasTag(unit.features, L"pp") && !HasTag(unit.features, L"done"));
             if (!unit.perfective && unit.cls == L"open" && unit.pos == L"v" && !unit.infinitive && !unit.imperative && process)
                 if (auto imperfective = Rule(L"imperfective", FoldKey(unit.lemma))) unit.lemma = std::wstring(*imperfective);
+            // A phrase's verb is its first word ("строить из").
+            bool phrase = unit.cls == L"phrase" && unit.pos == L"v";
+            if (!unit.perfective || !(unit.cls == L"open" || phrase)) continue;
+            size_t space = phrase ? unit.lemma.find(L' ') : std::wstring::npos;
+            std::wstring rest = space == std::wstring::npos ? L"" : unit.lemma.substr(space);
+            std::wstring partner = PerfectivePartner(unit.lemma.substr(0, space));
+            // A finished passive is the perfective's short participle; without one, the process's
+            // reflexive verb.
+            if (unit.passive && (ShortPassiveParticiple(partner).empty() || !HasTag(russian_.LemmaTags(partner, L"vblex"), L"perf")))
+                unit.perfective = false;
+            else unit.lemma = partner + rest;
         }
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayWhen(units), SayTimesAndPlaces(units);
     if (source_ == Language::Russian) SayWhereMotionGoes(units);
@@ -241,6 +261,20 @@ void Engine::Transfer(Sentence& s) const {
             break;
         }
     }
+}
+
+// Whether the passive whose "be" is at `be` says what was or will be done, once: "was built",
+// "will be sent", "must be signed" (был построен, будет отправлен, должен быть подписан), not what
+// is being done or is done again and again ("is saved", "is checked every day": the reflexive verb).
+bool Engine::FinishedPassive(const std::vector<Unit>& units, size_t be) const {
+    if (target_ != Language::Russian || source_ != Language::English) return false;
+    const Unit& form = units[be];
+    bool past = HasTag(form.features, L"past");
+    bool afterAVerb = HasTag(form.features, L"inf") && be > 0 &&
+                      (units[be - 1].cls == L"will" || units[be - 1].cls == L"must" || units[be - 1].cls == L"modal" ||
+                       units[be - 1].cls == L"neg");
+    if (!past && !afterAVerb) return false;
+    return std::none_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
 }
 
 // Whether the verb at `verb` has an object after it: a noun group or an object pronoun.
@@ -263,8 +297,9 @@ std::wstring Engine::PerfectivePartner(const std::wstring& verb) const {
     std::wstring base = verb, reflexive;
     if (base.ends_with(L"ся") || base.ends_with(L"сь")) reflexive = base.substr(base.size() - 2), base.resize(base.size() - 2);
     auto perfective = [&](const std::wstring& lemma) { return HasTag(russian_.LemmaTags(lemma + reflexive, L"vblex"), L"perf"); };
-    if (perfective(base)) return verb;
+    // The rules' pairs first: the generator calls some imperfectives perfective too (строить).
     if (auto pair = Rule(L"perfective", FoldKey(base))) return std::wstring(Split(*pair, kRecord)[0]) + reflexive;
+    if (perfective(base)) return verb;
     for (size_t cut = std::min<size_t>(8, base.size() - 1); cut >= 2; --cut) {
         auto changes = Rule(L"perfective", L"-" + base.substr(base.size() - cut));
         if (!changes) continue;
@@ -274,6 +309,32 @@ std::wstring Engine::PerfectivePartner(const std::wstring& verb) const {
         }
     }
     return verb;
+}
+
+// The short passive participle of a perfective verb, masculine singular, from its infinitive:
+// -ать/-ять give -ан/-ян (написан, потерян; -нять and -зять keep т: принят, взят), -ыть, -уть, -оть
+// and -еть with a vowel before it give -т (открыт, одет), -еть -ен (увиден), -ить -ен after the
+// stem's changed consonant (построен, куплен, отправлен, оплачен, брошен, запрещён). Verbs in
+// -ти, -чь and reflexive ones have none here.
+std::wstring Engine::ShortPassiveParticiple(const std::wstring& verb) {
+    if (verb.size() < 4 || !verb.ends_with(L"ть")) return L"";
+    std::wstring stem = verb.substr(0, verb.size() - 2);
+    wchar_t vowel = stem.back();
+    stem.pop_back();
+    if (vowel == L'а' || vowel == L'я') {
+        if (vowel == L'я' && (stem.ends_with(L"н") || stem.ends_with(L"вз"))) return stem + L"ят";
+        return stem + vowel + L"н";
+    }
+    if (vowel == L'ы' || vowel == L'у' || vowel == L'о') return stem + vowel + L"т";
+    if (vowel == L'е') return std::wstring_view(L"аеиоуыюя").find(stem.back()) != std::wstring_view::npos ? stem + L"ет" : stem + L"ен";
+    if (vowel != L'и' || stem.size() < 2) return L"";
+    static const std::pair<std::wstring_view, std::wstring_view> kChanges[] = {
+        {L"ст", L"щ"}, {L"б", L"бл"}, {L"в", L"вл"}, {L"п", L"пл"}, {L"м", L"мл"}, {L"ф", L"фл"},
+        {L"т", L"ч"},  {L"д", L"ж"},  {L"с", L"ш"},  {L"з", L"ж"},
+    };
+    for (const auto& [from, to] : kChanges)
+        if (stem.ends_with(from)) return stem.substr(0, stem.size() - from.size()) + std::wstring(to) + L"ен";
+    return stem + L"ен";
 }
 
 // Whether the noun at `u` is the subject of a clause of its own after a conjunction or a comma,
@@ -748,6 +809,30 @@ void Engine::MarkPoliteOrders(Sentence& s) const {
     }
 }
 
+// German puts the finite verb before its subject when another phrase opens the clause or it asks
+// a question ("Am Sonntag besuchen wir", "Wo kann ich", "Können Sie"); Russian says a subject
+// pronoun before its verb (В воскресенье мы навестим, Где я могу, Вы можете). The participle or
+// infinitive moved beside the verb stays with it.
+void Engine::PutSubjectPronounsFirst(std::vector<Unit>& units) const {
+    auto finite = [](const Unit& x) {
+        return x.pos == L"v" || x.cls == L"have" || x.cls == L"be" || x.cls == L"modal" || x.cls == L"must" || x.cls == L"will" ||
+               x.cls == L"aux";
+    };
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t verb = start;
+        start = end + 1;
+        while (verb < end && !finite(units[verb])) ++verb;
+        if (verb >= end || units[verb].imperative) continue;
+        size_t p = verb + 1;
+        while (p < end && units[p].pos == L"v" && (units[p].infinitive || units[p].perfective || units[p].passive)) ++p;
+        const Unit& pronoun = units[p];
+        if (pronoun.cls != L"pron" || pronoun.lemma.empty() || HasTag(pronoun.features, L"obj")) continue;
+        MoveUnit(units, p, verb);
+    }
+}
+
 // German puts the rest of a verb at the end of its clause: a separable particle ("kommt ... an" is
 // ankommen), the participle after haben or sein ("hat ... verkauft": the past), the infinitive
 // after a modal or werden ("kann ... finden").
@@ -761,12 +846,30 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                                  units[finite].cls == L"modal" || units[finite].cls == L"must" || units[finite].cls == L"will" ||
                                  Rule(L"passive", FoldKey(units[finite].source))))
             ++finite;
-        // A mark of the infinitive before the verb that closes the clause ("zu schlafen"); a word of
-        // purpose opening that clause ("um ... zu starten") is the rules' "purpose": чтобы.
+        // "kehrten ... zurück": a verb the dictionary knows only with its particle has no reading
+        // of its own; with the particle that closes its clause it is that verb.
+        if (end > start && Rule(L"separable", FoldKey(last.source)) && !(finite < end && units[finite].pos == L"v"))
+            for (size_t k = start; k < end; ++k) {
+                Unit& x = units[k];
+                if (x.cls != L"unknown") continue;
+                std::wstring particle = FoldKey(last.source);
+                Readings joined = Analyse(particle + FoldKey(x.source));
+                auto verb = std::find_if(joined.begin(), joined.end(), [&](const Analysis& a) { return a.pos == L"v" && a.lemma.starts_with(particle); });
+                if (verb == joined.end()) continue;
+                x.cls = L"open", x.pos = L"v", x.features = verb->features, x.sourceLemma = verb->lemma.substr(particle.size());
+                finite = k;
+                break;
+            }
+        // A mark of the infinitive before the verb that closes the clause ("zu schlafen", or within
+        // it: "anzurufen"); a word of purpose opening that clause ("um ... zu starten") is the
+        // rules' "purpose": чтобы.
         size_t moveAfter = end;  // where Russian puts the verb that closes the clause: right after this unit
-        if (end > start && last.pos == L"v" && Rule(L"infinitivemark", FoldKey(units[end - 1].source))) {
-            Unit& mark = units[end - 1];
-            mark.lemma.clear(), mark.cls = L"drop", mark.pos.clear();
+        bool markedInside = last.pos == L"v" && HasTag(last.features, L"inf");
+        if (end > start && last.pos == L"v" && (markedInside || Rule(L"infinitivemark", FoldKey(units[end - 1].source)))) {
+            if (!markedInside) {
+                Unit& mark = units[end - 1];
+                mark.lemma.clear(), mark.cls = L"drop", mark.pos.clear();
+            }
             last.infinitive = true;
             if (auto purpose = Rule(L"purpose", FoldKey(units[start].source))) {
                 units[start].lemma = std::wstring(*purpose), units[start].cls = units[start].pos = L"fixed", units[start].features.clear();
@@ -816,12 +919,16 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             }
             // "nicht" after the finite verb negates the verb (Russian puts не before it): the
             // finite verb or modal itself, or the participle a perfect closes with.
+            // A negative word there ("nie", "nichts": никогда, ничего) keeps its own word and
+            // negates the verb too (никогда не был).
             for (size_t k = finite + 1; k <= end; ++k) {
-                if (units[k].cls != L"neg") continue;
+                bool negativeWord = HasTag(units[k].features, L"negword");
+                if (units[k].cls != L"neg" && !negativeWord) continue;
                 Unit* negated = verb.pos == L"v" || verb.cls == L"modal" ? &verb
                                 : verb.perfect && last.pos == L"v"        ? &last
                                                                           : nullptr;
-                if (negated) negated->negated = true, units[k].lemma.clear();
+                if (negated) negated->negated = true;
+                if (negated && !negativeWord) units[k].lemma.clear();
                 break;
             }
             // A statement's participle or infinitive goes beside its auxiliary or modal, as Russian

@@ -418,18 +418,24 @@ TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
-// A participle after a form of "be" is a passive: the reflexive verb in be's tense, an infinitive
-// after a modal.
-TEST(TranslationTest, PassiveIsTheReflexiveVerb) {
-    const struct {
-        const wchar_t* source;
-        const char* part;
-    } cases[] = {
-        {L"The letters are sent every morning.", "посылаются"},
-        {L"The house was sold last year.", "продавался"},
-        {L"The letters must be sent today.", "должны посылаться"},
+// A participle after a form of "be" is a passive: what is done, or done again and again, is the
+// reflexive verb in be's tense (an infinitive after a modal); what was or will be done once is
+// быть and the perfective's short participle, agreeing with the subject.
+TEST(TranslationTest, PassiveIsTheReflexiveVerbOrTheParticiple) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The letters are sent every morning.", "посылаются"},
+        {L"ER", L"The door is closed every evening.", "закрывается"},
+        {L"ER", L"The battery must be charged every day.", "заряжаться"},
+        {L"ER", L"The house was sold last year.", "был продан", "продавался"},
+        {L"ER", L"The bridge was built of stone.", "был построен"},
+        {L"ER", L"The letters must be sent today.", "должны быть посланы"},
+        {L"ER", L"The contract must be signed.", "должен быть подписан"},
+        {L"ER", L"The window was opened by the wind.", "было открыто"},
+        {L"ER", L"The tickets were bought yesterday.", "были куплены"},
+        {L"ER", L"The house was not sold.", "не был продан", "был не"},
+        {L"ER", L"The report will be sent tomorrow.", "будет послан"},
     };
-    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // German: "Sie" capitalised inside a sentence is the polite you, with its possessive; a modal
@@ -441,7 +447,7 @@ TEST(TranslationTest, GermanPoliteYouModalsAndPossessives) {
         const char* absent;
     } cases[] = {
         {L"Vergessen Sie Ihren Regenschirm nicht.", "ваш", "они"},
-        {L"Können Sie mir helfen?", "вы", "они"},
+        {L"Können Sie mir helfen?", "Вы можете", "они"},
         {L"Die Kinder wollen draußen spielen.", "хотят", "шерст"},
         {L"In der Nähe unseres Hauses", "наш", "unseres"},
     };
@@ -459,7 +465,7 @@ TEST(TranslationTest, GermanPoliteOrdersAndNegation) {
     } cases[] = {
         {L"Bitte schließen Sie die Tür.", "Пожалуйста закройте дверь", " вы "},
         {L"Vergessen Sie Ihren Regenschirm nicht.", "Не забывайте", "зонт не"},
-        {L"Können Sie mir helfen?", "Можете вы", "Можете мне"},
+        {L"Können Sie mir helfen?", "Вы можете", "Можете мне"},
         {L"Ich kann meine Schlüssel nicht finden.", "не могу", "ключ не"},
         {L"Er hat den Brief nicht gelesen.", "не прочитал", "прочитал не"},
     };
@@ -747,6 +753,49 @@ TEST(TranslationTest, GermanVerbBracketsAreClosed) {
     }
 }
 
+// A German verb with its particle or prefix is read as that verb: a participle with ge- inside
+// ("angerufen"), an infinitive with zu inside ("anzurufen"), a strong form after a prefix that stays
+// ("enthält", "verstand"), a form whose verb the dictionary knows only with the particle that
+// closes the clause ("kehrten ... zurück"), and the strong and mixed verbs' pasts.
+TEST(TranslationTest, GermanVerbsWithParticlesAndPrefixesAreAnalysed) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Sie hat ihn gestern angerufen.", "Она позвал|Она позвонил", "имеет"},
+        {L"Ich vergaß, ihn anzurufen.", "позвать|позвонить", "anzurufen"},
+        {L"Die Gäste kehrten spät zurück.", "возвращались|вернулись", "kehrten"},
+        {L"Das Paket enthält zwei Bücher.", "две книги", "enthält"},
+        {L"Er verstand mich nicht.", "не понял", "verstand"},
+        {L"Im Dorf kannte jeder den Lehrer.", "знал", "kannte"},
+        {L"Das Wasser stieg schnell.", "Вода", "stieg"},
+        {L"Ich habe die Datei an die Nachricht angehängt.", "Я ", "имею"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
+// German puts the subject after the finite verb when another phrase opens the clause or it asks a
+// question; Russian says a subject pronoun first. A negative word negates the verb too (никто не),
+// a modal without a verb of its own takes an object, and what a noun of measure measures is in the
+// genitive.
+TEST(TranslationTest, GermanClausesReadAsRussianSays) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+    } cases[] = {
+        {L"Heute kaufen wir Brot.", "Сегодня мы покупаем хлеб"},
+        {L"Wann kommst du?", "Когда ты приходишь"},
+        {L"Gestern haben wir das Auto verkauft.", "Вчера мы продали машину"},
+        {L"Niemand kam.", "Никто не пришёл|Никто не приходил"},
+        {L"Ich habe nie Fisch gegessen.", "не ел"},
+        {L"Ich möchte einen Tisch.", "хотел бы стол"},
+        {L"Möchten Sie eine Tasse Tee?", "чашку чая"},
+        {L"Er kaufte ein Kilo Äpfel.", "кило яблок"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part);
+}
+
 // Russian puts a German participle or infinitive beside its auxiliary or modal: a statement reads
 // subject, verb, object; a question that opens with its verb keeps its order.
 TEST(TranslationTest, GermanClosingVerbsStandBesideTheirAuxiliary) {
@@ -886,7 +935,7 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
     } cases[] = {
         {L"Завтра я отремонтирую велосипед.", "Morgen repariere ich"},
         {L"Сегодня мы работаем дома.", "Heute arbeiten wir"},
-        {L"Вчера я купил новую книгу.", "Gestern kaufte ich"},
+        {L"Вчера я купил новую книгу.", "Gestern habe ich"},
         {L"Он всегда пьёт молоко утром.", "Er trinkt immer"},
         {L"Мы часто читаем газеты.", "Wir lesen oft"},
         {L"Вы любите кофе?", "Lieben Sie"},
@@ -897,6 +946,27 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
         {L"Выключите свет.", " aus."},
     };
     for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
+}
+
+// German tells a past in conversation (the speaker or the one spoken to its subject) in the perfect:
+// the auxiliary is the finite verb, the participle closes the clause, after "nicht", before the
+// auxiliary in a subordinate clause; sein for a verb of motion, no "ge" after an unstressed prefix
+// or in -ieren, a strong verb's own participle. A third person's past, and sein's, haben's and a
+// modal's in every person, stay in the simple past.
+TEST(TranslationTest, GermanConversationTellsThePastInThePerfect) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Я купил три яблока.", "Ich habe drei Äpfel gekauft."},
+        {L"RG", L"Мы отремонтировали велосипед.", "Wir haben das Fahrrad repariert.", "gerepariert"},
+        {L"RG", L"Мы получили ваше письмо.", "Wir haben Ihren Brief bekommen.", "bekommt"},
+        {L"RG", L"Мы не открыли дверь.", "Wir haben die Tür nicht geöffnet."},
+        {L"RG", L"Мы поехали домой.", "Wir sind nach Hause gefahren."},
+        {L"RG", L"Я знаю, что вы купили дом.", "dass Sie das Haus gekauft haben."},
+        {L"RG", L"Вы купили хлеб?", "Haben Sie das Brot gekauft?"},
+        {L"RG", L"Ветер открыл окно.", "Der Wind öffnete das Fenster.", "öffnte"},
+        {L"RG", L"Мы не могли найти ключи.", "Wir konnten", "gekonnt"},
+        {L"RG", L"Я знал это.", "Ich wusste"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // Russian leaves out a subject its verb's ending names; German and French say it, before a verb
