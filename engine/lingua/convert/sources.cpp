@@ -595,7 +595,7 @@ struct RuleKind {
     size_t required, fields;
 };
 static constexpr RuleKind kRuleKinds[] = {
-    {L"perfectperson", 2, 2}, {L"participle", 3, 3},
+    {L"perfectperson", 2, 2}, {L"participle", 3, 3}, {L"conditional", 3, 3},
     {L"closed", 3, 3},   {L"word", 4, 4},        {L"suffix", 4, 5},      {L"form", 4, 5},
     {L"lemma", 3, 3},    {L"penalty", 2, 2},     {L"subject", 4, 4},     {L"nophrase", 2, 2},
     {L"phrasestart", 2, 2}, {L"plural", 3, 3},   {L"3sg", 3, 3},         {L"analysis", 3, 4},

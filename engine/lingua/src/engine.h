@@ -73,6 +73,7 @@ private:
         std::wstring prepositionBefore;  // said before the unit's word: a phrase's own preposition (в прошлом году)
         bool possessor = false;    // opens the group of an owner: у before it ("у наших соседей")  // written after the word: the preposition its object takes   // a finished action or one single act: the perfective partner
         bool negated = false;      // a verb after a negative word ("nobody came": никто не пришёл)
+        bool conditional = false;  // a Russian past with бы: the target's conditional (könnten, pourriez)
         bool existential = false;  // "there is": the verb "be" that says something exists
         bool passive = false;      // a participle after "be" ("is saved"): the reflexive verb in be's tense
         bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
@@ -178,6 +179,7 @@ private:
     void Contract(std::vector<Unit>& units) const;
     void SupplyCopula(Sentence& s) const;
     void SupportNegation(std::vector<Unit>& units) const;
+    void MarkConditionals(Sentence& s) const;
     std::wstring InflectAdjectiveNoun(const Unit& unit) const;
 
     Language source_ = Language::English, target_ = Language::Russian;

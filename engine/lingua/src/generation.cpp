@@ -50,7 +50,7 @@ void Engine::Generate(Sentence& s) const {
         return subjectBefore && k < units.size() && units[k].pos == L"n" && !units[k].grammaticalCase.empty() &&
                units[k].grammaticalCase != L"nom";
     };
-    if (target_ != Language::Russian) MarkNounGenitives(units);
+    if (target_ != Language::Russian) MarkNounGenitives(units), MarkConditionals(s);
     for (size_t u = 0; u < units.size(); ++u) {
         auto& unit = units[u];
         const auto& c = unit.cls;
@@ -871,6 +871,35 @@ std::wstring Engine::InflectEnglish(const Unit& unit) const {
     return word + L"s";
 }
 
+// Russian says the conditional with the past and бы, which stands after the verb or before it in its
+// clause ("могли бы вы", "я бы пришёл"): that verb is the target's conditional, but after the
+// conjunction the rules' "conditional:notafter" names. A question that asks
+// with не and бы is a polite request, not a negated one ("Не могли бы вы позвонить?": könnten Sie).
+void Engine::MarkConditionals(Sentence& s) const {
+    auto& units = s.units;
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t first = start;
+        start = end + 1;
+        for (size_t b = first; b <= end; ++b) {
+            if (units[b].cls != L"drop" || FoldKey(units[b].source) != L"бы") continue;
+            size_t verb = units.size();
+            for (size_t k = b; k-- > first && verb == units.size();)
+                if (units[k].pos == L"v" && !units[k].infinitive && HasTag(units[k].features, L"past")) verb = k;
+            for (size_t k = b + 1; k <= end && verb == units.size(); ++k)
+                if (units[k].pos == L"v" && !units[k].infinitive && HasTag(units[k].features, L"past")) verb = k;
+            if (verb == units.size()) continue;
+            // A language that says a condition in the past (French si elle pouvait) keeps it.
+            auto opening = Rule(L"conditional", L"notafter");
+            units[verb].conditional = !(opening && FoldKey(units[first].lemma) == *opening);
+            bool question = AsksAQuestion(s, end) || (first == 0 && AsksAQuestion(s, units.size() - 1));
+            if (question && verb > first && FoldKey(units[verb - 1].source) == L"не")
+                units[verb - 1].cls = L"drop", units[verb - 1].lemma.clear();
+        }
+    }
+}
+
 // Forms of a target language that its generator or its rules give ("pres.p3.sg:acheter" achète,
 // "fut.p1.pl:", "imp:", "pp:", "past.p3.sg:", "plural:"): the person and number the Russian verb
 // carries, else its subject's; a past is the "perfect:past" auxiliary's present and the participle
@@ -953,14 +982,28 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause, st
                           : HasTag(s, L"p1") ? L"p1" : HasTag(s, L"p2") ? L"p2" : L"p3";
     std::wstring number = HasTag(f, L"pl") ? L"pl" : HasTag(f, L"sg") ? L"sg" : Number(s);
     std::wstring agreement = person + L"." + number;
+    // A Russian past names no person: the subject's pronoun does (мы купили: we).
+    if ((HasTag(f, L"past") || clause.past || unit.conditional) && (HasTag(s, L"p1") || HasTag(s, L"p2")))
+        person = HasTag(s, L"p1") ? L"p1" : L"p2", agreement = person + L"." + number;
+    if (unit.conditional) {
+        // The conditional: the verb's own form (pourriez, könnten, voudrais), else the rules'
+        // auxiliary's with the infinitive, which German says at the clause's end (würde ... kaufen).
+        if (auto own = form(L"cond." + agreement, word)) return *own;
+        if (auto auxiliary = Rule(L"conditional", L"auxiliary")) {
+            std::wstring finite = form(L"cond." + agreement, *auxiliary).value_or(std::wstring(*auxiliary));
+            if (closing && Rule(L"wordorder", L"verbsecond")) {
+                *closing = word;
+                return finite;
+            }
+            return finite + L" " + word;
+        }
+    }
     if (HasTag(f, L"past") || clause.past) {
         // An imperfective past (a state, a habit, a scene; быть, which has no perfective) is the
         // target's imperfect where its rules have one: était, chantait.
         if (!HasTag(f, L"perf"))
             if (auto imperfect = form(L"imperfect." + agreement, word)) return *imperfect;
         auto own = Rule(L"perfect", FoldKey(word));
-        // A Russian past names no person: the subject's pronoun does (мы купили: we).
-        if (HasTag(s, L"p1") || HasTag(s, L"p2")) person = HasTag(s, L"p1") ? L"p1" : L"p2", agreement = person + L"." + number;
         // A language that keeps its perfect for conversation ("perfectperson": German, the speaker
         // or the one spoken to) tells a third person's past in the simple past, and a verb whose
         // auxiliary is "-" (sein, haben, the modals: ich war, wir konnten) always.

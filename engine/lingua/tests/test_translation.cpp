@@ -969,6 +969,23 @@ TEST(TranslationTest, GermanConversationTellsThePastInThePerfect) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A Russian past with бы is the conditional: the verb's own form (the modals, French verbs), else
+// würde with the infinitive closing the clause; a wish with хотеть is the polite möchte; a French
+// condition after si stays in the imperfect; не in a question with бы asks politely, it does not negate.
+TEST(TranslationTest, RussianPastWithByIsTheConditional) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Не могли бы вы позвонить мне завтра?", "Könnten Sie", "Nicht"},
+        {L"RF", L"Не могли бы вы позвонить мне завтра?", "Pourriez", "pas"},
+        {L"RG", L"Я хотел бы чашку чая.", "Ich möchte"},
+        {L"RF", L"Я хотел бы чашку чая.", "Je voudrais"},
+        {L"RG", L"Я бы купил этот дом.", "Ich würde", "kaufte"},
+        {L"RG", L"Я бы купил этот дом.", "Haus kaufen."},
+        {L"RF", L"Она пришла бы, если бы могла.", "Elle viendrait, si pouvait", "si pourrait"},
+        {L"RG", L"Мы не могли найти ключи.", "Wir konnten die Schlüssel nicht finden."},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // Russian leaves out a subject its verb's ending names; German and French say it, before a verb
 // that opens a statement and after one that opens a question.
 TEST(TranslationTest, SubjectsTheRussianVerbNamesAreSaid) {
