@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "fields.h"
 #include "text.h"
 
 namespace lingua {
@@ -18,7 +19,111 @@ std::wstring DictionaryPos(std::wstring_view tag) {
     return std::wstring(tag);
 }
 
+bool IsApostrophe(wchar_t c) { return c == L'\'' || c == 0x2019; }
+
+bool HasPos(const Readings& readings, std::wstring_view pos) {
+    return std::any_of(readings.begin(), readings.end(), [&](const Analysis& a) { return a.pos == pos; });
+}
+
 }  // namespace
+
+// A language may join a word to the one before with an apostrophe. A contraction is its two words:
+// the rules' "contracted" ending after the apostrophe gives the second ("can't": not, "I'm": am), a
+// "contractedhost" the first where it changes (ca: can, wo: will), a "contractedword" the whole
+// ("let's": let us). An ending with a "possessive" rule after a word that is no closed-class word
+// marks an owner ("the boy's father"): the owner's group is said after the thing owned, joined by
+// the rule's word (the father of the boy), which the later passes translate as they do that word.
+void Engine::ExpandContractions(std::vector<Token>& tokens) const {
+    auto word = [](std::wstring text) { return Token{Token::Word, std::move(text)}; };
+    auto space = [] { return Token{Token::Space, L" "}; };
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        if (tokens[t].kind != Token::Word) continue;
+        const std::wstring& text = tokens[t].text;
+        size_t apostrophe = text.size();
+        for (size_t i = text.size(); i-- > 1;)
+            if (IsApostrophe(text[i])) {
+                apostrophe = i;
+                break;
+            }
+        if (apostrophe == text.size()) continue;
+        std::wstring key = FoldKey(text);
+        std::replace(key.begin(), key.end(), wchar_t(0x2019), L'\'');
+        if (auto whole = Rule(L"contractedword", key)) {
+            std::wstring first(whole->substr(0, whole->find(L' ')));
+            std::wstring second(whole->size() > first.size() ? whole->substr(first.size() + 1) : L"");
+            if (IsUpper(text[0]) && !first.empty()) first[0] = ToUpper(first[0]);
+            tokens[t].text = first;
+            if (!second.empty()) tokens.insert(tokens.begin() + std::ptrdiff_t(t) + 1, {space(), word(second)});
+            continue;
+        }
+        // "n't" takes the letter before the apostrophe with it.
+        size_t split = apostrophe;
+        if (apostrophe >= 2 && key.compare(apostrophe - 1, std::wstring::npos, L"n't") == 0) split = apostrophe - 1;
+        std::wstring ending = key.substr(split), hostKey = key.substr(0, split);
+        std::wstring host = text.substr(0, split);
+        bool closed = Rule(L"closed", hostKey).has_value();
+        if (auto possessive = Rule(L"possessive", ending); possessive && !closed) {
+            // The thing owned: adjectives up to a noun right after; without one the mark just goes.
+            tokens[t].text = host;
+            size_t last = t;
+            for (size_t n = t + 2; n < tokens.size() && tokens[n - 1].kind == Token::Space && tokens[n].kind == Token::Word; n += 2) {
+                auto readings = Analyse(FoldKey(tokens[n].text));
+                if (HasPos(readings, L"n")) {
+                    last = n;
+                    break;
+                }
+                if (!HasPos(readings, L"adj") || Rule(L"closed", FoldKey(tokens[n].text))) break;
+            }
+            if (last == t) continue;
+            // The owner: the noun with the adjectives before it and the determiner that opens them.
+            size_t first = t;
+            while (first >= 2 && tokens[first - 1].kind == Token::Space && tokens[first - 2].kind == Token::Word) {
+                std::wstring before = FoldKey(tokens[first - 2].text);
+                bool determiner = Rule(L"closed", before).has_value();
+                if (!determiner && !HasPos(Analyse(before), L"adj")) break;
+                first -= 2;
+                if (determiner) break;
+            }
+            std::vector<Token> owned(tokens.begin() + std::ptrdiff_t(t) + 2, tokens.begin() + std::ptrdiff_t(last) + 1);
+            std::vector<Token> owner(tokens.begin() + std::ptrdiff_t(first), tokens.begin() + std::ptrdiff_t(t) + 1);
+            // The capital of a determiner that opened the sentence stays at its start ("My brother's").
+            if (IsUpper(owner[0].text[0]) && Rule(L"closed", FoldKey(owner[0].text))) {
+                owner[0].text[0] = ToLower(owner[0].text[0]);
+                owned[0].text[0] = ToUpper(owned[0].text[0]);
+            }
+            // The thing owned is a known one: the rule's second word is its article (the father of the boy).
+            std::wstring_view joined[2];
+            size_t parts = SplitFirst(*possessive, kField, joined, 2);
+            std::vector<Token> group;
+            if (parts == 2) {
+                group.push_back(word(std::wstring(joined[1])));
+                group.push_back(space());
+                if (IsUpper(owned[0].text[0])) {
+                    group[0].text[0] = ToUpper(group[0].text[0]);
+                    owned[0].text[0] = ToLower(owned[0].text[0]);
+                }
+            }
+            group.insert(group.end(), owned.begin(), owned.end());
+            group.push_back(space());
+            group.push_back(word(std::wstring(joined[0])));
+            group.push_back(space());
+            group.insert(group.end(), owner.begin(), owner.end());
+            tokens.erase(tokens.begin() + std::ptrdiff_t(first), tokens.begin() + std::ptrdiff_t(last) + 1);
+            tokens.insert(tokens.begin() + std::ptrdiff_t(first), group.begin(), group.end());
+            t = first + group.size() - 1;
+            continue;
+        }
+        auto second = Rule(L"contracted", ending);
+        if (!second) continue;
+        if (auto changed = Rule(L"contractedhost", hostKey)) {
+            std::wstring form(*changed);
+            if (IsUpper(host[0])) form[0] = ToUpper(form[0]);
+            host = form;
+        }
+        tokens[t].text = host;
+        tokens.insert(tokens.begin() + std::ptrdiff_t(t) + 1, {space(), word(std::wstring(*second))});
+    }
+}
 
 void Engine::AnalyseWords(Sentence& s) const {
     s.words.reserve(s.to - s.from);

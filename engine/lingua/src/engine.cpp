@@ -101,6 +101,7 @@ std::optional<std::wstring_view> Engine::Rule(std::wstring_view kind, std::wstri
 
 void Engine::Translate(std::wstring_view text, Sink& sink) const {
     auto tokens = Tokenise(text, source_);
+    ExpandContractions(tokens);
     std::set<std::wstring> reported;
     size_t start = 0;
     for (size_t i = 0; i < tokens.size(); ++i)

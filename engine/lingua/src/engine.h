@@ -110,6 +110,7 @@ private:
     void TranslateSentence(const std::vector<Token>& tokens, size_t from, size_t to, Sink& sink,
                            std::set<std::wstring>& reported) const;
     // The passes, one file each.
+    void ExpandContractions(std::vector<Token>& tokens) const;                        // analysis.cpp
     void AnalyseWords(Sentence& s) const;                                             // analysis.cpp
     void TagWords(Sentence& s) const;                                                 // disambiguation.cpp
     std::wstring WantedPos(const Sentence& s, size_t word) const;
@@ -151,6 +152,7 @@ private:
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;
+    void SayThereIsNone(std::vector<Unit>& units) const;
     void SayOwnersHave(std::vector<Unit>& units) const;
     void SayWhen(std::vector<Unit>& units) const;
     void SayWhereMotionGoes(std::vector<Unit>& units) const;

@@ -63,10 +63,12 @@ void Engine::Generate(Sentence& s) const {
                     thing = NounSubject(units[k]);
                     break;
                 }
+            // Past by its own form or by "did" before it ("I did not have time").
+            bool past = HasTag(unit.features, L"past") || clause.past;
             bool future = clause.future || HasTag(unit.features, L"fut");  // "will be", "il y aura"
             if (unit.negated)  // "there is no ...", "I don't have ...": нет, не было, не будет
-                unit.out = HasTag(unit.features, L"past") ? L"не было" : future ? L"не будет" : L"нет";
-            else if (HasTag(unit.features, L"past"))
+                unit.out = past ? L"не было" : future ? L"не будет" : L"нет";
+            else if (past)
                 unit.out = russian_.Generate(L"быть", L"vbser", L"past." + (HasTag(thing, L"pl") ? std::wstring(L"pl") : L"sg." + Gender(thing))).value_or(L"");
             else
                 unit.out = future ? L"будет" : L"есть";

@@ -143,9 +143,10 @@ void Engine::Transfer(Sentence& s) const {
         if (unit.cls == L"fixed" && (unit.lemma == L"и" || unit.lemma == L"но" || unit.lemma == L"или")) negativeWord = false;
         // "there is a cafe", "is there a cafe": the verb says that something exists.
         if (unit.cls == L"there") {
-            Unit* be = u + 1 < units.size() && units[u + 1].cls == L"be" ? &units[u + 1]
-                       : u > 0 && units[u - 1].cls == L"be"       ? &units[u - 1]
-                                                                   : nullptr;
+            Unit* be = u + 1 < units.size() && units[u + 1].cls == L"be"                                          ? &units[u + 1]
+                       : u + 2 < units.size() && units[u + 1].cls == L"will" && units[u + 2].cls == L"be" ? &units[u + 2]  // there will be
+                       : u > 0 && units[u - 1].cls == L"be"                                                ? &units[u - 1]
+                                                                                                           : nullptr;
             if (be) be->existential = true, unit.lemma.clear();
         }
         // A number in digits counts the noun right after it as its last digits say: 1 and 21 the
@@ -245,7 +246,7 @@ void Engine::Transfer(Sentence& s) const {
                 unit.perfective = false;
             else unit.lemma = partner + rest;
         }
-    if (target_ == Language::Russian) SayWhoHasWhat(units), SayWhen(units), SayTimesAndPlaces(units);
+    if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
     if (source_ == Language::Russian) SayWhereMotionGoes(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
@@ -1087,15 +1088,20 @@ void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
         Unit& have = units[h];
         if (have.cls != L"have" || have.perfect) continue;
         size_t k = h + 1;
-        // The thing had: a noun group right after "have".
+        // The thing had: a noun group right after "have" ("no" before it denies it: I have no time).
+        Unit* none = nullptr;
         while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj" || units[k].cls == L"num" ||
-                                    units[k].cls == L"qnt") && !units[k].clauseEnd)
+                                    units[k].cls == L"qnt" || HasTag(units[k].features, L"none")) && !units[k].clauseEnd) {
+            if (HasTag(units[k].features, L"none")) none = &units[k];
             ++k;
+        }
         if (k >= units.size() || units[k].pos != L"n" || units[k - 1].clauseEnd) continue;
         Unit& thing = units[k];
         size_t owner = h - 1;
         Unit* negation = nullptr;
         if (units[owner].cls == L"neg" && owner > 0) negation = &units[owner], --owner;
+        else if (none) negation = none;
+        if (negation && negation != none && units[owner].cls == L"aux" && owner > 0) --owner;  // "do not have", "did not have"
         if (units[owner].cls == L"will" && owner > 0) --owner;  // "they will have": будет
         Unit& who = units[owner];
         if (who.cls == L"pron" && !HasTag(who.features, L"obj")) {
@@ -1124,6 +1130,29 @@ void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
         // The thing had is what there is, or, denied, what there is none of (нет машины).
         thing.grammaticalCase = negation ? L"gen" : L"nom";
         if (negation) have.negated = true, negation->lemma.clear();
+    }
+}
+
+// "There is no time", "there isn't any milk", "there were no free rooms": Russian says there is
+// none of it (нет, не было, не будет) with the thing in the genitive (нет времени, не было
+// свободных комнат). The denial is "not" after the verb or a "none" determiner (the rules'
+// feature) before the noun group.
+void Engine::SayThereIsNone(std::vector<Unit>& units) const {
+    for (size_t b = 0; b + 1 < units.size(); ++b) {
+        Unit& be = units[b];
+        if (!be.existential || be.cls != L"be" || be.negated) continue;
+        std::vector<size_t> denials;
+        size_t k = b + 1;
+        for (; k < units.size(); ++k) {
+            const Unit& x = units[k];
+            if (x.cls == L"neg" || HasTag(x.features, L"none")) denials.push_back(k);
+            else if (!(x.cls == L"there" || x.cls == L"drop" || x.cls == L"adjlike" || x.pos == L"adj" || x.cls == L"num" || x.cls == L"qnt")) break;
+            if (x.clauseEnd) break;
+        }
+        if (denials.empty() || k >= units.size() || units[k].pos != L"n" || units[k - 1].clauseEnd) continue;
+        for (size_t d : denials) units[d].lemma.clear(), units[d].cls = L"drop";
+        be.negated = true;
+        units[k].grammaticalCase = L"gen";
     }
 }
 

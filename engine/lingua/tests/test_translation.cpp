@@ -328,6 +328,37 @@ TEST(TranslationTest, EachClauseHasItsOwnSubject) {
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
 
+// English contractions are their two words, and a possessive "'s" is the owner in the genitive
+// after the thing owned.
+TEST(TranslationTest, ContractionsAndPossessivesAreReadAsTheirWords) {
+    const TranslationCase cases[] = {
+        {L"ER", L"I'm a teacher and she's a doctor.", "Я учитель", "'s"},
+        {L"ER", L"We can't go.", "Мы не можем", "can"},
+        {L"ER", L"He doesn’t know.", "Он не знает", "doesn"},
+        {L"ER", L"They won't wait.", "не будут|не подожд", "won"},
+        {L"ER", L"You're welcome and we've finished.", "Вы", "'re"},
+        {L"ER", L"My brother's car is new.", "моего брата", "brother"},
+        {L"ER", L"The boy's father works here.", "Отец мальчика", "Быть"},
+        // "'s" after a closed-class word is "is"; a word that only has an apostrophe stays as it is.
+        {L"ER", L"What's the time?", "Что", "What"},
+        {L"ER", L"It's five o'clock.", "Это", "It's"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// Russian says there is none of a thing: нет, не было, не будет and the thing in the genitive.
+TEST(TranslationTest, ThereIsNoneTakesTheGenitive) {
+    const TranslationCase cases[] = {
+        {L"ER", L"There is no time.", "Нет времени", "Есть"},
+        {L"ER", L"There isn't any milk.", "Нет молока", "Есть"},
+        {L"ER", L"There are no free rooms.", "Нет свободных комнат", "Есть"},
+        {L"ER", L"There were no problems.", "Не было проблем", "Есть"},
+        {L"ER", L"There will be no meeting tomorrow.", "Не будет собрания", "Там"},
+        {L"ER", L"There is a problem.", "Есть проблема", "Нет"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // What someone has is what there is at them: у and the owner in the genitive, есть (был, будет,
 // нет with the genitive when denied) and the thing had as the subject; "have to" is must; "have"
 // before a participle stays the perfect.
@@ -340,6 +371,8 @@ TEST(TranslationTest, HavingIsBeingAtTheOwner) {
         {L"Our neighbours have a big dog.", "У наших соседей есть большая собака", "имеют"},
         {L"Do you have a pen?", "У вас есть", "имеете"},
         {L"I don't have a car.", "У меня нет автомобиля", "имею"},
+        {L"I didn't have time.", "У меня не было времени", "нет"},
+        {L"I have no time.", "У меня нет времени", "имею"},
         {L"He had a good idea.", "У него была хорошая идея", "имел"},
         {L"They will have a new house.", "У них будет новый дом", "иметь"},
         {L"I have to go.", "должен", "имею"},
