@@ -166,6 +166,9 @@ Readings Engine::Analyse(std::wstring key) const {
         for (auto& r : readings) {
             r.pos = DictionaryPos(r.pos);
             r.lemma = FoldKey(r.lemma);
+            // An ordinal numeral is an adjective in all but name: it agrees with its noun and stands
+            // where adjectives do (на втором этаже: on the second floor).
+            if (r.pos == L"det" && HasTag(r.features, L"ord")) r.pos = L"adj";
         }
     }
     auto analysed = std::make_shared<AnalysedWord>();

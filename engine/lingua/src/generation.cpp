@@ -572,8 +572,10 @@ void Engine::SupportNegation(std::vector<Unit>& units) const {
             negation.out.clear();
             continue;
         }
-        if (verb.out.starts_with(L"will ")) {  // a perfective's future: will not
-            verb.out.insert(5, negation.out + L" ");
+        // A perfective's future (will not go), a passive (is not saved): not after its auxiliary.
+        size_t space = verb.out.find(L' ');
+        if (space != std::wstring::npos && (verb.out.starts_with(L"will ") || Rule(L"auxiliary", FoldKey(verb.out.substr(0, space))))) {
+            verb.out.insert(space + 1, negation.out + L" ");
             negation.out.clear();
             continue;
         }
@@ -852,6 +854,17 @@ std::wstring Engine::InflectEnglish(const Unit& unit) const {
     if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
     const wchar_t* kind = nullptr;
     bool verb = unit.pos == L"v";
+    // A passive (a Russian reflexive read as its transitive verb's: сохраняется) is "be" in the
+    // verb's tense and number (the rules' "passivebe") and the participle: is saved, were built.
+    if (verb && HasTag(unit.features, L"pass") && !unit.infinitive && !HasTag(unit.features, L"inf"))
+        if (auto be = Rule(L"passivebe", std::wstring(HasTag(unit.features, L"past") ? L"past" : HasTag(unit.features, L"fut") ? L"fut" : L"pres") +
+                                             (HasTag(unit.features, L"pl") ? L".pl" : L".sg"))) {
+            Unit participle = unit;
+            participle.features = L"past";
+            std::wstring pp = InflectEnglish(participle);
+            if (auto own = Rule(L"pp", word)) pp = std::wstring(Split(*own, kRecord)[0]);
+            return std::wstring(*be) + L" " + pp;
+        }
     // "три яблока": a counted noun is in the genitive singular, in English the plural.
     if (unit.pos == L"n" && (HasTag(unit.features, L"pl") || !unit.countNumber.empty())) kind = L"plural";
     else if (verb && HasTag(unit.features, L"pres") && HasTag(unit.features, L"p3") && HasTag(unit.features, L"sg")) kind = L"3sg";

@@ -282,6 +282,10 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (afterHave && HasTag(a.features, L"pp")) score -= kPerfectParticiple;
                 if (closesPerfect && a.pos == L"v") score -= kPerfectParticiple;
                 if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
+                // A Russian reflexive form read as its transitive verb's passive (сохраняется:
+                // is saved) only where the reflexive verb has no sense of its own (открывается:
+                // opens, начинается: begins).
+                if (source_ == Language::Russian && HasTag(a.features, L"pass") && !Senses(a.lemma + L"ся").empty()) score += 3;
                 // A form that may be an order or a statement (Russian выключите: an order, or "you
                 // will turn off") opening a sentence that asks nothing, with no subject, gives the
                 // order; in a question, the statement (хотите: do you want).

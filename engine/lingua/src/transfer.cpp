@@ -246,6 +246,7 @@ void Engine::Transfer(Sentence& s) const {
                 unit.perfective = false;
             else unit.lemma = partner + rest;
         }
+    if (target_ == Language::Russian && source_ == Language::English) SayWhatThingsDo(units);
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
     if (source_ == Language::Russian) SayWhereMotionGoes(units);
     Govern(units);
@@ -276,6 +277,32 @@ bool Engine::FinishedPassive(const std::vector<Unit>& units, size_t be) const {
                        units[be - 1].cls == L"neg");
     if (!past && !afterAVerb) return false;
     return std::none_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
+}
+
+// English uses many verbs both with an object and without ("opens the door", "the shop opens");
+// Russian says what happens to a thing, with no object, by the reflexive verb: магазин
+// открывается, дверь закрылась, совещание начнётся (a single event to come: the perfective). A
+// person's verb without an object keeps its own meaning (она читает).
+void Engine::SayWhatThingsDo(std::vector<Unit>& units) const {
+    bool habitual = std::any_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
+    for (size_t u = 0; u < units.size(); ++u) {
+        const Unit& subject = units[u];
+        if (subject.pos != L"n" || subject.grammaticalCase != L"nom" || subject.lemma.find(L' ') != std::wstring::npos ||
+            HasTag(russian_.LemmaTags(subject.lemma, L"n"), L"aa"))
+            continue;
+        size_t v = u + 1;
+        bool future = false;
+        while (v < units.size() && !units[v - 1].clauseEnd && (units[v].cls == L"will" || units[v].cls == L"neg" || units[v].pos == L"adv"))
+            future = future || units[v].cls == L"will", ++v;
+        if (v >= units.size() || units[v - 1].clauseEnd) continue;
+        Unit& verb = units[v];
+        if (verb.pos != L"v" || verb.cls != L"open" || verb.passive || verb.infinitive || verb.imperative ||
+            verb.lemma.find(L' ') != std::wstring::npos || verb.lemma.ends_with(L"ся") || TakesAnObject(units, v))
+            continue;
+        if (russian_.LemmaTags(verb.lemma + L"ся", L"vblex").empty() || Rule(L"noreflexive", FoldKey(verb.lemma))) continue;
+        verb.lemma += L"ся";
+        if (future && !habitual) verb.lemma = PerfectivePartner(verb.lemma), verb.perfective = true;
+    }
 }
 
 // Whether the verb at `verb` has an object after it: a noun group or an object pronoun.

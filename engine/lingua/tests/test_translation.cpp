@@ -1069,6 +1069,21 @@ TEST(TranslationTest, EnglishOwnersHave) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A Russian ordinal is an adjective of its noun's group (the article before it); a reflexive form
+// read as its transitive verb's passive, where the reflexive verb has no sense of its own, is
+// English "be" in its tense and number with the participle, "not" after "be".
+TEST(TranslationTest, EnglishOrdinalsAndPassives) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Кабинет находится на втором этаже.", "the second", "second the"},
+        {L"RE", L"Мы живём на третьем этаже.", "the third", "Charley"},
+        {L"RE", L"Давление измеряется каждый день.", "is measured", "measures"},
+        {L"RE", L"Данные проверяются каждый час.", "are checked|are verified|are tested|are controlled", "check "},
+        {L"RE", L"Давление не измеряется.", "is not measured"},
+        {L"RE", L"Магазин открывается утром.", "opens", "is opened"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian word the English-Russian dictionary lacks comes through the German and French ones
 // (принтер: Drucker, imprimante: printer); a negation and one word are said word by word, not as
 // the dictionary's paraphrase of the pair (не работать: stand idle).
@@ -1247,6 +1262,20 @@ TEST(TranslationTest, EnglishQuestionsAndClausesTakeRussianOrderAndCommas) {
         {L"ER", L"Press the button when the light turns green.", ", когда"},
         {L"ER", L"He is taller than his brother.", ", чем"},
         {L"ER", L"I read and when I was tired I slept.", "и когда", ", когда"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A thing's verb without an object says what happens to it: the reflexive verb (открывается,
+// начнётся: a single event to come is perfective); with an object, or a person's, the verb itself.
+TEST(TranslationTest, ThingsWithoutAnObjectTakeTheReflexiveVerb) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The shop opens at nine o'clock.", "открывается", "открывает "},
+        {L"ER", L"The meeting will begin at ten o'clock.", "начнётся"},
+        {L"ER", L"The wind opened the window.", "открыл ", "открылся"},
+        {L"ER", L"The wind blows.", "дует", "дуется"},
+        {L"ER", L"The book costs ten dollars.", "стоит", "стоится"},
+        {L"ER", L"She reads every evening.", "читает", "читается"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
