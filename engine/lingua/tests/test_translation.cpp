@@ -342,6 +342,9 @@ TEST(TranslationTest, ContractionsAndPossessivesAreReadAsTheirWords) {
         // "'s" after a closed-class word is "is"; a word that only has an apostrophe stays as it is.
         {L"ER", L"What's the time?", "Что", "What"},
         {L"ER", L"It's five o'clock.", "Это", "It's"},
+        // "'d" before a participle is "had", else "would".
+        {L"ER", L"We'd finished before noon.", "кончили", "бы"},
+        {L"ER", L"I'd like a coffee.", "бы хотел", "I'd"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
