@@ -195,7 +195,10 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                     bool participle = (HasTag(tags, L"pp") || HasTag(tags, L"pprs")) && !HasTag(tags, L"adv");
                     if (!participle && !outForm.empty() && !HasTag(tags, L"comp")) {
                         std::wstring pos = tags.substr(0, tags.find(L'.'));
-                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, outForm)});
+                        // A homonym's number is in some forms too (год¹а): no word has it.
+                        std::wstring form = outForm;
+                        std::erase_if(form, [](wchar_t c) { return c == 0xB9 || c == 0xB2 || c == 0xB3; });
+                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, form)});
                     }
                 }
             }
