@@ -160,7 +160,7 @@ void Engine::Generate(Sentence& s) const {
     if (target_ != Language::Russian) SayOwnersHave(units);
     if (target_ != Language::Russian) {
         PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), SayNounGenitives(units);
-        Contract(units), PlaceObjectPronouns(units), SupportNegation(units);
+        Contract(units), PlaceObjectPronouns(units), SupportNegation(units), MarkInfinitives(units);
         for (auto& unit : units)
             if (!unit.clitics.empty()) unit.out = BeforeWord(unit.clitics, unit.out), unit.clitics.clear();
         SupplyCopula(s);
@@ -530,6 +530,31 @@ void Engine::SayOwnersHave(std::vector<Unit>& units) const {
         preposition.pos = L"v", preposition.cls = L"open", preposition.existential = true;
         preposition.features = third ? L"pres.p3.sg" : L"pres";
         MoveUnit(units, u, owner);
+    }
+}
+
+// A language that marks its infinitive with a word (the rules' "infinitiveword": English to) says
+// it before a Russian infinitive that follows another word (хочу читать: want to read, начала
+// читать: began to read), not after an "auxiliary" word, which takes the plain verb (can read,
+// must go); a conjunction of "purpose" before it is that word instead (чтобы запустить: to start).
+void Engine::MarkInfinitives(std::vector<Unit>& units) const {
+    auto mark = Rule(L"infinitiveword", L"-");
+    if (!mark) return;
+    for (size_t u = 1; u < units.size(); ++u) {
+        Unit& verb = units[u];
+        if (verb.pos != L"v" || verb.out.empty() || !HasTag(verb.features, L"inf")) continue;
+        size_t p = u;
+        while (p > 0 && units[p - 1].out.empty()) --p;
+        if (p == 0) continue;
+        Unit& before = units[p - 1];
+        if (auto purpose = Rule(L"purpose", FoldKey(before.source)); purpose && before.cls == L"fixed") {
+            before.out = std::wstring(*purpose);
+            continue;
+        }
+        std::wstring last = before.out.substr(before.out.rfind(L' ') + 1);
+        if (FoldKey(last) == FoldKey(std::wstring(*mark)) || Rule(L"auxiliary", FoldKey(last)) || before.clauseEnd) continue;
+        if (!(before.pos == L"v" || before.pos == L"adj" || before.cls == L"phrase" || before.pos == L"n")) continue;
+        verb.out = std::wstring(*mark) + L" " + verb.out;
     }
 }
 

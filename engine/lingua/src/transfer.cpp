@@ -907,6 +907,19 @@ void Engine::Govern(std::vector<Unit>& units) const {
         to.lemma.clear();
         object->grammaticalCase = L"dat";
     }
+    // "show us the way", "gave her brother a present": of two objects after a verb, the first, a
+    // person, is whom the thing goes to (покажите нам путь, дала брату подарок). Only where the
+    // second opens with a determiner, so that two nouns in a row stay one group.
+    for (size_t u = 0; u + 2 < units.size(); ++u) {
+        if (units[u].pos != L"v" || units[u].cls != L"open" || units[u].clauseEnd) continue;
+        Unit* first = objectOf(u + 1);
+        if (!first || first->clauseEnd || !animate(*first) || !first->grammaticalCase.empty() && first->grammaticalCase != L"acc") continue;
+        size_t next = size_t(first - units.data()) + 1;
+        if (next >= units.size() || !(units[next].cls == L"drop" || units[next].cls == L"adjlike" || units[next].cls == L"num")) continue;
+        Unit* second = objectOf(next);
+        if (!second || second->pos != L"n") continue;
+        first->grammaticalCase = L"dat";
+    }
 }
 
 }  // namespace lingua

@@ -346,6 +346,18 @@ TEST(TranslationTest, ContractionsAndPossessivesAreReadAsTheirWords) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// Of two objects after a verb, the first, a person, is whom the thing goes to: the dative.
+TEST(TranslationTest, TheFirstOfTwoObjectsIsTheDative) {
+    const TranslationCase cases[] = {
+        {L"ER", L"Show us the way, please.", "Покажите нам путь", "нас"},
+        {L"ER", L"Tell him the truth.", "ему правду", "его"},
+        {L"ER", L"She gave her brother a present.", "брату подарок", "брата"},
+        // One object stays in the accusative.
+        {L"ER", L"We saw the dog in the garden.", "собаку", "собаке"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // Russian says there is none of a thing: нет, не было, не будет and the thing in the genitive.
 TEST(TranslationTest, ThereIsNoneTakesTheGenitive) {
     const TranslationCase cases[] = {
@@ -1019,6 +1031,18 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
         {L"RE", L"Данные проверяются каждый час.", "are checked|are verified|are tested|are controlled", "check "},
         {L"RE", L"Давление не измеряется.", "is not measured"},
         {L"RE", L"Магазин открывается утром.", "opens", "is opened"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// English says "to" before an infinitive after another word, the plain verb after an auxiliary, and
+// чтобы before an infinitive is "to"; months take no article.
+TEST(TranslationTest, EnglishInfinitivesAndMonths) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Мы хотим купить дом.", "want to buy", "want buy"},
+        {L"RE", L"Я могу читать.", "can read", "to read"},
+        {L"RE", L"Он пришёл, чтобы помочь.", "came, to ", "so that"},
+        {L"RE", L"Мы поедем в горы в июле.", "in July", "the July"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
