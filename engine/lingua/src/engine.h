@@ -181,6 +181,7 @@ private:
     void SupplyCopula(Sentence& s) const;
     void SupportNegation(std::vector<Unit>& units) const;
     void MarkConditionals(Sentence& s) const;
+    bool Feminine(const std::wstring& lemma) const;
     std::wstring InflectAdjectiveNoun(const Unit& unit) const;
 
     Language source_ = Language::English, target_ = Language::Russian;

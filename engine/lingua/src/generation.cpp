@@ -301,7 +301,7 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         auto elision = Rule(L"elision", L"before");
         if (HasTag(noun.features, L"pl") || !noun.countNumber.empty()) kind = L"noun.pl";
         else if (elision && !first.empty() && elision->find(ToLower(first[0])) != std::wstring_view::npos) kind = L"noun.elided";
-        else if (Rule(L"feminine", FoldKey(noun.lemma))) kind = L"noun.f";
+        else if (Feminine(noun.lemma)) kind = L"noun.f";
         auto article = Rule(L"article", kind);
         return std::wstring(article ? *article : *Rule(L"article", L"noun"));
     };
@@ -351,7 +351,7 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
             if (counted || determiner) continue;
             std::wstring article = articleFor(units[u], units[k].out);
             if (introduced)
-                if (auto indefinite = Rule(L"article", Rule(L"feminine", FoldKey(units[u].lemma)) ? L"indefinite.f" : L"indefinite"))
+                if (auto indefinite = Rule(L"article", Feminine(units[u].lemma) ? L"indefinite.f" : L"indefinite"))
                     article = std::wstring(*indefinite);
             // English "an" before a vowel (an old house): the rules' "indefinite.vowel" before a
             // word that starts with one of the "vowels" letters.
@@ -478,10 +478,14 @@ void Engine::SayOwnersHave(std::vector<Unit>& units) const {
         auto have = Rule(L"havepreposition", FoldKey(units[u].source));
         if (!have) continue;
         auto forms = Split(*have, kField);  // the plain verb, its third person singular
-        if (forms.size() < 2) continue;
+        // A target that inflects from its rules names the verb's lemma alone (haben, avoir).
+        bool fromRules = target_ != Language::English;
+        if (forms.size() < (fromRules ? 1 : 2)) continue;
         bool verbless = true, thing = false;
         for (size_t k = u + 1; k <= end; ++k) {
             if (units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase") verbless = false;
+            // "нет" is a noun's "no" only English says as it is (have no time).
+            if (fromRules && FoldKey(units[k].source) == L"нет") verbless = false;
             if (units[k].pos == L"n") thing = true;
         }
         if (!verbless || !thing) continue;
@@ -510,6 +514,30 @@ void Engine::SayOwnersHave(std::vector<Unit>& units) const {
             } else {
                 continue;
             }
+        }
+        if (fromRules) {
+            // The owner is the subject, the thing the object (Unsere Nachbarn haben einen großen Hund).
+            Unit& said = units[owner];
+            if (said.cls == L"pron") said.features = person;  // a subject now, no object
+            if (said.pos == L"n") {
+                said.grammaticalCase = L"nom";
+                std::wstring tags;
+                for (auto tag : Split(said.features, L'.')) tags += (tags.empty() ? L"" : L".") + std::wstring(tag == L"gen" ? L"nom" : tag);
+                said.features = tags;
+            }
+            for (size_t k = owner + 1; k <= end; ++k)
+                if (units[k].pos == L"n" && units[k].grammaticalCase == L"nom") units[k].grammaticalCase = L"acc";
+            Unit verb;
+            verb.lemma = std::wstring(forms[0]);
+            verb.pos = L"v", verb.cls = L"open", verb.features = L"pres." + person;
+            Clause clause;
+            clause.subject = person;
+            Unit& preposition = units[u];
+            preposition.out = InflectFromRules(verb, clause);
+            preposition.lemma = verb.lemma, preposition.pos = L"v", preposition.cls = L"open", preposition.features = verb.features;
+            preposition.existential = true;
+            MoveUnit(units, u, owner);
+            continue;
         }
         bool third = person == L"p3.sg";
         std::wstring verb = tense.empty() ? std::wstring(third ? forms[1] : forms[0]) : tense;
@@ -610,7 +638,8 @@ void Engine::SupportNegation(std::vector<Unit>& units) const {
 // noun's own, the prepositional and instrumental read as the dative.
 std::wstring Engine::GroupKey(const std::vector<Unit>& units, size_t first, const Unit& noun) const {
     std::wstring number = HasTag(noun.features, L"pl") || !noun.countNumber.empty() ? L"pl"
-                          : Rule(L"feminine", FoldKey(noun.lemma))                 ? L"f"
+                          : Feminine(noun.lemma)                                   ? L"f"
+                          : Rule(L"masculine", FoldKey(noun.lemma))                ? L"m"
                           : Rule(L"neuter", FoldKey(noun.lemma))                   ? L"nt"
                                                                                    : L"m";
     std::wstring grammaticalCase;
@@ -633,6 +662,12 @@ std::wstring Engine::GroupKey(const std::vector<Unit>& units, size_t first, cons
             grammaticalCase = noun.grammaticalCase;
     }
     return number + L"." + grammaticalCase;
+}
+
+// Whether the target's noun is feminine: the generator's or dictionary's feminine nouns, but for
+// those the rules say are masculine (a noun of both genders, or one the first entry misgives).
+bool Engine::Feminine(const std::wstring& lemma) const {
+    return Rule(L"feminine", FoldKey(lemma)) && !Rule(L"masculine", FoldKey(lemma));
 }
 
 // A preposition and the article after it written as one word where the language does ("in dem":

@@ -312,7 +312,7 @@ void Engine::PlaceAdjectives(std::vector<Unit>& units) const {
     bool agrees = Rule(L"adjectiveplace", L"agree").has_value();
     bool after = Rule(L"adjectiveplace", L"after").has_value();
     if (!agrees && !after) return;
-    auto feminine = [&](const Unit& noun) { return Rule(L"feminine", FoldKey(noun.lemma)).has_value(); };
+    auto feminine = [&](const Unit& noun) { return Feminine(noun.lemma); };
     auto plural = [](const Unit& noun) { return HasTag(noun.features, L"pl") || !noun.countNumber.empty(); };
     // The noun a word before it describes: past adjectives, within the clause.
     auto nounAfter = [&](size_t u) -> const Unit* {

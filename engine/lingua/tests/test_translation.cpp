@@ -342,6 +342,9 @@ TEST(TranslationTest, ContractionsAndPossessivesAreReadAsTheirWords) {
         // "'s" after a closed-class word is "is"; a word that only has an apostrophe stays as it is.
         {L"ER", L"What's the time?", "Что", "What"},
         {L"ER", L"It's five o'clock.", "Это", "It's"},
+        // "'d" before a participle is "had", else "would".
+        {L"ER", L"We'd finished before noon.", "кончили", "бы"},
+        {L"ER", L"I'd like a coffee.", "бы хотел", "I'd"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -970,6 +973,39 @@ TEST(TranslationTest, RussianPastWithByIsTheConditional) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// Russian says what someone has as what there is at them: German and French make the owner the
+// subject of haben and avoir in its person, the thing its object, newly named; у in a clause with a verb of its
+// own says where.
+TEST(TranslationTest, OwnersAreTheSubjectOfHaveInGermanAndFrench) {
+    const TranslationCase cases[] = {
+        {L"RG", L"У наших соседей большая собака.", "Unsere Nachbarn haben einen", "Bei"},
+        {L"RG", L"У меня есть машина.", "Ich habe ein Auto.", "Bei"},
+        {L"RG", L"У телефона маленькая клавиатура.", "Das Telefon hat eine kleine Tastatur."},
+        {L"RG", L"Они сидели у огня.", "beim Feuer"},
+        {L"RF", L"У наших соседей большая собака.", "Nos voisins ont", "Chez"},
+        {L"RF", L"У меня есть машина.", "J'ai une voiture.", "-je"},
+        {L"RF", L"У телефона маленькая клавиатура.", "Le téléphone a un petit clavier."},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// The commonest words take their commonest sense and their noun its gender, where the inverted
+// dictionary ranks a rarer one first (время: temps, not durée; пить: boire; der Tag, le chien).
+TEST(TranslationTest, CommonWordsTakeTheirCommonestSenseAndGender) {
+    const TranslationCase cases[] = {
+        {L"RF", L"Он пьёт воду.", "Il boit"},
+        {L"RF", L"Я понял вопрос.", "J'ai compris"},
+        {L"RF", L"У нас мало времени.", "temps", "durée"},
+        {L"RF", L"Собака спит.", "Le chien"},
+        {L"RF", L"Мой друг живёт здесь.", "Mon ami"},
+        {L"RG", L"Я взял книгу.", "genommen"},
+        {L"RG", L"Магазин открывается утром.", "Das Geschäft"},
+        {L"RG", L"День был длинным.", "Der Tag war"},
+        {L"RG", L"Он сделал свою работу.", "machte"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // Russian leaves out a subject its verb's ending names; German and French say it, before a verb
 // that opens a statement and after one that opens a question.
 TEST(TranslationTest, SubjectsTheRussianVerbNamesAreSaid) {
@@ -1101,7 +1137,7 @@ TEST(TranslationTest, FrenchAdjectivesAgreeAndPastsKeepTheirAspect) {
         {L"Красная машина стоит у дома.", "voiture rouge"},
         {L"Мои сёстры живут в большом городе.", "Mes "},
         {L"Мои сёстры живут в большом городе.", "grande ville"},
-        {L"У этой машины мощный двигатель.", "cette voiture"},
+        {L"У этой машины мощный двигатель.", "Cette voiture"},
         {L"Я купил эту книгу.", "acquis ce livre"},
         {L"Она быстро закрыла окно.", "a fermé rapidement"},
         {L"Она читала книгу.", "lisait"},
