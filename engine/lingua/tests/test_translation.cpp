@@ -1083,6 +1083,18 @@ TEST(TranslationTest, EnglishInfinitivesAndMonths) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// Who needs or may do something, in the Russian dative before an impersonal word, is the English
+// subject: a modal before an infinitive, "need" before what is needed.
+TEST(TranslationTest, EnglishSubjectsOfImpersonalNeeds) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Мне надо идти.", "I must go"},
+        {L"RE", L"Нам нужно больше денег.", "We need more ", "the money"},
+        {L"RE", L"Ему нужна помощь.", "He needs"},
+        {L"RE", L"Вам можно войти.", "You may"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian word the English-Russian dictionary lacks comes through the German and French ones
 // (принтер: Drucker, imprimante: printer); a negation and one word are said word by word, not as
 // the dictionary's paraphrase of the pair (не работать: stand idle).
