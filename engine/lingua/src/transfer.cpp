@@ -1043,6 +1043,19 @@ void Engine::Govern(std::vector<Unit>& units) const {
         to.lemma.clear();
         object->grammaticalCase = L"dat";
     }
+    // "for two years", "for an hour": a `duration` preposition before a counted unit of time says
+    // how long, which Russian says with the accusative alone (два года, час).
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& preposition = units[u];
+        if (preposition.cls != L"prep" || preposition.clauseEnd || !Rule(L"duration", FoldKey(preposition.source))) continue;
+        size_t k = u + 1;
+        bool counted = false;
+        while (k < units.size() && (units[k].cls == L"num" || units[k].cls == L"drop") && !units[k].clauseEnd)
+            counted = counted || units[k].cls == L"num" || FoldKey(units[k].source) != L"the", ++k;
+        if (!counted || k >= units.size() || units[k].pos != L"n" || !Rule(L"timeunit", units[k].lemma)) continue;
+        preposition.lemma.clear();
+        units[k].grammaticalCase = L"acc";
+    }
     // "show us the way", "gave her brother a present": of two objects after a verb, the first, a
     // person, is whom the thing goes to (покажите нам путь, дала брату подарок). Only where the
     // second opens with a determiner, so that two nouns in a row stay one group.
