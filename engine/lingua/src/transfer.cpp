@@ -79,7 +79,21 @@ void Engine::Transfer(Sentence& s) const {
                 }
                 if (units[k].clauseEnd) break;
             }
-        if (unit.cls == L"prep") pending = unit.features;
+        if (unit.cls == L"prep") {
+            pending = unit.features;
+            // "for five years", "for an hour": how long, in the accusative with no preposition (пять
+            // лет, час): a noun of the rules' "duration" lines counted or after a "durationarticle".
+            if (Rule(L"durationpreposition", FoldKey(unit.source))) {
+                size_t k = u + 1;
+                bool counted = false;
+                while (k < units.size() && (units[k].cls == L"num" || units[k].cls == L"drop" || units[k].pos == L"adj" || units[k].cls == L"adjlike")) {
+                    counted = counted || units[k].cls == L"num" || (units[k].cls == L"drop" && Rule(L"durationarticle", FoldKey(units[k].source)));
+                    ++k;
+                }
+                if (counted && k < units.size() && units[k].pos == L"n" && Rule(L"duration", FoldKey(units[k].sourceLemma.empty() ? units[k].source : units[k].sourceLemma)))
+                    unit.lemma.clear(), pending = L"acc";
+            }
+        }
         // A preposition the dictionary gives ("past": мимо) takes the case the Russian one governs.
         else if (unit.cls == L"open" && unit.pos == L"prep") pending = std::wstring(Rule(L"governs", FoldKey(unit.lemma)).value_or(L""));
         // "more light", "many books": a quantity takes its noun in the genitive (больше света).
@@ -1042,19 +1056,6 @@ void Engine::Govern(std::vector<Unit>& units) const {
         if (!object || !animate(*object)) continue;
         to.lemma.clear();
         object->grammaticalCase = L"dat";
-    }
-    // "for two years", "for an hour": a `duration` preposition before a counted unit of time says
-    // how long, which Russian says with the accusative alone (два года, час).
-    for (size_t u = 0; u + 1 < units.size(); ++u) {
-        Unit& preposition = units[u];
-        if (preposition.cls != L"prep" || preposition.clauseEnd || !Rule(L"duration", FoldKey(preposition.source))) continue;
-        size_t k = u + 1;
-        bool counted = false;
-        while (k < units.size() && (units[k].cls == L"num" || units[k].cls == L"drop") && !units[k].clauseEnd)
-            counted = counted || units[k].cls == L"num" || FoldKey(units[k].source) != L"the", ++k;
-        if (!counted || k >= units.size() || units[k].pos != L"n" || !Rule(L"timeunit", units[k].lemma)) continue;
-        preposition.lemma.clear();
-        units[k].grammaticalCase = L"acc";
     }
     // "show us the way", "gave her brother a present": of two objects after a verb, the first, a
     // person, is whom the thing goes to (покажите нам путь, дала брату подарок). Only where the

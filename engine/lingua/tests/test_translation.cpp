@@ -1141,7 +1141,7 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
 }
 
 // English says "to" before an infinitive after another word, the plain verb after an auxiliary, and
-// чтобы before an infinitive is "to"; months take no article.
+// чтобы before an infinitive is "to"; months take no article; adverbs of manner end in -ly.
 TEST(TranslationTest, EnglishInfinitivesAndMonths) {
     const TranslationCase cases[] = {
         {L"RE", L"Мы хотим купить дом.", "want to buy", "want buy"},
@@ -1149,6 +1149,9 @@ TEST(TranslationTest, EnglishInfinitivesAndMonths) {
         {L"RE", L"Вы должны прийти завтра.", "must come tomorrow", "to come"},
         {L"RE", L"Он пришёл, чтобы помочь.", "came, to ", "so that"},
         {L"RE", L"Мы поедем в горы в июле.", "in July", "the July"},
+        // An adverb the dictionary gives as the bare word and with -ly takes -ly.
+        {L"RE", L"Он быстро ответил.", "quickly", "quick "},
+        {L"RE", L"Она громко смеялась.", "loudly", "loud "},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1357,6 +1360,19 @@ TEST(TranslationTest, ThingsWithoutAnObjectTakeTheReflexiveVerb) {
         {L"ER", L"The wind blows.", "дует", "дуется"},
         {L"ER", L"The book costs ten dollars.", "стоит", "стоится"},
         {L"ER", L"She reads every evening.", "читает", "читается"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// "for" before a counted or indefinite noun of time says how long: the accusative alone (пять
+// лет, час); год counts in лет; no form carries the generator's homonym number (три года).
+TEST(TranslationTest, LengthsOfTimeAndYearsAreCounted) {
+    const TranslationCase cases[] = {
+        {L"ER", L"He has lived here for five years.", "пять лет", "для"},
+        {L"ER", L"I waited for an hour.", "час", "для"},
+        {L"ER", L"Many years ago he lived here.", "Много лет", "годов"},
+        {L"ER", L"I have three years.", "три года", "\xC2\xB9"},
+        {L"ER", L"The gift is for my brother.", "для моего брата"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
