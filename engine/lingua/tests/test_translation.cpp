@@ -1374,6 +1374,16 @@ TEST(TranslationTest, LengthsOfTimeAndYearsAreCounted) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// "home" right after a verb says where it goes (домой); elsewhere it is the noun.
+TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
+    const TranslationCase cases[] = {
+        {L"ER", L"He went home.", "домой", "дом."},
+        {L"ER", L"She came home late.", "домой"},
+        {L"ER", L"I sold my home.", "дом", "домой"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A dictionary lists a word's senses by history as much as by use: a first sense whose translation
 // the Russian text never uses yields to the first one in use, of the same homonym or of the next
 // ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
