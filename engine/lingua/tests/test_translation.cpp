@@ -183,6 +183,12 @@ TEST(TranslationTest, NumeralsCountTheirNouns) {
         {L"FR", L"Il attend 25 minutes.", "25 минут"},
         // The generator's homonym mark on a form (год¹а) is not part of the word.
         {L"ER", L"He left two years ago.", "два года", "¹"},
+        // In another case than the nominative or accusative the numeral takes its noun's case;
+        // "for" a counted unit of time is the accusative alone.
+        {L"ER", L"He came with three friends.", "с тремя друзьями", "три"},
+        {L"ER", L"I spoke to five students.", "пяти студентам", "пять"},
+        {L"ER", L"I lived there for two years.", "два года", "для"},
+        {L"ER", L"We talked for an hour.", "час", "для"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
