@@ -609,7 +609,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"pluralending", 2, 2}, {L"contracted", 3, 3}, {L"contractedhost", 3, 3}, {L"contractedword", 3, 3}, {L"possessive", 3, 4},
     {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
     {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 7}, {L"adverbplace", 2, 2},
-    {L"nounpreposition", 3, 4}, {L"elide", 2, 2},   {L"prepositioncase", 3, 3}, {L"motion", 2, 2}, {L"motionpreposition", 3, 3},
+    {L"nounpreposition", 3, 5}, {L"elide", 2, 2},   {L"prepositioncase", 3, 3}, {L"motion", 2, 2}, {L"motionpreposition", 3, 3},
     {L"clitic", 3, 3},          {L"measure", 2, 2}, {L"of", 3, 3},
     {L"nearfuture", 2, 2},  {L"recentpast", 4, 4},  {L"objectpronoun", 3, 3}, {L"impersonal", 2, 2},
     {L"politeorder", 3, 3}, {L"negativeword", 3, 3}, {L"negativesubject", 3, 3}, {L"timeunit", 2, 2},
