@@ -115,6 +115,23 @@ void Engine::ExpandContractions(std::vector<Token>& tokens) const {
         }
         auto second = Rule(L"contracted", ending);
         if (!second) continue;
+        // What the ending stands for may depend on the next word: a "contractedbefore" word ("it's
+        // been": has), or any participle after a "contractedpast" ending ("we'd finished": had).
+        if (t + 2 < tokens.size() && tokens[t + 1].kind == Token::Space && tokens[t + 2].kind == Token::Word) {
+            std::wstring next = FoldKey(tokens[t + 2].text);
+            if (auto before = Rule(L"contractedbefore", ending + L" " + next)) second = before;
+            else if (auto past = Rule(L"contractedpast", ending)) {
+                auto readings = Analyse(next);
+                // A participle and no plain form ("seen", "finished"; not "like").
+                bool participle = false, plain = false;
+                for (const auto& r : readings) {
+                    if (r.pos != L"v") continue;
+                    if (HasTag(r.features, L"pp")) participle = true;
+                    else if (!HasTag(r.features, L"past")) plain = true;
+                }
+                if (participle && !plain) second = past;
+            }
+        }
         if (auto changed = Rule(L"contractedhost", hostKey)) {
             std::wstring form(*changed);
             if (IsUpper(host[0])) form[0] = ToUpper(form[0]);

@@ -155,6 +155,7 @@ private:
     void SayThereIsNone(std::vector<Unit>& units) const;
     void SayOwnersHave(std::vector<Unit>& units) const;
     void MarkInfinitives(std::vector<Unit>& units) const;
+    void SayWhoNeeds(std::vector<Unit>& units) const;
     void SayWhen(std::vector<Unit>& units) const;
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;

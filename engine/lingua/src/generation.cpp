@@ -157,7 +157,7 @@ void Engine::Generate(Sentence& s) const {
             unit.out = unit.lemma;
         }
     }
-    if (target_ != Language::Russian) SayOwnersHave(units);
+    if (target_ != Language::Russian) SayOwnersHave(units), SayWhoNeeds(units);
     if (target_ != Language::Russian) {
         PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), SayNounGenitives(units);
         Contract(units), PlaceObjectPronouns(units), SupportNegation(units), MarkInfinitives(units);
@@ -558,6 +558,36 @@ void Engine::SayOwnersHave(std::vector<Unit>& units) const {
         preposition.pos = L"v", preposition.cls = L"open", preposition.existential = true;
         preposition.features = third ? L"pres.p3.sg" : L"pres";
         MoveUnit(units, u, owner);
+    }
+}
+
+// Russian says who needs or may do something in the dative before an impersonal word ("Нам нужно
+// больше информации", "Мне надо идти"); a target that says it with a subject (the rules'
+// "impersonal" words, with the verb said before a noun: need) makes the pronoun its subject (the
+// rules' "dativesubject" form). Before an infinitive the word stays a modal (I must go); before
+// anything else it is the verb (We need more information), the third person singular's with -s.
+void Engine::SayWhoNeeds(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        auto subject = Rule(L"dativesubject", FoldKey(units[u].source));
+        if (!subject || units[u].out.empty()) continue;
+        size_t k = u + 1;
+        while (k < units.size() && units[k].out.empty()) ++k;
+        if (k >= units.size() || units[u].clauseEnd) continue;
+        auto verb = Rule(L"impersonalneed", FoldKey(units[k].source));
+        if (!verb) continue;
+        auto f = Split(*subject, kField);
+        units[u].out = std::wstring(f[0]);
+        bool third = f.size() > 1 && f[1] == L"p3.sg";
+        bool infinitive = false;
+        for (size_t v = k + 1; v < units.size() && !infinitive; ++v) {
+            infinitive = units[v].pos == L"v" && HasTag(units[v].features, L"inf");
+            if (units[v].clauseEnd) break;
+        }
+        auto forms = Split(*verb, kField);
+        if (!infinitive && forms.size() > 1 && forms[1] != L"-") {
+            units[k].out = std::wstring(forms[1]) + (third ? L"s" : L"");
+            units[k].pos = L"v";  // no adjective of what follows (нужна помощь: needs help)
+        }
     }
 }
 

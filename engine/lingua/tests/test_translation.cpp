@@ -342,6 +342,9 @@ TEST(TranslationTest, ContractionsAndPossessivesAreReadAsTheirWords) {
         // "'s" after a closed-class word is "is"; a word that only has an apostrophe stays as it is.
         {L"ER", L"What's the time?", "Что", "What"},
         {L"ER", L"It's five o'clock.", "Это", "It's"},
+        // "'d" before a participle is "had", else "would".
+        {L"ER", L"We'd finished before noon.", "кончили", "бы"},
+        {L"ER", L"I'd like a coffee.", "бы хотел", "I'd"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1076,6 +1079,18 @@ TEST(TranslationTest, EnglishInfinitivesAndMonths) {
         {L"RE", L"Я могу читать.", "can read", "to read"},
         {L"RE", L"Он пришёл, чтобы помочь.", "came, to ", "so that"},
         {L"RE", L"Мы поедем в горы в июле.", "in July", "the July"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// Who needs or may do something, in the Russian dative before an impersonal word, is the English
+// subject: a modal before an infinitive, "need" before what is needed.
+TEST(TranslationTest, EnglishSubjectsOfImpersonalNeeds) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Мне надо идти.", "I must go"},
+        {L"RE", L"Нам нужно больше денег.", "We need more ", "the money"},
+        {L"RE", L"Ему нужна помощь.", "He needs"},
+        {L"RE", L"Вам можно войти.", "You may"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
