@@ -611,7 +611,7 @@ void Engine::MarkInfinitives(std::vector<Unit>& units) const {
         }
         std::wstring last = before.out.substr(before.out.rfind(L' ') + 1);
         if (FoldKey(last) == FoldKey(std::wstring(*mark)) || Rule(L"auxiliary", FoldKey(last)) || before.clauseEnd) continue;
-        if (!(before.pos == L"v" || before.pos == L"adj" || before.cls == L"phrase" || before.pos == L"n")) continue;
+        if (!(before.pos == L"v" || before.pos == L"adj" || before.pos == L"n")) continue;
         verb.out = std::wstring(*mark) + L" " + verb.out;
     }
 }

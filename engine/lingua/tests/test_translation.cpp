@@ -1077,6 +1077,7 @@ TEST(TranslationTest, EnglishInfinitivesAndMonths) {
     const TranslationCase cases[] = {
         {L"RE", L"Мы хотим купить дом.", "want to buy", "want buy"},
         {L"RE", L"Я могу читать.", "can read", "to read"},
+        {L"RE", L"Вы должны прийти завтра.", "must come tomorrow", "to come"},
         {L"RE", L"Он пришёл, чтобы помочь.", "came, to ", "so that"},
         {L"RE", L"Мы поедем в горы в июле.", "in July", "the July"},
     };
