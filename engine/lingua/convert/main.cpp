@@ -3,7 +3,7 @@
 //   lingua-convert rumorph OUT ATT [TEXT [COUNTS]]   (TEXT: a Russian text, to count how common each
 //                          lemma is; COUNTS: every lemma's count written as "lemma<TAB>count" lines)
 //   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
-//                          [frequency=TEXT] [perfective=LISTING aspect=RULES]
+//                          [frequency=TEXT] [perfective=LISTING aspect=RULES] [russian=RULES]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
 //   lingua-convert tagger LANG WORDS CLASSES STREAM   (STREAM: a corpus in the stream format of an analyser,
 //                          tagged or not)
@@ -704,6 +704,13 @@ size_t AddPerfectivePartners(const AspectPartners& a, const std::unordered_map<s
         }
     for (const auto& [imperfective, perfective] : a.paired) dict.Add("rule", L"perfective:" + imperfective, perfective);
     for (const auto& [imperfective, best] : derived) dict.Add("rule", L"perfective:" + imperfective, best.second);
+    // The other way, for a perfective verb the dictionary gives first where the source says a
+    // present or a process (trouve: находит, not найдёт): its partner side by side, else the
+    // imperfective it is derived from.
+    std::map<std::wstring, std::wstring> imperfectives;
+    for (const auto& [imperfective, perfective] : a.paired) imperfectives.try_emplace(perfective, imperfective);
+    for (const auto& [imperfective, best] : derived) imperfectives.try_emplace(best.second, imperfective);
+    for (const auto& [perfective, imperfective] : imperfectives) dict.Add("rule", L"imperfective:" + perfective, imperfective);
     return a.paired.size() + derived.size();
 }
 
@@ -750,8 +757,9 @@ int Forward(const std::vector<std::wstring>& a) {
     // (the English-Russian pairs), english=TEXT and source=TEXT (texts of English and of X): the
     // common words the source lacks, through English.
     // perfective=LISTING (the Russian perfective verbs) with aspect=RULES (the Russian rules' aspect
-    // derivations): the perfective partners of the imperfective verbs given; the facts of Russian
-    // as a target that those rules hold (time units, times of day, places said with на) go with them.
+    // derivations): the perfective partners of the imperfective verbs given.
+    // russian=RULES (the Russian rules): the facts of Russian as a target they hold (time units,
+    // times of day, places said with на, the government of objects, the pronouns' cases).
     std::wstring wordnet, formsListing, frequencyText;
     std::unordered_map<std::wstring, uint32_t> lemmaCounts;  // how common each Russian lemma is
     PivotOptions pivot;
@@ -778,7 +786,12 @@ int Forward(const std::vector<std::wstring>& a) {
             if (!ReadRules(a[i].substr(7), &russian, &error)) return Fail(error);
             for (const auto& f : russian.lines)
                 if (f[0] == L"aspect") partners.derivations.push_back(f);
-                else if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon") russianTarget.lines.push_back(f);
+        } else if (a[i].starts_with(L"russian=")) {
+            Rules russian;
+            if (!ReadRules(a[i].substr(8), &russian, &error)) return Fail(error);
+            for (const auto& f : russian.lines)
+                if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon" || f[0] == L"govern" || f[0] == L"pronoun")
+                    russianTarget.lines.push_back(f);
         } else return Fail(L"unknown option " + a[i]);
     }
     std::unordered_map<std::wstring, uint32_t> counts;
@@ -798,6 +811,13 @@ int Forward(const std::vector<std::wstring>& a) {
     AddRuntimeRules(russianTarget, dict, nullptr);
     size_t senseCount = 0;
     std::set<std::wstring> known;  // the source's headwords
+    std::set<std::wstring> noPhrase, noStart, timeWords, timeNouns;
+    for (const auto& f : rules.lines) {
+        if (f.size() >= 2 && f[0] == L"nophrase") noPhrase.insert(FoldKey(f[1]));
+        if (f.size() >= 2 && f[0] == L"phrasestart") noStart.insert(FoldKey(f[1]));
+        if (f.size() >= 2 && f[0] == L"timeword") timeWords.insert(FoldKey(f[1]));
+        if (f.size() >= 2 && f[0] == L"time") timeNouns.insert(FoldKey(f[1]));
+    }
     std::vector<SourceEntry> entries;
     entries.reserve(texts.size());
     for (const auto& text : texts) entries.push_back(format == L"mueller" ? ParseMuellerEntry(text, &phrases) : ParseWikdictEntry(text));
@@ -815,6 +835,9 @@ int Forward(const std::vector<std::wstring>& a) {
         for (size_t s = 0; s < e.senses.size(); ++s) given[s] = e.senses[s].translations[CommonestTranslation(e.senses[s].translations, counts)];
         std::vector<size_t> order = format == L"wikdict" ? SenseOrder(e, given, counts, true) : InUseFirst(e.senses, rules, lemmaCounts);
         std::set<std::wstring> poses;
+        // A phrase the rules leave out ("il y a": the engine says what there is, or how long ago)
+        // is no entry of the engine's; its pairs stay for the inverse direction.
+        if (noPhrase.count(key)) order.clear();
         for (size_t s : order) {
             const auto& sense = e.senses[s];
             std::wstring labels = JoinLabels(sense.labels);
@@ -853,13 +876,6 @@ int Forward(const std::vector<std::wstring>& a) {
         if (key.find(L' ') == std::wstring::npos)
             for (const auto& p : poses)
                 if (!p.empty()) morph.Add("lemma", key, p);
-    }
-    std::set<std::wstring> noPhrase, noStart, timeWords, timeNouns;
-    for (const auto& f : rules.lines) {
-        if (f.size() >= 2 && f[0] == L"nophrase") noPhrase.insert(FoldKey(f[1]));
-        if (f.size() >= 2 && f[0] == L"phrasestart") noStart.insert(FoldKey(f[1]));
-        if (f.size() >= 2 && f[0] == L"timeword") timeWords.insert(FoldKey(f[1]));
-        if (f.size() >= 2 && f[0] == L"time") timeNouns.insert(FoldKey(f[1]));
     }
     for (const auto& p : phrases) {
         if (noPhrase.count(p.source) || noStart.count(p.source.substr(0, p.source.find(L' ')))) continue;

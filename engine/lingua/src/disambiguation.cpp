@@ -64,6 +64,11 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         const auto& c = prev->cls;
         if (c == L"drop" && HasTag(prev->features, L"neg")) wanted = L"v";  // "ne marche pas"
         else if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
+        // French says a few adjectives before the noun: after a determiner and one of them comes the
+        // noun ("les nouvelles maisons").
+        else if (source_ == Language::French && prev->pos == L"adj" && units.size() >= 2 &&
+                 (units[units.size() - 2].cls == L"drop" || units[units.size() - 2].cls == L"adjlike"))
+            wanted = L"n";
         // A Russian adjective stands before its noun ("новые правила": rules, not править's past).
         else if (source_ == Language::Russian && prev->pos == L"adj" && !HasTag(prev->features, L"short")) wanted = L"n";
         // A Russian clause's first noun is mostly its subject, and a finite verb may follow it

@@ -166,6 +166,9 @@ private:
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;
     void JoinVerbGroups(std::vector<Unit>& units) const;
+    void ReadInvertedSubjects(Sentence& s) const;
+    void SayWhatThereIs(std::vector<Unit>& units) const;
+    void SayComparisons(std::vector<Unit>& units) const;
     void SayTimesAndPlaces(std::vector<Unit>& units) const;
     bool MarkUnrealConditions(std::vector<Unit>& units) const;
     // Moves units[from] to index `to`: each place keeps its source words, the units take new places.

@@ -65,12 +65,13 @@ void Engine::Generate(Sentence& s) const {
                 }
             // Past by its own form or by "did" before it ("I did not have time").
             bool past = HasTag(unit.features, L"past") || clause.past;
+            bool future = clause.future || HasTag(unit.features, L"fut");  // "will be", "il y aura"
             if (unit.negated)  // "there is no ...", "I don't have ...": нет, не было, не будет
-                unit.out = past ? L"не было" : clause.future ? L"не будет" : L"нет";
+                unit.out = past ? L"не было" : future ? L"не будет" : L"нет";
             else if (past)
                 unit.out = russian_.Generate(L"быть", L"vbser", L"past." + (HasTag(thing, L"pl") ? std::wstring(L"pl") : L"sg." + Gender(thing))).value_or(L"");
             else
-                unit.out = clause.future ? L"будет" : L"есть";
+                unit.out = future ? L"будет" : L"есть";
             // "Is there a cafe here?": the verb asked about opens the question with ли (есть ли).
             if (u + 1 < units.size() && units[u + 1].cls == L"there" && !unit.out.empty()) unit.out += L" ли";
         } else if (c == L"own") {
@@ -193,9 +194,10 @@ void Engine::Generate(Sentence& s) const {
             auto& unit = units[u];
             if (!(unit.pos == L"adj" || unit.cls == L"adjlike") || unit.lemma.find(L' ') != std::wstring::npos) continue;
             size_t k = u + 1;
-            // An article between ("tous les jours") has no word of its own.
+            // An article between a determiner and its noun ("tous les jours") has no word of its own;
+            // after an adjective it opens a group of its own ("était calme la nuit").
             while (k < units.size() && (units[k].pos == L"adj" || units[k].pos == L"adv" || units[k].cls == L"adjlike" ||
-                                        (units[k].cls == L"drop" && units[k].out.empty())))
+                                        (unit.cls == L"adjlike" && units[k].cls == L"drop" && units[k].out.empty())))
                 ++k;
             if (k >= units.size() || units[k].pos != L"n" || units[k].lemma.find(L' ') != std::wstring::npos) continue;
             std::wstring tags = russian_.LemmaTags(units[k].lemma, L"n");
@@ -265,9 +267,17 @@ void Engine::AskInStatementOrder(Sentence& s) const {
     }
 }
 
-// A Russian preposition of one letter, alone or closing a verb's text ("нуждается в"), takes the
-// form the next written word asks for.
+// A Russian preposition of one letter, alone, closing a verb's text ("нуждается в") or opening a
+// unit's ("в вторник"), takes the form the next written word asks for.
 void Engine::VocalisePrepositions(std::vector<Unit>& units) {
+    // A preposition a unit says before its own word (во вторник).
+    for (auto& unit : units) {
+        const std::wstring& before = unit.prepositionBefore;
+        if (before.size() != 1 || unit.out.size() < 3 || unit.out[0] != before[0] || unit.out[1] != L' ') continue;
+        std::wstring next = FoldKey(unit.out.substr(2, unit.out.find(L' ', 2) - 2));
+        std::wstring_view form = VocalisedPreposition(before, next);
+        if (form.size() > 1) unit.out = std::wstring(form) + unit.out.substr(1);
+    }
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         std::wstring& out = units[u].out;
         size_t space = out.rfind(L' ');

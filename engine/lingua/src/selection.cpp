@@ -149,9 +149,14 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                                                [](const Token& t) { return t.kind == Token::Punct; }) &&
                                   std::any_of(readings[w + 1].begin(), readings[w + 1].end(),
                                               [](const Analysis& a) { return a.pos == L"n" || a.pos == L"adj"; });
-                auto determiner = [](std::wstring_view record) {
+                // A word that is a demonstrative before a noun and a pronoun elsewhere ("ce": этот, это)
+                // has a fixed record that is no determiner.
+                bool adjlike = std::any_of(records.begin(), records.end(), [](std::wstring_view record) {
+                    return record.substr(0, record.find(kField)) == L"adjlike";
+                });
+                auto determiner = [&](std::wstring_view record) {
                     auto cls = record.substr(0, record.find(kField));
-                    return cls == L"adjlike" || cls == L"fixed" || cls == L"drop";
+                    return cls == L"adjlike" || (cls == L"fixed" && !adjlike) || cls == L"drop";
                 };
                 // A preposition may mean another before a number ("um acht Uhr": в восемь часов): its
                 // record marked "num".

@@ -21,7 +21,8 @@ void Engine::Transfer(Sentence& s) const {
     }
     if (source_ == Language::German)
         ReadPronounNumberFromVerbs(units), CloseVerbBrackets(units), MarkPoliteOrders(s), PutSubjectPronounsFirst(units);
-    if (source_ == Language::French) NegateVerbsBeforeTheirNegation(units), JoinVerbGroups(units);
+    if (source_ == Language::French)
+        ReadInvertedSubjects(s), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayComparisons(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
     // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
@@ -116,7 +117,9 @@ void Engine::Transfer(Sentence& s) const {
                    // "help you", "with you": the pronoun whose object form is its subject form
                    (unit.cls == L"pron" && HasTag(unit.features, L"p2") && u > 0 &&
                     (isVerb(units[u - 1]) || units[u - 1].cls == L"prep" || units[u - 1].cls == L"to"))) {
-            unit.grammaticalCase = !pending.empty() ? pending : verbSeen && !OpensAClause(units, u) ? L"acc" : L"nom";
+            // A pronoun of the indirect object ("lui", "leur") is in the dative unless a preposition governs it.
+            bool dative = unit.cls == L"pron" && HasTag(unit.features, L"dat");
+            unit.grammaticalCase = !pending.empty() ? pending : dative ? L"dat" : verbSeen && !OpensAClause(units, u) ? L"acc" : L"nom";
             pending.clear();
         }
         // "going to" + verb: an intention, собираться + infinitive.
@@ -224,6 +227,13 @@ void Engine::Transfer(Sentence& s) const {
         }
     if (target_ == Language::Russian)
         for (auto& unit : units) {
+            // A present, or a past that is no finished event (a scene, a habit), is said with the
+            // imperfective verb: a perfective one the dictionary gives first (найти) has its partner
+            // (находить), whose present is a present and not a future.
+            bool process = HasTag(unit.features, L"pres") ||
+                           (HasTag(unit.features, L"past") && !HasTag(unit.features, L"pp") && !HasTag(unit.features, L"done"));
+            if (!unit.perfective && unit.cls == L"open" && unit.pos == L"v" && !unit.infinitive && !unit.imperative && process)
+                if (auto imperfective = Rule(L"imperfective", FoldKey(unit.lemma))) unit.lemma = std::wstring(*imperfective);
             // A phrase's verb is its first word ("строить из").
             bool phrase = unit.cls == L"phrase" && unit.pos == L"v";
             if (!unit.perfective || !(unit.cls == L"open" || phrase)) continue;
@@ -530,15 +540,38 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
             unit.features = L"prp";
         if (unit.clauseEnd) clauseVerb = nullptr;
     }
-    for (size_t u = 0; u + 1 < units.size(); ++u) {
-        Unit& unit = units[u];
+    auto finiteNext = [&](size_t u) {
         const Unit& next = units[u + 1];
         // A participle after an article is a noun or an adjective ("les données").
-        bool verb = !HasTag(next.features, L"pp") && (isVerb(next) || next.cls == L"have" || next.cls == L"be" || next.cls == L"modal");
-        if (unit.cls != L"drop" || unit.clauseEnd || !verb) continue;
-        if (auto pronoun = Rule(L"objectpronoun", FoldKey(unit.source)))
-            unit.cls = unit.pos = L"pron", unit.lemma = std::wstring(*pronoun), unit.features = L"p3.obj";
+        return !HasTag(next.features, L"pp") && (isVerb(next) || next.cls == L"have" || next.cls == L"be" || next.cls == L"modal");
+    };
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& unit = units[u];
+        // An article or a possessive before a verb is its object pronoun (le, la, les; leur, of the
+        // indirect object: the rules' case, "dat").
+        if (!(unit.cls == L"drop" || unit.cls == L"adjlike") || unit.clauseEnd || !finiteNext(u)) continue;
+        if (auto pronoun = Rule(L"objectpronoun", FoldKey(unit.source))) {
+            auto f = Split(*pronoun, kField);
+            unit.cls = unit.pos = L"pron", unit.lemma = std::wstring(f[0]), unit.features = L"p3.obj";
+            if (f.size() > 1 && !f[1].empty()) unit.features += L"." + std::wstring(f[1]);
+        }
     }
+    // "Nous vous remercions", "je vous envoie": a subject pronoun after the subject, before the
+    // verb, is its object (вас, нас); one of the subject's own person makes the verb reflexive below.
+    for (size_t u = 1; u + 1 < units.size(); ++u) {
+        Unit& unit = units[u];
+        if (unit.cls != L"pron" || HasTag(unit.features, L"obj") || unit.clauseEnd || units[u - 1].clauseEnd) continue;
+        size_t b = u - 1;
+        if (b > 0 && units[b].cls == L"drop" && HasTag(units[b].features, L"neg")) --b;  // "nous ne vous oublions pas"
+        bool subjectBefore = units[b].cls == L"pron" && !HasTag(units[b].features, L"obj");
+        size_t v = u + 1;
+        while (v + 1 < units.size() && objectPronoun(units[v]) && !units[v].clauseEnd) ++v;
+        if (subjectBefore && v > u && finiteNext(v - 1)) unit.features += L".obj";
+    }
+    // "commence à lire": a recipient's preposition before an infinitive has no word of its own.
+    for (size_t u = 0; u + 1 < units.size(); ++u)
+        if (units[u].cls == L"prep" && Rule(L"recipient", FoldKey(units[u].source)) && units[u + 1].infinitive && !units[u].clauseEnd)
+            units[u].lemma.clear(), units[u].cls = L"drop", units[u].pos.clear(), units[u].features.clear();
     for (size_t u = 0; u + 1 < units.size(); ++u)
         if (units[u].cls == L"pron" && !HasTag(units[u].features, L"obj") && !units[u].clauseEnd && isVerb(units[u + 1]) &&
             Rule(L"impersonal", FoldKey(units[u + 1].sourceLemma)))
@@ -617,8 +650,122 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
             units[u].lemma.clear(), units[u].cls = L"drop", units[u].pos.clear();
             continue;
         }
+        // me, te, nous, vous are direct or indirect objects: beside a direct object of the verb's
+        // own ("je vous envoie le document", "il m'a donné le livre") the indirect one, the dative.
+        if (!HasTag(units[u].features, L"p3") && !HasTag(units[u].features, L"dat") && TakesAnObject(units, k) && units[k + 1].cls != L"pron")
+            units[u].features += L".dat";
         MoveUnit(units, u, k);
         u = k;
+    }
+}
+
+// French asks by putting the subject pronoun after its verb, joined by a hyphen ("Pouvez-vous",
+// "Où puis-je", "Le musée est-il ouvert ?"); Russian keeps the order of a statement. The pronoun
+// goes before its verb, and after a noun subject, which it repeats, it has no word of its own
+// (Музей открыт?). A conditional's request keeps its order (Не могли бы вы).
+void Engine::ReadInvertedSubjects(Sentence& s) const {
+    auto& units = s.units;
+    for (size_t u = 1; u < units.size(); ++u) {
+        Unit& pronoun = units[u];
+        if (pronoun.cls != L"pron" || HasTag(pronoun.features, L"obj") || pronoun.first <= s.from) continue;
+        size_t t = pronoun.first - 1;
+        if (s.tokens[t].kind == Token::Word && t > s.from) --t;  // the "t" of "va-t-il"
+        if (!s.tokens[t].hyphen) continue;
+        size_t end = u;
+        while (end + 1 < units.size() && !units[end].clauseEnd) ++end;
+        if (!AsksAQuestion(s, end)) continue;
+        size_t verb = u - 1;
+        const Unit& v = units[verb];
+        if (!(v.pos == L"v" || v.cls == L"be" || v.cls == L"have" || v.cls == L"modal" || v.cls == L"must")) continue;
+        if (HasTag(v.features, L"cond")) continue;
+        size_t k = verb;
+        while (k > 0 && !units[k - 1].clauseEnd && (units[k - 1].cls == L"drop" || units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike"))
+            --k;
+        bool nounSubject = k > 0 && !units[k - 1].clauseEnd && units[k - 1].pos == L"n";
+        if (nounSubject) {
+            pronoun.lemma.clear(), pronoun.cls = L"drop", pronoun.pos.clear(), pronoun.features.clear();
+            continue;
+        }
+        MoveUnit(units, u, verb);
+    }
+}
+
+// French says what there is with "il y a" (il y avait, il y aura, il n'y a pas de): Russian with
+// есть (был, будет; нет and the genitive), no subject of its own; before a span of units of time
+// counted ("il y a deux ans", "il y a quelques jours"), it says how long ago: the rules' "ago" word
+// after the span (два года назад).
+void Engine::SayWhatThereIs(std::vector<Unit>& units) const {
+    for (size_t y = 1; y + 1 < units.size(); ++y) {
+        Unit& there = units[y];
+        Unit& have = units[y + 1];
+        if (there.cls != L"there" || there.clauseEnd || have.cls != L"have") continue;
+        size_t s = y - 1;
+        bool negated = false;
+        if (s > 0 && units[s].cls == L"drop" && HasTag(units[s].features, L"neg")) negated = true, --s;
+        Unit& subject = units[s];
+        if (!(subject.cls == L"pron" && !HasTag(subject.features, L"obj") && HasTag(subject.features, L"p3") && HasTag(subject.features, L"sg")))
+            continue;
+        subject.lemma.clear(), subject.cls = L"drop", subject.pos.clear(), subject.features.clear();
+        size_t k = y + 2;
+        bool counted = false;
+        while (k < units.size() && !units[k - 1].clauseEnd && (units[k].cls == L"num" || units[k].cls == L"adjlike" || units[k].cls == L"drop")) {
+            counted = counted || units[k].cls == L"num" || units[k].cls == L"adjlike" || HasTag(units[k].features, L"one");
+            ++k;
+        }
+        auto ago = Rule(L"ago", FoldKey(there.source));
+        if (!negated && ago && k < units.size() && !units[k - 1].clauseEnd && units[k].pos == L"n" && counted &&
+            Rule(L"timeunit", FoldKey(units[k].lemma))) {
+            there.lemma.clear(), there.cls = L"drop";
+            have.lemma.clear(), have.cls = L"drop", have.pos.clear(), have.features.clear();
+            units[k].attribute = std::wstring(*ago);
+            continue;
+        }
+        // The verb "be" of a thing that exists: the pass over the clause makes it existential.
+        have.cls = have.pos = L"be";
+        if (negated) {
+            have.negated = true;
+            if (y + 2 < units.size() && units[y + 2].cls == L"neg") units[y + 2].lemma.clear();
+        }
+    }
+}
+
+// A language that compares with a word before the adjective (the rules' "comparative": plus, its
+// superlative's word and its quantity's) says: before an adjective, the comparative (plus résistant:
+// прочнее, более удобный), "than" after it the rules' "than" word (que: чем); after an article, the
+// superlative, the word and the adjective before the noun they follow (la gare la plus proche: самый
+// близкий вокзал); before "de", a quantity (plus d'informations: больше информации).
+void Engine::SayComparisons(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& degree = units[u];
+        if (degree.cls != L"fixed" || degree.clauseEnd) continue;
+        auto rule = Rule(L"comparative", FoldKey(degree.source));
+        if (!rule) continue;
+        auto f = Split(*rule, kField);
+        if (f.size() < 2) continue;
+        Unit& next = units[u + 1];
+        if (next.cls == L"prep" && next.lemma.empty()) {  // plus de
+            degree.lemma = std::wstring(f[1]);
+            continue;
+        }
+        if (next.pos != L"adj") continue;
+        if (u > 0 && units[u - 1].cls == L"drop" && !HasTag(units[u - 1].features, L"neg") && !units[u - 1].clauseEnd) {
+            degree.lemma = std::wstring(f[0]), degree.cls = degree.pos = L"adjlike", degree.features.clear();
+            if (u >= 2 && units[u - 2].pos == L"n" && !units[u - 2].clauseEnd) {
+                MoveUnit(units, u, u - 2);
+                MoveUnit(units, u + 1, u - 1);
+            }
+            continue;
+        }
+        degree.lemma.clear(), degree.cls = L"drop", degree.pos.clear(), degree.features.clear();
+        if (!HasTag(next.features, L"comp")) next.features += next.features.empty() ? L"comp" : L".comp";
+        for (size_t k = u + 2; k < units.size(); ++k) {
+            if (units[k].cls == L"fixed")
+                if (auto than = Rule(L"than", FoldKey(units[k].source))) {
+                    units[k].lemma = std::wstring(*than);
+                    break;
+                }
+            if (units[k].clauseEnd) break;
+        }
     }
 }
 
@@ -878,16 +1025,19 @@ void Engine::Govern(std::vector<Unit>& units) const {
             if ((*rule)[1] != L"-") head.governedPreposition = std::wstring((*rule)[1]);
         } else if (rule && TakesAnObject(units, u) && next.cls != L"qnt") {
             Unit* object = objectOf(k);
-            if (!object) continue;
+            // A quantity before the object has put it in the genitive already (больше информации).
+            if (!object || (object != &next && object->grammaticalCase == L"gen")) continue;
             object->grammaticalCase = std::wstring((*rule)[2]);
             if ((*rule)[1] != L"-") head.governedPreposition = std::wstring((*rule)[1]);
         }
     }
-    // "sends a message to the user", "give it to me": a person something goes to, where no word
-    // named the preposition, is in the dative (пользователю, мне).
+    // "sends a message to the user", "give it to me", "envoie un message à l'utilisateur": a person
+    // something goes to (after "to" or a "recipient" preposition), where no word named the
+    // preposition, is in the dative (пользователю, мне).
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         Unit& to = units[u];
-        if (to.cls != L"to" || to.lemma.empty() || FoldKey(to.lemma) != L"в" || to.clauseEnd) continue;
+        bool recipient = to.cls == L"to" || (to.cls == L"prep" && Rule(L"recipient", FoldKey(to.source)));
+        if (!recipient || to.lemma.empty() || FoldKey(to.lemma) != L"в" || to.clauseEnd) continue;
         Unit* object = objectOf(u + 1);
         if (!object || !animate(*object)) continue;
         to.lemma.clear();
@@ -913,7 +1063,8 @@ void Engine::Govern(std::vector<Unit>& units) const {
 namespace lingua {
 
 // "on Monday", "in May", "at night", "last year": a noun of time (the rules' "time" lines: its
-// preposition, "-" for none, and case) says when with its own preposition and case, whatever the
+// preposition, "-" for none, its case, and "bare" where the source says when with the noun alone:
+// French "mardi", "le lundi") says when with its own preposition and case, whatever the
 // source's that says when (the rules' "timepreposition" words: в понедельник, в мае, ночью); a group the rules' "timeword" words determine says it
 // without a preposition in the source too, the word in its own sense (в прошлом году, на следующей
 // неделе, в этом месяце). Other determiners (каждый день) leave the group as it is.
@@ -946,7 +1097,22 @@ void Engine::SayWhen(std::vector<Unit>& units) const {
             units[k - 1].lemma = preposition;
             noun.grammaticalCase = std::wstring(f[1]);
         } else if (timeWord) {
-            if (!preposition.empty()) units[k].prepositionBefore = preposition;
+            // On the group's first word that is said (an article has none: "la semaine prochaine").
+            size_t first = k;
+            while (first < u && units[first].cls == L"drop") ++first;
+            if (!preposition.empty()) units[first].prepositionBefore = preposition;
+            noun.grammaticalCase = std::wstring(f[1]);
+        } else if (f.size() > 2 && f[2] == L"bare") {
+            // A noun the rules mark "bare" says when with no preposition of the source's, past an
+            // article only ("mardi", "Dimanche, nous...", "ouvert le lundi"), unless it is the
+            // subject of the verb after it.
+            size_t b = u;
+            while (b > 0 && !units[b - 1].clauseEnd && units[b - 1].cls == L"drop") --b;
+            const Unit* before = b > 0 && !units[b - 1].clauseEnd ? &units[b - 1] : nullptr;
+            bool subject = u + 1 < units.size() && !noun.clauseEnd && (units[u + 1].pos == L"v" || units[u + 1].cls == L"be");
+            if (subject || (before && !(before->pos == L"v" || before->pos == L"n" || before->pos == L"adj" || before->pos == L"adv")))
+                continue;
+            if (!preposition.empty()) noun.prepositionBefore = preposition;
             noun.grammaticalCase = std::wstring(f[1]);
         }
     }

@@ -146,8 +146,8 @@ TEST(TranslationTest, FrenchJoinedWordsAreTranslatedApart) {
     } cases[] = {
         {L"J'ai acheté trois pommes.", "Я ", "Як"},
         {L"Ma fille va à l'école.", "в школу", "вшколу"},
-        {L"Pouvez-vous m'aider ?", "Можете вы", "Pouvez"},
-        {L"Aimez-vous le café ?", "вы", "ьтесь"},
+        {L"Pouvez-vous m'aider ?", "Вы можете", "Pouvez"},
+        {L"Aimez-vous le café ?", "Вы", "ьтесь"},
         {L"J'ai un rendez-vous demain.", "свидан", "возвра"},
         {L"Fermez la porte, s'il vous plaît.", "пожалуйста", "он"},
     };
@@ -573,6 +573,67 @@ TEST(TranslationTest, FrenchVerbGroups) {
         {L"Il faut vérifier le moteur.", "Нужно провер", "Он"},
     };
     for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
+}
+
+// French pronouns before the verb: an indirect object (lui, leur) is in the dative, a subject
+// pronoun after the subject is the object (вас), one a verb governs takes its case (помочь мне), a
+// stressed one after a preposition its case; "à" before a person is the dative, before an
+// infinitive nothing.
+TEST(TranslationTest, FrenchObjectPronounsAndRecipients) {
+    const TranslationCase cases[] = {
+        {L"FR", L"Je lui ai donné le livre.", "дал ему", "светил"},
+        {L"FR", L"Je leur parle souvent.", "им", "их говорю"},
+        {L"FR", L"Nous vous remercions.", "вас", "Мы вы"},
+        {L"FR", L"Pouvez-vous m'aider ?", "помочь мне", "помочь меня"},
+        {L"FR", L"Il travaille avec moi.", "со мной", "меня"},
+        {L"FR", L"Ils sont rentrés chez eux.", "у них", "eux"},
+        {L"FR", L"Il donne le livre au garçon.", "мальчику", "в мальчик"},
+        {L"FR", L"Elle a commencé à lire.", "начала читать", "в читать"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// French questions put the subject pronoun after the verb: Russian keeps a statement's order, and a
+// pronoun that repeats a noun subject has no word. "il y a" says what there is (есть, был, нет and
+// the genitive) or, before a counted span of time, how long ago.
+TEST(TranslationTest, FrenchInversionAndWhatThereIs) {
+    const TranslationCase cases[] = {
+        {L"FR", L"Aimez-vous le café ?", "Вы любите", "Любите вы"},
+        {L"FR", L"Le musée est-il ouvert ?", "Музей", " он "},
+        {L"FR", L"Il y a un petit café près de notre maison.", "Есть маленьк", "назад"},
+        {L"FR", L"Il y avait trois chambres.", "Были три комнаты|Было три комнаты", "Он"},
+        {L"FR", L"Il n'y a pas de lait.", "Нет молока", "Он"},
+        {L"FR", L"Il y a deux ans, nous avons vendu la maison.", "Два года назад", "есть"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// French says when with a day's name alone (mardi, le dimanche) and with "prochain", "dernier" after
+// the noun: Russian with the noun's own preposition and case (во вторник, на следующей неделе);
+// a day that is the subject stays one.
+TEST(TranslationTest, FrenchTimes) {
+    const TranslationCase cases[] = {
+        {L"FR", L"Nous partons mardi.", "во вторник", "в вторник"},
+        {L"FR", L"Le magasin est fermé le dimanche.", "в воскресенье", nullptr},
+        {L"FR", L"Je serai là la semaine prochaine.", "на следующей неделе", nullptr},
+        {L"FR", L"Il est venu l'année dernière.", "в прошлом году", nullptr},
+        {L"FR", L"Lundi est un jour difficile.", "Понедельник", "В понедельник"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A French adjective agrees with its own noun, not with a noun group after an article ("était calme
+// la nuit"); after a determiner and an adjective said before the noun comes the noun; "ce" before a
+// noun is the demonstrative.
+TEST(TranslationTest, FrenchNounGroups) {
+    const TranslationCase cases[] = {
+        {L"FR", L"La ville était calme la nuit.", "спокойным|спокойный|спокоен", "спокойная ночь"},
+        {L"FR", L"Les nouvelles maisons sont grandes.", "дома", "домашн"},
+        {L"FR", L"Je pense à ce message.", "этом сообщении|этому сообщению", "это сообщ"},
+        {L"FR", L"L'acier est plus dur que le fer.", "чем", "что"},
+        {L"FR", L"Où est la gare la plus proche ?", "самый близкий вокзал|самая близкая", "более"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // German werden: with a participle closing the clause it makes the passive in its own tense, said
