@@ -184,8 +184,11 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
             if (finals.count(state) && !in.empty()) {
                 size_t lt = in.find(L'<');
                 if (lt != std::wstring::npos && lt > 0) {
-                    std::wstring lemma = in.substr(0, lt), tags;
-                    std::erase_if(lemma, [](wchar_t c) { return c == 0xB9 || c == 0xB2 || c == 0xB3; });
+                    // The generator marks homonyms with superscript digits, on a few forms too (год¹а).
+                    auto superscript = [](wchar_t c) { return c == 0xB9 || c == 0xB2 || c == 0xB3; };
+                    std::wstring lemma = in.substr(0, lt), tags, form = outForm;
+                    std::erase_if(lemma, superscript);
+                    std::erase_if(form, superscript);
                     for (size_t p = lt; p < in.size(); ++p) {
                         if (in[p] == L'<') tags += tags.empty() ? L"" : L".";
                         else if (in[p] != L'>') tags += in[p];
@@ -193,9 +196,9 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                     // Participles multiply a verb's forms tenfold and are rarely needed; the
                     // adverbial ones stay.
                     bool participle = (HasTag(tags, L"pp") || HasTag(tags, L"pprs")) && !HasTag(tags, L"adv");
-                    if (!participle && !outForm.empty() && !HasTag(tags, L"comp")) {
+                    if (!participle && !form.empty() && !HasTag(tags, L"comp")) {
                         std::wstring pos = tags.substr(0, tags.find(L'.'));
-                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, outForm)});
+                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, form)});
                     }
                 }
             }

@@ -181,8 +181,10 @@ TEST(TranslationTest, NumeralsCountTheirNouns) {
         {L"GR", L"Das Geschäft öffnet um 9 Uhr.", "в 9 часов"},
         {L"GR", L"Er wartet 3 Minuten.", "3 минуты"},
         {L"FR", L"Il attend 25 minutes.", "25 минут"},
+        // The generator's homonym mark on a form (год¹а) is not part of the word.
+        {L"ER", L"He left two years ago.", "два года", "¹"},
     };
-    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // A sentence opening with a verb's plain form and an article or preposition after it is an
