@@ -876,9 +876,11 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     if (unit.pos == L"n") {
         std::wstring grammaticalCase = unit.grammaticalCase.empty() ? L"nom" : unit.grammaticalCase;
         // After "three" or "five" a noun in the nominative or accusative is in the genitive.
-        if (!unit.countNumber.empty() && (grammaticalCase == L"nom" || grammaticalCase == L"acc"))
-            return russian_.Generate(lemma, L"n", unit.countNumber + L".gen").value_or(lemma);
-        std::wstring wanted = Number(unit.features) + L"." + grammaticalCase;
+        bool counted = !unit.countNumber.empty() && (grammaticalCase == L"nom" || grammaticalCase == L"acc");
+        std::wstring wanted = counted ? unit.countNumber + L".gen" : Number(unit.features) + L"." + grammaticalCase;
+        // A genitive plural of another stem (год: пять лет, много лет).
+        if (wanted == L"pl.gen")
+            if (auto other = Rule(L"genitiveplural", FoldKey(lemma))) return std::wstring(*other);
         return russian_.Generate(lemma, L"n", wanted).value_or(lemma);
     }
     if (unit.pos == L"v" || unit.cls == L"modal") {

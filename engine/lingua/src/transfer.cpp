@@ -79,7 +79,21 @@ void Engine::Transfer(Sentence& s) const {
                 }
                 if (units[k].clauseEnd) break;
             }
-        if (unit.cls == L"prep") pending = unit.features;
+        if (unit.cls == L"prep") {
+            pending = unit.features;
+            // "for five years", "for an hour": how long, in the accusative with no preposition (пять
+            // лет, час): a noun of the rules' "duration" lines counted or after a "durationarticle".
+            if (Rule(L"durationpreposition", FoldKey(unit.source))) {
+                size_t k = u + 1;
+                bool counted = false;
+                while (k < units.size() && (units[k].cls == L"num" || units[k].cls == L"drop" || units[k].pos == L"adj" || units[k].cls == L"adjlike")) {
+                    counted = counted || units[k].cls == L"num" || (units[k].cls == L"drop" && Rule(L"durationarticle", FoldKey(units[k].source)));
+                    ++k;
+                }
+                if (counted && k < units.size() && units[k].pos == L"n" && Rule(L"duration", FoldKey(units[k].sourceLemma.empty() ? units[k].source : units[k].sourceLemma)))
+                    unit.lemma.clear(), pending = L"acc";
+            }
+        }
         // A preposition the dictionary gives ("past": мимо) takes the case the Russian one governs.
         else if (unit.cls == L"open" && unit.pos == L"prep") pending = std::wstring(Rule(L"governs", FoldKey(unit.lemma)).value_or(L""));
         // "more light", "many books": a quantity takes its noun in the genitive (больше света).

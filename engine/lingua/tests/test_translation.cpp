@@ -1366,6 +1366,19 @@ TEST(TranslationTest, ThingsWithoutAnObjectTakeTheReflexiveVerb) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// "for" before a counted or indefinite noun of time says how long: the accusative alone (пять
+// лет, час); год counts in лет; no form carries the generator's homonym number (три года).
+TEST(TranslationTest, LengthsOfTimeAndYearsAreCounted) {
+    const TranslationCase cases[] = {
+        {L"ER", L"He has lived here for five years.", "пять лет", "для"},
+        {L"ER", L"I waited for an hour.", "час", "для"},
+        {L"ER", L"Many years ago he lived here.", "Много лет", "годов"},
+        {L"ER", L"I have three years.", "три года", "\xC2\xB9"},
+        {L"ER", L"The gift is for my brother.", "для моего брата"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A dictionary lists a word's senses by history as much as by use: a first sense whose translation
 // the Russian text never uses yields to the first one in use, of the same homonym or of the next
 // ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
