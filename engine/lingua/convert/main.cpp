@@ -1233,6 +1233,22 @@ int Inverse(const std::vector<std::wstring>& a) {
         for (auto& [key, candidates] : inverted)
             for (auto& c : candidates) c.score -= kTargetFrequencyWeight * std::log(1.0 + double(RarestWordCount(counts, c.target)));
     }
+    // An adverb a source gives both as an adjective's word and with its adverb ending (быстро:
+    // quick, quickly) is said with the ending, however more common the bare word: the rules'
+    // "adverbending" lines, the ending and what it replaces at the word's end ("-": nothing).
+    std::vector<std::pair<std::wstring, std::wstring>> adverbEndings;
+    for (const auto& f : rules.lines)
+        if (f[0] == L"adverbending") adverbEndings.emplace_back(f[1], f[2] == L"-" ? L"" : f[2]);
+    for (auto& [key, candidates] : inverted)
+        for (auto& c : candidates) {
+            if (c.pos != L"adv") continue;
+            for (const auto& [ending, replaced] : adverbEndings) {
+                if (c.target.size() <= ending.size() + 2 || !c.target.ends_with(ending)) continue;
+                std::wstring base = c.target.substr(0, c.target.size() - ending.size()) + replaced;
+                for (const auto& b : candidates)
+                    if (b.pos == L"adv" && b.target == base && b.score <= c.score) c.score = b.score - 0.1;
+            }
+        }
     for (auto& [key, candidates] : inverted) {
         std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
             bool px = false, py = false;

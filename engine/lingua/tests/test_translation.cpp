@@ -1146,7 +1146,7 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
 }
 
 // English says "to" before an infinitive after another word, the plain verb after an auxiliary, and
-// чтобы before an infinitive is "to"; months take no article.
+// чтобы before an infinitive is "to"; months take no article; adverbs of manner end in -ly.
 TEST(TranslationTest, EnglishInfinitivesAndMonths) {
     const TranslationCase cases[] = {
         {L"RE", L"Мы хотим купить дом.", "want to buy", "want buy"},
@@ -1154,6 +1154,9 @@ TEST(TranslationTest, EnglishInfinitivesAndMonths) {
         {L"RE", L"Вы должны прийти завтра.", "must come tomorrow", "to come"},
         {L"RE", L"Он пришёл, чтобы помочь.", "came, to ", "so that"},
         {L"RE", L"Мы поедем в горы в июле.", "in July", "the July"},
+        // An adverb the dictionary gives as the bare word and with -ly takes -ly.
+        {L"RE", L"Он быстро ответил.", "quickly", "quick "},
+        {L"RE", L"Она громко смеялась.", "loudly", "loud "},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
