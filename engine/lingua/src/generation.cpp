@@ -91,10 +91,14 @@ void Engine::Generate(Sentence& s) const {
             unit.out = L"не могли бы";  // "Could you ...?": the polite request
         } else if (c == L"num") {
             unit.out = unit.lemma;
-            // два, две: the numeral two takes the gender of its noun.
+            // два, две: the numeral two takes the gender of its noun; in the genitive, dative,
+            // instrumental or prepositional it takes its noun's case (с тремя друзьями).
             for (size_t k = u + 1; k < units.size() && k <= u + 3; ++k)
                 if (units[k].pos == L"n") {
-                    if (unit.lemma == L"два" && HasTag(NounSubject(units[k]), L"f")) unit.out = L"две";
+                    const std::wstring& nounCase = units[k].grammaticalCase;
+                    if (nounCase == L"gen" || nounCase == L"dat" || nounCase == L"ins" || nounCase == L"prp")
+                        unit.out = russian_.Generate(unit.lemma, L"num", nounCase).value_or(unit.lemma);
+                    else if (unit.lemma == L"два" && HasTag(NounSubject(units[k]), L"f")) unit.out = L"две";
                     break;
                 }
         } else if (c == L"pron") {

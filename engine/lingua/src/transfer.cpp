@@ -260,6 +260,13 @@ void Engine::Transfer(Sentence& s) const {
                 unit.perfective = false;
             else unit.lemma = partner + rest;
         }
+    // "went home", "came home": a word the rules' "afterverb" lines name is an adverb right after
+    // a verb (домой), not that verb's object.
+    for (size_t u = 1; u < units.size(); ++u)
+        if (auto adverb = isVerb(units[u - 1]) && !units[u - 1].clauseEnd ? Rule(L"afterverb", FoldKey(units[u].source)) : std::nullopt) {
+            units[u].lemma = std::wstring(*adverb), units[u].cls = L"fixed", units[u].pos = L"adv";
+            units[u].grammaticalCase.clear();
+        }
     if (target_ == Language::Russian && source_ == Language::English) SayWhatThingsDo(units);
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
     if (source_ == Language::Russian) SayWhereMotionGoes(units);

@@ -183,6 +183,12 @@ TEST(TranslationTest, NumeralsCountTheirNouns) {
         {L"FR", L"Il attend 25 minutes.", "25 минут"},
         // The generator's homonym mark on a form (год¹а) is not part of the word.
         {L"ER", L"He left two years ago.", "два года", "¹"},
+        // In another case than the nominative or accusative the numeral takes its noun's case;
+        // "for" a counted unit of time is the accusative alone.
+        {L"ER", L"He came with three friends.", "с тремя друзьями", "три"},
+        {L"ER", L"I spoke to five students.", "пяти студентам", "пять"},
+        {L"ER", L"I lived there for two years.", "два года", "для"},
+        {L"ER", L"We talked for an hour.", "час", "для"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1378,6 +1384,16 @@ TEST(TranslationTest, LengthsOfTimeAndYearsAreCounted) {
         {L"ER", L"Many years ago he lived here.", "Много лет", "годов"},
         {L"ER", L"I have three years.", "три года", "\xC2\xB9"},
         {L"ER", L"The gift is for my brother.", "для моего брата"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// "home" right after a verb says where it goes (домой); elsewhere it is the noun.
+TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
+    const TranslationCase cases[] = {
+        {L"ER", L"He went home.", "домой", "дом."},
+        {L"ER", L"She came home late.", "домой"},
+        {L"ER", L"I sold my home.", "дом", "домой"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
