@@ -163,6 +163,17 @@ void Engine::Generate(Sentence& s) const {
         }
     }
     if (target_ != Language::Russian) SayOwnersHave(units), SayWhoNeeds(units);
+    // "в девять часов": a preposition, a numeral and the noun of hours say a time of the clock (the
+    // rules' "clocktime" by the source preposition: the noun's lemma, the target's preposition and
+    // word for it: at nine o'clock).
+    for (size_t u = 0; u + 2 < units.size(); ++u) {
+        auto clock = target_ == Language::Russian ? std::nullopt : Rule(L"clocktime", FoldKey(units[u].source));
+        if (!clock || units[u + 1].cls != L"num" || units[u + 2].pos != L"n" || units[u].clauseEnd || units[u + 1].clauseEnd) continue;
+        auto f = Split(*clock, kField);
+        if (f.size() < 3 || FoldKey(units[u + 2].lemma) != f[0]) continue;
+        units[u].out = std::wstring(f[1]);
+        units[u + 2].out = std::wstring(f[2]);
+    }
     if (target_ != Language::Russian) {
         PlaceAdjectives(units), ChoosePrepositions(units), AddArticles(units), SayNounGenitives(units);
         Contract(units), PlaceObjectPronouns(units), SupportNegation(units), MarkInfinitives(units);

@@ -1160,6 +1160,9 @@ TEST(TranslationTest, EnglishInfinitivesAndMonths) {
         {L"RE", L"Вы должны прийти завтра.", "must come tomorrow", "to come"},
         {L"RE", L"Он пришёл, чтобы помочь.", "came, to ", "so that"},
         {L"RE", L"Мы поедем в горы в июле.", "in July", "the July"},
+        // в with a numeral and hours is a time of the clock; the numeral and hours alone a length.
+        {L"RE", L"Поезд уходит в семь часов.", "at seven o'clock", "hours"},
+        {L"RE", L"Он спал семь часов.", "seven hours", "o'clock"},
         // An adverb the dictionary gives as the bare word and with -ly takes -ly.
         {L"RE", L"Он быстро ответил.", "quickly", "quick "},
         {L"RE", L"Она громко смеялась.", "loudly", "loud "},
