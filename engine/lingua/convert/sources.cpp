@@ -610,7 +610,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"afterverb", 3, 3}, {L"durationpreposition", 2, 2}, {L"durationarticle", 2, 2}, {L"duration", 2, 2}, {L"genitiveplural", 3, 3},
     {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
     {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 7}, {L"adverbplace", 2, 2},
-    {L"nounpreposition", 3, 4}, {L"elide", 2, 2},   {L"prepositioncase", 3, 3}, {L"motion", 2, 2}, {L"motionpreposition", 3, 3},
+    {L"nounpreposition", 3, 5}, {L"elide", 2, 2},   {L"prepositioncase", 3, 3}, {L"motion", 2, 2}, {L"motionpreposition", 3, 3},
     {L"clitic", 3, 3},          {L"measure", 2, 2}, {L"of", 3, 3},
     {L"recipient", 2, 2},       {L"ago", 3, 3},     {L"imperfective", 3, 3}, {L"comparative", 4, 4}, {L"than", 3, 3},
     {L"nearfuture", 2, 2},  {L"recentpast", 4, 4},  {L"objectpronoun", 3, 4}, {L"impersonal", 2, 2},

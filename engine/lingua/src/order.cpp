@@ -380,7 +380,7 @@ namespace lingua {
 // Some nouns take a preposition of their own where Russian says в or на ("на море": ans Meer, à la
 // mer; "в отпуск": en congé; "в понедельник": am Montag): the rules' "nounpreposition" lines, by the
 // translated preposition and noun, give the word to say instead ("-": none) and whether the noun
-// goes without its article.
+// goes without its article ("bare") or only after a numeral ("counted"), and the noun said instead.
 void Engine::ChoosePrepositions(std::vector<Unit>& units) const {
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         if (units[u].cls != L"fixed" || units[u].out.empty() || units[u].clauseEnd) continue;
@@ -391,8 +391,14 @@ void Engine::ChoosePrepositions(std::vector<Unit>& units) const {
         auto rule = Rule(L"nounpreposition", FoldKey(units[u].out) + L"." + FoldKey(units[k].lemma));
         if (!rule) continue;
         auto f = Split(*rule, kField);
+        // "counted": only with a numeral before the noun, which then says a time of the clock
+        // (в девять часов: um neun Uhr), the noun said as the rules' last field.
+        bool counted = std::any_of(units.begin() + std::ptrdiff_t(u + 1), units.begin() + std::ptrdiff_t(k),
+                                   [](const Unit& x) { return x.cls == L"num" || x.pos == L"num"; });
+        if (f.size() > 1 && f[1] == L"counted" && !counted) continue;
         units[u].out = f[0] == L"-" ? L"" : std::wstring(f[0]);
         if (f.size() > 1 && f[1] == L"bare") units[k].bare = true;
+        if (f.size() > 2 && !f[2].empty()) units[k].out = std::wstring(f[2]);
     }
 }
 

@@ -1248,7 +1248,8 @@ TEST(TranslationTest, FrenchAdjectivesAgreeAndPastsKeepTheirAspect) {
 }
 
 // Where Russian says в or на, some nouns take a preposition of their own: German an at water's
-// edge, in for a room, am for a day; French à for a place one goes to, en for a state, none for a day.
+// edge, in for a room, am for a day, um for the clock's hours; French à for a place one goes to or
+// an hour, en for a state, none for a day.
 TEST(TranslationTest, NounsChooseTheirPreposition) {
     const TranslationCase cases[] = {
         {L"RG", L"Мы поедем на море.", "ans Meer"},
@@ -1257,6 +1258,10 @@ TEST(TranslationTest, NounsChooseTheirPreposition) {
         {L"RF", L"Моя дочь ходит в школу.", "à l'école"},
         {L"RF", L"Соседи уехали в отпуск.", "en congé"},
         {L"RF", L"Сотрудники обсудят бюджет во вторник.", "budget mardi"},
+        // A numeral of hours is a time of the clock; without one, the hour is a stretch of time.
+        {L"RG", L"Совещание начнётся в десять часов.", "um zehn Uhr", "fangt"},
+        {L"RF", L"Совещание начнётся в десять часов.", "à dix heures"},
+        {L"RG", L"Я пришёл в этот час.", "Stunde", "Uhr"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
 }
