@@ -630,6 +630,17 @@ TEST(TranslationTest, FrenchTimes) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// Common French nouns in their sense of today's text, not the dictionary's first, dated one.
+TEST(TranslationTest, FrenchCommonNounSenses) {
+    const TranslationCase cases[] = {
+        {L"FR", L"J'ai lu un livre.", "книгу", "фунт"},
+        {L"FR", L"Ouvrez le fichier.", "файл", "пилочк"},
+        {L"FR", L"Le dossier est sur la table.", "Папка", "Спинка"},
+        {L"FR", L"Il lit le journal.", "газету", "дневник"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A French adjective agrees with its own noun, not with a noun group after an article ("était calme
 // la nuit"); after a determiner and an adjective said before the noun comes the noun; "ce" before a
 // noun is the demonstrative.
