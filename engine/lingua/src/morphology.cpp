@@ -364,8 +364,6 @@ std::optional<std::wstring> RussianMorphology::Generate(std::wstring_view lemma,
             start = end + 1;
             if (fields == 2 && CellMatches(cell[1], wantedTags)) {
                 form.emplace(stem).append(cell[0]);
-                // The generator marks a homonym's number (год¹) in some of its forms as well.
-                std::erase_if(*form, [](wchar_t c) { return c == 0xB9 || c == 0xB2 || c == 0xB3; });
                 return true;
             }
         }
