@@ -43,6 +43,9 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
     units.reserve(words.size());
     // The keys a phrase may be found by, made again for each length (their buffers kept).
     std::wstring surface, lemmas, written, hyphenated, hyphenatedLemmas, verbLemmas, verbLast;
+    // Whether the sentence asks, looked at once: a sentence without punctuation may be long.
+    const bool asks = std::any_of(s.tokens.begin() + std::ptrdiff_t(s.from), s.tokens.begin() + std::ptrdiff_t(s.to),
+                                  [](const Token& t) { return t.kind == Token::Punct && t.text == L"?"; });
     for (size_t w = 0; w < words.size();) {
         Unit unit;
         unit.first = unit.last = words[w];
@@ -235,8 +238,6 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         if (unit.cls.empty()) {
             std::wstring wanted = WantedPos(s, w);
             bool orderPossible = OrderPossible(s, w);
-            bool asks = std::any_of(s.tokens.begin() + std::ptrdiff_t(s.from), s.tokens.begin() + std::ptrdiff_t(s.to),
-                                    [](const Token& t) { return t.kind == Token::Punct && t.text == L"?"; });
             // After a form of "be" (past a negation or an adverb) a participle makes the passive;
             // after "have" the perfect ("a ouvert la fenêtre": opened, not open), whatever else the
             // word may be.
