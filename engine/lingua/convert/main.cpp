@@ -194,8 +194,10 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                         else if (in[p] != L'>') tags += in[p];
                     }
                     // Participles multiply a verb's forms tenfold and are rarely needed; the
-                    // adverbial ones stay.
-                    bool participle = (HasTag(tags, L"pp") || HasTag(tags, L"pprs")) && !HasTag(tags, L"adv");
+                    // adverbial ones stay, and the short passive ones, which say what was done to
+                    // something (построен, закрыта, написано).
+                    bool participle = (HasTag(tags, L"pp") || HasTag(tags, L"pprs")) && !HasTag(tags, L"adv") &&
+                                      !(HasTag(tags, L"pasv") && HasTag(tags, L"short"));
                     if (!participle && !form.empty() && !HasTag(tags, L"comp")) {
                         std::wstring pos = tags.substr(0, tags.find(L'.'));
                         lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, form)});
@@ -716,7 +718,7 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
     if (!o.sourceText.empty() && ReadText(o.sourceText, &text)) source = WordCounts(text);
     auto entries = DictdKeyCounts(o.dictionary + L".index");
     auto wanted = [&](std::wstring_view key) {
-        std::wstring k(key);
+        std::wstring k = WithoutObjectMarks(key);
         if (known.count(k)) return false;
         auto it = entries.find(k);
         return it != entries.end() && (source.empty() || it->second >= kPivotCommonEntries || source.count(k));
@@ -910,7 +912,8 @@ int Forward(const std::vector<std::wstring>& a) {
     // perfective=LISTING (the Russian perfective verbs) with aspect=RULES (the Russian rules' aspect
     // derivations): the perfective partners of the imperfective verbs given.
     // russian=RULES (the Russian rules): the facts of Russian as a target they hold (time units,
-    // times of day, places said with на, the government of objects, the pronouns' cases).
+    // times of day, places said with на, the government of objects, the pronouns' cases, the
+    // genitive plurals of another stem).
     std::wstring wordnet, formsListing, frequencyText;
     std::unordered_map<std::wstring, uint32_t> lemmaCounts;  // how common each Russian lemma is
     PivotOptions pivot;
@@ -947,7 +950,8 @@ int Forward(const std::vector<std::wstring>& a) {
             Rules russian;
             if (!ReadRules(a[i].substr(8), &russian, &error)) return Fail(error);
             for (const auto& f : russian.lines)
-                if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon" || f[0] == L"govern" || f[0] == L"pronoun")
+                if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon" || f[0] == L"govern" || f[0] == L"pronoun" ||
+                    f[0] == L"genitiveplural")
                     russianTarget.lines.push_back(f);
         } else return Fail(L"unknown option " + a[i]);
     }

@@ -540,7 +540,9 @@ TEST(TranslationTest, FrenchNegationGoesBeforeTheVerb) {
         {L"N'oubliez pas votre parapluie.", "Не забывайте", "забывает не"},
         {L"Je n'ai pas lu le livre.", "не прочитал", "прочитал не"},
         // ne with another negative word: the verb is negated, the word says what is denied.
-        {L"Il ne fume plus.", "не курит", "более"},
+        {L"Il ne fume plus.", "больше не курит", "более"},
+        {L"Je n'ai rien vu.", "ничего не", "видел ничего"},
+        {L"Il ne dit jamais la vérité.", "никогда не говорит", "говорит никогда"},
         {L"Personne n'a ouvert la porte.", "Никто не открыл", "Лицо"},
         {L"Nous ne mangeons jamais de viande.", "никогда", "не не"},
         {L"Il n'a jamais vu ce film.", "никогда не", "имеет"},
@@ -581,6 +583,34 @@ TEST(TranslationTest, FrenchVerbGroups) {
         {L"Il faut vérifier le moteur.", "Нужно провер", "Он"},
     };
     for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
+}
+
+// The French partitive article (du lait, de la viande) has no Russian word: the object is the noun
+// alone, in its usual case; de stays a preposition after a verb that governs it and after a
+// negation. An adverb of manner or frequency after the verb goes before it; depuis and pendant
+// before a counted span of time say how long, with no preposition.
+TEST(TranslationTest, FrenchPartitivesAdverbsAndDurations) {
+    const TranslationCase cases[] = {
+        {L"FR", L"Il boit du lait.", "пьёт молоко", "молока"},
+        {L"FR", L"Je mange de la viande.", "ем мясо", "мяса"},
+        {L"FR", L"Je bois du thé et du café.", "пью чай и кофе", "чая"},
+        {L"FR", L"Il y a du pain sur la table.", "хлеб на", "хлеба"},
+        {L"FR", L"Nous avons du temps.", "есть время", "времени"},
+        {L"FR", L"Il parle de la guerre.", "о войне", nullptr},
+        {L"FR", L"Il ne boit pas de lait.", "не пьёт молока", nullptr},
+        {L"FR", L"Il boit toujours du lait le matin.", "всегда пьёт молоко", nullptr},
+        {L"FR", L"Il marchait lentement.", "медленно шёл", nullptr},
+        {L"FR", L"Je le vois souvent.", "часто вижу его", nullptr},
+        {L"FR", L"Il est déjà parti.", "уже ", nullptr},
+        {L"FR", L"Il mange beaucoup de pain.", "много хлеба", nullptr},
+        {L"FR", L"Parlez lentement.", "Говорите медленно", nullptr},
+        {L"FR", L"Il ne vient pas souvent.", "не ", "часто не"},
+        {L"FR", L"J'habite ici depuis trois ans.", "три года", " с "},
+        {L"FR", L"Il travaille ici depuis cinq ans.", "пять лет", "годов"},
+        {L"FR", L"Il a attendu pendant une heure.", "ждал час", "во время"},
+        {L"FR", L"Je travaille depuis lundi.", "с понедельника", nullptr},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // French pronouns before the verb: an indirect object (lui, leur) is in the dative, a subject
@@ -766,8 +796,9 @@ TEST(TranslationTest, FrenchArticlesAgreeAndElide) {
 }
 
 // A German noun group declines: the article by the noun's gender or plural and case, a preposition
-// and the article as one word (im, zum), adjectives and possessives with their endings, plurals and
-// strong pasts as the dictionary names them; French writes de le, à les as du, aux.
+// and the article as one word (im, zum), adjectives and possessives with their endings, dieser and
+// jeder as the article, plurals and strong pasts as the dictionary names them; French writes de le,
+// à les as du, aux.
 TEST(TranslationTest, NounGroupsDeclineAndContract) {
     const TranslationCase cases[] = {
         {L"RG", L"Моя сестра читает книгу в саду.", "Meine Schwester liest das Buch im Garten"},
@@ -775,6 +806,12 @@ TEST(TranslationTest, NounGroupsDeclineAndContract) {
         {L"RG", L"Птицы пели на деревьях.", "Die Vögel sangen auf den Bäumen"},
         {L"RG", L"Мы говорили с нашим директором.", "mit unserem Direktor"},
         {L"RG", L"Он живёт в маленьком доме.", "im kleinen Haus"},
+        // dieser, jeder, welcher decline as the article does, and the adjectives after them are weak.
+        {L"RG", L"Мы работаем каждый день.", "jeden Tag"},
+        {L"RG", L"Я продал эту машину.", "dieses Auto"},
+        {L"RG", L"Этот старый дом стоит на горе.", "Dieses alte Haus"},
+        {L"RG", L"Я видел этих детей в каждом городе.", "diese Kinder in jeder Stadt"},
+        {L"RG", L"В каком городе ты живёшь?", "In welcher Stadt"},
         {L"RF", L"Он вернулся из магазина.", "du magasin"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
@@ -881,6 +918,25 @@ TEST(TranslationTest, GermanNounGroupsAndBecoming) {
         {L"Alte Häuser brauchen Pflege.", "Старые дома", "Альт"},
         {L"Der Vogel singt.", "Птица", "Фогель"},
         {L"Das Wetter wird kalt.", "становится", "будет"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
+// German quantities take their noun in the genitive and are a degree before an adjective; jeder
+// and welcher agree with their noun in every case, and jeder without one is everyone.
+TEST(TranslationTest, GermanQuantitiesAndDeterminers) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Der Motor braucht weniger Kraftstoff.", "меньше топлива", "немногие"},
+        {L"Wir haben viel Zeit.", "много времени", "время"},
+        {L"Das Haus ist viel größer.", "гораздо", "много"},
+        {L"Er spielt mit jedem Kind.", "с каждым ребёнком", "jedem"},
+        {L"Jedes Kind kennt das Lied.", "Каждый ребёнок", "jedes"},
+        {L"Im Dorf kannte jeder jeden.", "каждый знал каждого", "каждый каждый"},
+        {L"Welches Buch liest du?", "Какая книга", "welches"},
     };
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
@@ -1169,6 +1225,23 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
         {L"RE", L"Данные проверяются каждый час.", "are checked|are verified|are tested|are controlled", "check "},
         {L"RE", L"Давление не измеряется.", "is not measured"},
         {L"RE", L"Магазин открывается утром.", "opens", "is opened"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian short passive participle says what was done: the target's participle after "be" in the
+// clause's tense (the copula where Russian has none, "not" after it); a short adjective of the same
+// form stays where the target has an adjective of its own (открыт: open, not opened).
+TEST(TranslationTest, ShortPassiveParticiplesSayWhatWasDone) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Магазин закрыт.", "is closed", "close."},
+        {L"RE", L"Дверь была закрыта.", "was closed"},
+        {L"RE", L"Все билеты проданы.", "are sold"},
+        {L"RE", L"Магазин не закрыт.", "is not closed", "do"},
+        {L"RE", L"Договор должен быть подписан.", "be signed", "подписан"},
+        {L"RE", L"Музей открыт?", "Is the museum open", "opened"},
+        {L"RG", L"Письмо написано.", "geschrieben", "написано"},
+        {L"RF", L"Мост был построен.", "bâti|construit", "построен"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
