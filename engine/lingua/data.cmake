@@ -49,6 +49,10 @@ function(lingua_tagger lang package pair)
                 ${options} ${F_UNPARSED_ARGUMENTS}
         DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tag-corpus ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package ${inputs}
         COMMENT "Tagging the ${lang} corpus")
+    lingua_count_tagger(${lang})
+endfunction()
+# The model counted from the corpus LANG.tagged.
+function(lingua_count_tagger lang)
     add_custom_command(OUTPUT ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.classes
         COMMAND ${convert} tagger ${lang} ${LINGUA_WORK}/${lang}.tagger ${LINGUA_WORK}/${lang}.classes ${LINGUA_WORK}/${lang}.tagged
         DEPENDS lingua-convert device_init ${LINGUA_WORK}/${lang}.tagged
@@ -268,6 +272,16 @@ lingua_source_tagger(ER en)
 lingua_inverse(RE ER FORMS en-generated TEXT en NAMES en-names NAME_TEXT en THROUGH freedict-deu-eng GR freedict-fra-eng FR)
 lingua_source_tagger(RE ru)
 lingua_forward(GR wikdict freedict-deu-rus FORMS de TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de ASPECT NAMES en-names)
+# German: no Debian package tags it. The German fortunes are read by the engine's own analyser
+# with the GR data (its dictionaries and rules, compiled first), and the converter chooses between
+# each word's readings itself, as for Russian.
+add_custom_command(OUTPUT ${LINGUA_WORK}/de.tagged
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/device --prefix ${SUITE_DEVICE_DIR} run $<TARGET_FILE:lingua-readings>
+            ${LINGUA_DATA}/GR ${LINGUA_WORK}/de.tagged ${german_corpus}
+    DEPENDS lingua-readings device_init ${LINGUA_WORK}/GR.stamp ${german_corpus}
+    COMMENT "Reading the de corpus")
+lingua_count_tagger(de)
+lingua_source_tagger(GR de)
 lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru PIVOT freedict-fra-eng ASPECT NAMES fr-names NAME_TEXT fr)
 lingua_source_tagger(FR fr)
 lingua_inverse(RG GR FORMS de TEXT de PIVOT freedict-deu-eng NAMES en-names NAME_TEXT en)

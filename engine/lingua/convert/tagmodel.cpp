@@ -124,6 +124,21 @@ std::wstring FrenchClass(std::wstring_view, std::wstring_view tags) {
     return L"x";
 }
 
+// German, as the engine's own analyser and rule tables read it: a noun's number, a verb's
+// participle, past or infinitive with zu (a plain form is a present or an infinitive), whether a
+// pronoun is an object; a closed-class word is its class in the rule tables ("drop", "prep",
+// "modal", "have"...), which the engine's analyser does not give it, so that only the model's
+// counts of the word name it.
+std::wstring GermanClass(std::wstring_view, std::wstring_view tags) {
+    std::wstring_view first = FirstTag(tags);
+    auto has = [&](std::wstring_view t) { return HasTag(tags, t); };
+    if (first.empty()) return L"x";
+    if (first == L"n") return has(L"pl") ? L"n.pl" : L"n.sg";
+    if (first == L"v") return has(L"pp") ? L"v.pp" : has(L"past") ? L"v.past" : has(L"inf") ? L"v.inf" : L"v.pres";
+    if (first == L"pron") return has(L"obj") ? L"pron.obj" : L"pron";
+    return std::wstring(first);
+}
+
 // Readings ("lemma<tag><tag>") the corpus counts as another reading of the same word.
 using Narrow = void (*)(std::vector<std::wstring>& readings);
 
@@ -383,7 +398,11 @@ void ChooseClasses(std::vector<CorpusWord>& units, size_t* ambiguous) {
 // occurrence left out.
 bool CountTaggerModel(const std::wstring& lang, const std::wstring& wordsOut, const std::wstring& classesOut,
                       const std::wstring& streamPath, std::wstring* error) {
-    ClassOf classOf = lang == L"en" ? EnglishClass : lang == L"ru" ? RussianClass : lang == L"fr" ? FrenchClass : nullptr;
+    ClassOf classOf = lang == L"en"   ? EnglishClass
+                      : lang == L"ru" ? RussianClass
+                      : lang == L"fr" ? FrenchClass
+                      : lang == L"de" ? GermanClass
+                                      : nullptr;
     if (!classOf) {
         *error = L"no classes for the language " + lang;
         return false;

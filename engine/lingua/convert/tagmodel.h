@@ -5,7 +5,7 @@
 
 namespace lingua::convert {
 
-// LANG ("en", "ru", "fr") names how the package's tags become the model's classes. A word the
+// LANG ("en", "ru", "fr", "de") names how the package's tags become the model's classes. A word the
 // stream leaves ambiguous (no tagger ran, or a constraint grammar left several readings) is decided
 // by the model itself, re-estimated from the corpus. false with *error when a file cannot be
 // read or written, or LANG is unknown.

@@ -1172,7 +1172,7 @@ void Engine::SayWhen(std::vector<Unit>& units) const {
 // наших соседей есть собака (был, была, будет in other tenses), "Do you have a pen?" У вас есть
 // ручка?, "I don't have a car" У меня нет машины. The owner goes into the genitive after у (a
 // pronoun's form from the rules' "pronoun" lines, a third person's with н), the thing had is the
-// subject. "have" before a verb (the perfect) or "to" (must) is left alone.
+// subject (in the genitive after a quantity: у нас много времени). "have" before a verb (the perfect) or "to" (must) is left alone.
 void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
     for (size_t h = 1; h + 1 < units.size(); ++h) {
         Unit& have = units[h];
@@ -1180,9 +1180,11 @@ void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
         size_t k = h + 1;
         // The thing had: a noun group right after "have" ("no" before it denies it: I have no time).
         Unit* none = nullptr;
+        bool quantity = false;  // "much time": много времени, the genitive
         while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj" || units[k].cls == L"num" ||
                                     units[k].cls == L"qnt" || HasTag(units[k].features, L"none")) && !units[k].clauseEnd) {
             if (HasTag(units[k].features, L"none")) none = &units[k];
+            quantity = quantity || units[k].cls == L"qnt";
             ++k;
         }
         if (k >= units.size() || units[k].pos != L"n" || units[k - 1].clauseEnd) continue;
@@ -1218,7 +1220,7 @@ void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
         }
         have.existential = true;
         // The thing had is what there is, or, denied, what there is none of (нет машины).
-        thing.grammaticalCase = negation ? L"gen" : L"nom";
+        thing.grammaticalCase = negation || quantity ? L"gen" : L"nom";
         if (negation) have.negated = true, negation->lemma.clear();
     }
 }

@@ -104,6 +104,27 @@ TEST_F(TagModelTest, RussianClassesAreTheEnginesPartsOfSpeechWithTheirCaseOrTens
         EXPECT_EQ(Counts(word), (std::map<std::wstring, int>{{cls, 4}})) << ToUtf8(word);
 }
 
+TEST_F(TagModelTest, GermanClassesAreTheEnginesReadingsAndTheRulesClosedClasses) {
+    // The engine's own German analyser names a noun's plural, a verb's participle, past or
+    // infinitive with zu (a plain form is a present); a closed-class word comes as its rules' class.
+    std::wstring stream = Repeat(L"^Wir/wir<pron><p1><pl>$ ^haben/haben<have>$ ^ihn/ihn<pron><p3><sg><obj>$ "
+                                 L"^angerufen/anrufen<v><pp>$ ^und/und<fixed>$ ^kamen/kommen<v><past>$ ^um/um<prep>$ "
+                                 L"^Bücher/buch<n><pl>$ ^anzusehen/ansehen<v><inf>$^./.<sent>$\n"
+                                 L"^Der/der<drop>$ ^alte/alt<adj>$ ^Mann/mann<n>$ ^liest/lesen<v><pres>$ ^gern/gern<adv>$"
+                                 L"^./.<sent>$\n",
+                                 4);
+    std::wstring error;
+    ASSERT_TRUE(Count(L"de", stream, &error)) << ToUtf8(error);
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"wir", L"pron"},     {L"haben", L"have"},   {L"ihn", L"pron.obj"}, {L"angerufen", L"v.pp"},
+        {L"und", L"fixed"},    {L"kamen", L"v.past"}, {L"um", L"prep"},      {L"bücher", L"n.pl"},
+        {L"anzusehen", L"v.inf"}, {L"der", L"drop"},  {L"alte", L"adj"},     {L"mann", L"n.sg"},
+        {L"liest", L"v.pres"}, {L"gern", L"adv"},
+    };
+    for (const auto& [word, cls] : cases)
+        EXPECT_EQ(Counts(word), (std::map<std::wstring, int>{{cls, 4}})) << ToUtf8(word);
+}
+
 TEST_F(TagModelTest, ALanguageWithoutClassesFails) {
     std::wstring error;
     EXPECT_FALSE(Count(L"xx", L"^a/a<n><sg>$", &error));

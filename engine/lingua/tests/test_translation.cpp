@@ -885,6 +885,25 @@ TEST(TranslationTest, GermanNounGroupsAndBecoming) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
 
+// German quantities take their noun in the genitive and are a degree before an adjective; jeder
+// and welcher agree with their noun in every case, and jeder without one is everyone.
+TEST(TranslationTest, GermanQuantitiesAndDeterminers) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Der Motor braucht weniger Kraftstoff.", "меньше топлива", "немногие"},
+        {L"Wir haben viel Zeit.", "много времени", "время"},
+        {L"Das Haus ist viel größer.", "гораздо", "много"},
+        {L"Er spielt mit jedem Kind.", "с каждым ребёнком", "jedem"},
+        {L"Jedes Kind kennt das Lied.", "Каждый ребёнок", "jedes"},
+        {L"Im Dorf kannte jeder jeden.", "каждый знал каждого", "каждый каждый"},
+        {L"Welches Buch liest du?", "Какая книга", "welches"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // Russian puts a German participle or infinitive beside its auxiliary or modal: a statement reads
 // subject, verb, object; a question that opens with its verb keeps its order.
 TEST(TranslationTest, GermanClosingVerbsStandBesideTheirAuxiliary) {
