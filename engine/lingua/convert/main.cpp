@@ -877,7 +877,8 @@ int Forward(const std::vector<std::wstring>& a) {
     // perfective=LISTING (the Russian perfective verbs) with aspect=RULES (the Russian rules' aspect
     // derivations): the perfective partners of the imperfective verbs given.
     // russian=RULES (the Russian rules): the facts of Russian as a target they hold (time units,
-    // times of day, places said with на, the government of objects, the pronouns' cases).
+    // times of day, places said with на, the government of objects, the pronouns' cases, the
+    // genitive plurals of another stem).
     std::wstring wordnet, formsListing, frequencyText;
     std::unordered_map<std::wstring, uint32_t> lemmaCounts;  // how common each Russian lemma is
     PivotOptions pivot;
@@ -911,7 +912,8 @@ int Forward(const std::vector<std::wstring>& a) {
             Rules russian;
             if (!ReadRules(a[i].substr(8), &russian, &error)) return Fail(error);
             for (const auto& f : russian.lines)
-                if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon" || f[0] == L"govern" || f[0] == L"pronoun")
+                if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon" || f[0] == L"govern" || f[0] == L"pronoun" ||
+                    f[0] == L"genitiveplural")
                     russianTarget.lines.push_back(f);
         } else return Fail(L"unknown option " + a[i]);
     }

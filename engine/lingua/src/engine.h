@@ -172,6 +172,8 @@ private:
     void JoinVerbGroups(std::vector<Unit>& units) const;
     void ReadInvertedSubjects(Sentence& s) const;
     void SayWhatThereIs(std::vector<Unit>& units) const;
+    void DropPartitiveArticles(std::vector<Unit>& units) const;
+    void PutAdverbsBeforeVerbs(std::vector<Unit>& units) const;
     void SayComparisons(std::vector<Unit>& units) const;
     void SayTimesAndPlaces(std::vector<Unit>& units) const;
     bool MarkUnrealConditions(std::vector<Unit>& units) const;

@@ -23,7 +23,8 @@ void Engine::Transfer(Sentence& s) const {
         ReadPronounNumberFromVerbs(units), ReadNounNumberFromDeterminers(units), CloseVerbBrackets(units), MarkPoliteOrders(s),
             PutSubjectPronounsFirst(units);
     if (source_ == Language::French)
-        ReadInvertedSubjects(s), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayComparisons(units);
+        ReadInvertedSubjects(s), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
+            SayComparisons(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
     // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
@@ -509,6 +510,12 @@ void Engine::NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const {
             if (auto word = Rule(L"negativeword", FoldKey(units[k].source)); word && k > v) {
                 units[k].lemma = std::wstring(*word), units[k].cls = units[k].pos = L"fixed", units[k].grammaticalCase.clear();
                 negative = true;
+                // Russian says the negative word before the negated verb (больше не курит, никогда не
+                // видел, ничего не сказал), French after the finite verb.
+                // Each place keeps its clause end.
+                if (negated && negated < &units[k]) ++negated;
+                MoveUnit(units, k, v);
+                ++v;
             }
             if (units[k].clauseEnd) break;
         }
@@ -748,6 +755,95 @@ void Engine::SayWhatThereIs(std::vector<Unit>& units) const {
             have.negated = true;
             if (y + 2 < units.size() && units[y + 2].cls == L"neg") units[y + 2].lemma.clear();
         }
+    }
+}
+
+// French says an adverb of manner, frequency or degree after the finite verb (il boit toujours,
+// il marchait lentement, il a déjà vu, je le vois souvent); Russian before the verb group (всегда
+// пьёт, медленно шёл, уже видел, часто вижу его). The adverbs are the rules' "beforeverb" words, or
+// end as one of their "-ending" lines says (-ment) but for the "inplace" ones, which bear on what
+// follows them (seulement, directement). Left where they are: after a negated verb (ne
+// vient pas souvent: не часто, not часто не), an order's (Parlez lentement), and an amount before
+// de (beaucoup de pain).
+void Engine::PutAdverbsBeforeVerbs(std::vector<Unit>& units) const {
+    auto placed = [&](const Unit& x) {
+        if (!(x.pos == L"adv" || x.cls == L"fixed")) return false;
+        std::wstring word = FoldKey(x.source);
+        if (Rule(L"beforeverb", word)) return true;
+        if (x.pos != L"adv" || Rule(L"inplace", word)) return false;
+        for (size_t n = 2; n <= 4 && n < word.size(); ++n)
+            if (Rule(L"beforeverb", L"-" + word.substr(word.size() - n))) return true;
+        return false;
+    };
+    for (size_t v = 0; v + 1 < units.size(); ++v) {
+        const Unit& verb = units[v];
+        bool finite = verb.pos == L"v" || verb.cls == L"have" || verb.cls == L"be" || verb.cls == L"modal" || verb.cls == L"must";
+        if (!finite || verb.clauseEnd || verb.negated || HasTag(verb.features, L"imp")) continue;
+        // The verb group opens where its subject or clitics end: ne, reflexive and object pronouns
+        // before it belong to it.
+        size_t start = v;
+        while (start > 0 && !units[start - 1].clauseEnd &&
+               ((units[start - 1].cls == L"drop" && (units[start - 1].pos.empty() || HasTag(units[start - 1].features, L"neg"))) ||
+                units[start - 1].cls == L"neg"))
+            --start;
+        if (start == 0 || units[start - 1].clauseEnd) continue;  // an order, or a clause without its subject
+        size_t a = v + 1;
+        while (a < units.size() && !units[a - 1].clauseEnd && ((units[a].cls == L"pron" && HasTag(units[a].features, L"obj")) || units[a].cls == L"neg"))
+            ++a;
+        if (a >= units.size() || units[a - 1].clauseEnd || !placed(units[a])) continue;
+        // An auxiliary's adverb goes with its participle (a déjà vu: уже видел); after "be" before
+        // anything else it says how the state is (est bien connu), left in place.
+        if (verb.pos != L"v" && !(a + 1 < units.size() && !units[a].clauseEnd && units[a + 1].pos == L"v" && HasTag(units[a + 1].features, L"pp")))
+            continue;
+        if (std::any_of(units.begin() + std::ptrdiff_t(v), units.begin() + std::ptrdiff_t(a), [](const Unit& x) { return x.cls == L"neg" || x.negated; }))
+            continue;
+        // An amount: de with no article after it (beaucoup de pain), not a partitive (toujours du lait).
+        if (a + 1 < units.size() && !units[a].clauseEnd && units[a + 1].cls == L"prep")
+            if (auto partitive = Rule(L"partitive", FoldKey(units[a + 1].source));
+                partitive && *partitive == L"article" && !(a + 2 < units.size() && units[a + 2].cls == L"drop"))
+                continue;
+        MoveUnit(units, a, start);
+    }
+}
+
+// French names an indefinite amount of a substance with the partitive article (du lait, de la
+// viande, de l'eau: the rules' "partitive" lines, "article" where an article must follow the word):
+// as the object of a verb, or what there is, Russian says the noun alone (пьёт молоко, есть
+// хлеб), the object in its usual case. "de" stays a preposition after a verb that governs it
+// (parler de), a verb of motion (sortir du magasin: из), a reflexive verb (s'occuper de), a
+// passive, and a negated verb (ne boit pas de lait: молока).
+void Engine::DropPartitiveArticles(std::vector<Unit>& units) const {
+    auto reflexivePronoun = [&](const Unit& x) {
+        auto closed = Rule(L"closed", FoldKey(x.source));
+        return x.cls == L"drop" && closed && Split(*closed, kRecord)[0].starts_with(L"pron");
+    };
+    auto takesPartitive = [&](size_t v) {
+        const Unit& verb = units[v];
+        if (verb.clauseEnd || verb.negated) return false;
+        if (verb.cls == L"have") return true;  // j'ai du temps
+        if (verb.cls == L"be") return v > 0 && units[v - 1].cls == L"there";  // il y a du pain
+        if (verb.pos != L"v" || verb.cls != L"open" || verb.lemma.ends_with(L"ся") || Rule(L"perfect", FoldKey(verb.sourceLemma))) return false;
+        if (v > 0 && reflexivePronoun(units[v - 1])) return false;
+        if (HasTag(verb.features, L"pp") && !(v > 0 && units[v - 1].cls == L"have")) return false;
+        if (auto rules = Rule(L"govern", FoldKey(verb.lemma)))
+            for (auto record : Split(*rules, kRecord))
+                if (auto f = Split(record, kField); !f.empty() && (f[0] == L"de" || f[0] == L"d'")) return false;
+        return true;
+    };
+    bool afterPartitive = false;  // "du thé et du café": the list goes on
+    for (size_t u = 1; u + 1 < units.size(); ++u) {
+        Unit& de = units[u];
+        auto partitive = de.cls == L"prep" ? Rule(L"partitive", FoldKey(de.source)) : std::nullopt;
+        if (units[u - 1].clauseEnd) afterPartitive = false;
+        if (!partitive || de.clauseEnd) continue;
+        const Unit& next = units[u + 1];
+        if (*partitive == L"article" && !(next.cls == L"drop" && !HasTag(next.features, L"neg"))) continue;
+        size_t v = u - 1;
+        while (v > 0 && (units[v].pos == L"adv" || (units[v].cls == L"fixed" && units[v].pos == L"adv")) && !units[v].clauseEnd) --v;
+        bool list = afterPartitive && units[u - 1].cls == L"fixed" && (units[u - 1].lemma == L"и" || units[u - 1].lemma == L"или");
+        if (!list && !takesPartitive(v)) continue;
+        de.lemma.clear(), de.cls = L"drop", de.pos.clear(), de.features.clear();
+        afterPartitive = true;
     }
 }
 

@@ -540,7 +540,9 @@ TEST(TranslationTest, FrenchNegationGoesBeforeTheVerb) {
         {L"N'oubliez pas votre parapluie.", "Не забывайте", "забывает не"},
         {L"Je n'ai pas lu le livre.", "не прочитал", "прочитал не"},
         // ne with another negative word: the verb is negated, the word says what is denied.
-        {L"Il ne fume plus.", "не курит", "более"},
+        {L"Il ne fume plus.", "больше не курит", "более"},
+        {L"Je n'ai rien vu.", "ничего не", "видел ничего"},
+        {L"Il ne dit jamais la vérité.", "никогда не говорит", "говорит никогда"},
         {L"Personne n'a ouvert la porte.", "Никто не открыл", "Лицо"},
         {L"Nous ne mangeons jamais de viande.", "никогда", "не не"},
         {L"Il n'a jamais vu ce film.", "никогда не", "имеет"},
@@ -581,6 +583,34 @@ TEST(TranslationTest, FrenchVerbGroups) {
         {L"Il faut vérifier le moteur.", "Нужно провер", "Он"},
     };
     for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
+}
+
+// The French partitive article (du lait, de la viande) has no Russian word: the object is the noun
+// alone, in its usual case; de stays a preposition after a verb that governs it and after a
+// negation. An adverb of manner or frequency after the verb goes before it; depuis and pendant
+// before a counted span of time say how long, with no preposition.
+TEST(TranslationTest, FrenchPartitivesAdverbsAndDurations) {
+    const TranslationCase cases[] = {
+        {L"FR", L"Il boit du lait.", "пьёт молоко", "молока"},
+        {L"FR", L"Je mange de la viande.", "ем мясо", "мяса"},
+        {L"FR", L"Je bois du thé et du café.", "пью чай и кофе", "чая"},
+        {L"FR", L"Il y a du pain sur la table.", "хлеб на", "хлеба"},
+        {L"FR", L"Nous avons du temps.", "есть время", "времени"},
+        {L"FR", L"Il parle de la guerre.", "о войне", nullptr},
+        {L"FR", L"Il ne boit pas de lait.", "не пьёт молока", nullptr},
+        {L"FR", L"Il boit toujours du lait le matin.", "всегда пьёт молоко", nullptr},
+        {L"FR", L"Il marchait lentement.", "медленно шёл", nullptr},
+        {L"FR", L"Je le vois souvent.", "часто вижу его", nullptr},
+        {L"FR", L"Il est déjà parti.", "уже ", nullptr},
+        {L"FR", L"Il mange beaucoup de pain.", "много хлеба", nullptr},
+        {L"FR", L"Parlez lentement.", "Говорите медленно", nullptr},
+        {L"FR", L"Il ne vient pas souvent.", "не ", "часто не"},
+        {L"FR", L"J'habite ici depuis trois ans.", "три года", " с "},
+        {L"FR", L"Il travaille ici depuis cinq ans.", "пять лет", "годов"},
+        {L"FR", L"Il a attendu pendant une heure.", "ждал час", "во время"},
+        {L"FR", L"Je travaille depuis lundi.", "с понедельника", nullptr},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // French pronouns before the verb: an indirect object (lui, leur) is in the dative, a subject
