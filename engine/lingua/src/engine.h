@@ -120,6 +120,7 @@ private:
     bool OrderPossible(const Sentence& s, size_t word) const;
     bool EndsNounGroup(const Sentence& s, size_t word) const;
     const Analysis& PreferredNounReading(const Sentence& s, size_t word, const Analysis& best) const;
+    bool SaidAsParticiple(const Readings& readings, const std::vector<Sense>& adjectiveSenses) const;
     void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp
     bool ReadName(const Sentence& s, size_t word, const std::vector<Unit>& units, Unit& unit) const;
     void TakeName(std::wstring spelt, std::wstring features, Unit& unit) const;

@@ -1222,6 +1222,23 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A Russian short passive participle says what was done: the target's participle after "be" in the
+// clause's tense (the copula where Russian has none, "not" after it); a short adjective of the same
+// form stays where the target has an adjective of its own (открыт: open, not opened).
+TEST(TranslationTest, ShortPassiveParticiplesSayWhatWasDone) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Магазин закрыт.", "is closed", "close."},
+        {L"RE", L"Дверь была закрыта.", "was closed"},
+        {L"RE", L"Все билеты проданы.", "are sold"},
+        {L"RE", L"Магазин не закрыт.", "is not closed", "do"},
+        {L"RE", L"Договор должен быть подписан.", "be signed", "подписан"},
+        {L"RE", L"Музей открыт?", "Is the museum open", "opened"},
+        {L"RG", L"Письмо написано.", "geschrieben", "написано"},
+        {L"RF", L"Мост был построен.", "bâti|construit", "построен"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // English says "to" before an infinitive after another word, the plain verb after an auxiliary, and
 // чтобы before an infinitive is "to"; months take no article; adverbs of manner end in -ly.
 TEST(TranslationTest, EnglishInfinitivesAndMonths) {
