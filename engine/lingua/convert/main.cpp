@@ -574,7 +574,7 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
     if (!o.sourceText.empty() && ReadText(o.sourceText, &text)) source = WordCounts(text);
     auto entries = DictdKeyCounts(o.dictionary + L".index");
     auto wanted = [&](std::wstring_view key) {
-        std::wstring k(key);
+        std::wstring k = WithoutObjectMarks(key);
         if (known.count(k)) return false;
         auto it = entries.find(k);
         return it != entries.end() && (source.empty() || it->second >= kPivotCommonEntries || source.count(k));
