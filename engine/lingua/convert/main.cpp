@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "../src/datafile.h"
+#include "../src/names.h"
 #include "../src/text.h"
 #include "sources.h"
 #include "tagmodel.h"
@@ -529,6 +530,151 @@ std::vector<size_t> InUseFirst(const std::vector<SourceSense>& senses, const Rul
     return order;
 }
 
+// ---- the senses other languages attest ----
+
+// A word's sense that dictionaries of other languages give too is the sense in use: an X word the
+// X-English dictionary glosses with the English word (in its first kAttestingSenses senses) and the
+// X-Russian one translates with the Russian word attests that pair ("station": Bahnhof, gare ->
+// вокзал; "check": prüfen, überprüfen -> проверять). English word|part of speech -> folded Russian
+// word -> the attesting X words (language-marked). Two of them make a pair attested (kAttested).
+// `russian` holds every word the X-Russian dictionaries give alone: one they never give, they cannot
+// attest.
+using Attested = std::map<std::wstring, std::set<std::wstring>>;
+struct Attestations {
+    std::unordered_map<std::wstring, Attested> english;
+    std::set<std::wstring> russian;
+    bool empty() const { return english.empty(); }
+};
+constexpr size_t kAttestingSenses = 3;
+constexpr size_t kAttested = 2;
+
+// Adds the attestations of one language: its X-English dictionary (without ".index"/".dict") and its
+// X-Russian one (index and body).
+bool AddAttestations(const std::wstring& xEnglish, const std::wstring& xRussianIndex, const std::wstring& xRussianBody,
+                     Attestations& out, std::wstring* error) {
+    std::map<std::wstring, std::vector<std::wstring>> russian;  // X word|pos -> its Russian words
+    auto xRussian = ReadDictdEntries(xRussianIndex, xRussianBody);
+    if (xRussian.empty()) return *error = L"no entries in " + xRussianIndex, false;
+    std::set<std::wstring> xWords;
+    for (const auto& body : xRussian) {
+        SourceEntry e = ParseWikdictEntry(body);
+        if (e.headword.empty()) continue;
+        for (const auto& sense : e.senses)
+            for (const auto& t : sense.translations)
+                if (!t.empty() && !IsUpper(t[0])) {
+                    russian[FoldKey(e.headword) + L"|" + sense.pos].push_back(FoldKey(t));
+                    out.russian.insert(FoldKey(t));
+                }
+        xWords.insert(FoldKey(e.headword));
+    }
+    auto wanted = [&](std::wstring_view key) { return xWords.count(std::wstring(key)) > 0; };
+    std::wstring language = xEnglish.substr(xEnglish.find_last_of(L"/\\") + 1) + L":";
+    for (auto body : ReadDictdEntries(xEnglish + L".index", xEnglish + L".dict", wanted)) {
+        // A labelled gloss (" [comp.] computer file") is set in by one space: it is a sense too.
+        for (size_t at; (at = body.find(L"\n [")) != std::wstring::npos;) body.erase(at + 1, 1);
+        SourceEntry e = ParseEnglishGlossEntry(body);
+        if (e.headword.empty() || e.senses.empty()) continue;
+        auto it = russian.find(FoldKey(e.headword) + L"|" + e.senses[0].pos);
+        if (it == russian.end()) continue;
+        for (size_t s = 0; s < e.senses.size() && s < kAttestingSenses; ++s)
+            for (const auto& english : e.senses[s].translations) {
+                auto& words = out.english[FoldKey(english) + L"|" + e.senses[s].pos];
+                for (const auto& r : it->second) words[r].insert(language + FoldKey(e.headword));
+            }
+    }
+    return true;
+}
+
+// How many X words attest a translation (of `attested`, the English word's of its part of speech).
+size_t Attesting(const Attested* attested, const std::wstring& translation) {
+    if (!attested) return 0;
+    auto it = attested->find(FoldKey(translation));
+    return it == attested->end() ? 0 : it->second.size();
+}
+
+// A sense is as attested as its best attested translation.
+size_t SenseAttesting(const Attested* attested, const SourceSense& sense) {
+    size_t most = 0;
+    for (size_t t = 0; t < sense.translations.size() && t < kTranslationsWeighed; ++t)
+        most = std::max(most, Attesting(attested, sense.translations[t]));
+    return most;
+}
+
+// The other dictionaries miss many glosses, so the Russian text has a say: a word it shows (kSeen
+// times) and no less than the attested one keeps its place when the other dictionaries never give it
+// ("air": воздух, which the German-Russian one lacks, not песня), or when the text shows it often
+// (kCommonInText: "man": человек, not мужчина; "see": видеть, not понимать). Words of today's
+// offices are rare in the text (офис, двигатель): one it seldom shows does not keep its place.
+constexpr uint32_t kCommonInText = 100;
+bool TextKeeps(const Attestations& attestations, const std::unordered_map<std::wstring, uint32_t>& lemmaCounts,
+               const std::wstring& placed, const std::wstring& attested) {
+    uint32_t count = RarestWordCount(lemmaCounts, placed);
+    return count >= kSeen && count >= RarestWordCount(lemmaCounts, attested) &&
+           (count >= kCommonInText || !attestations.russian.count(FoldKey(placed)));
+}
+
+// Of a sense's translations, one attested by two words more than the one given is given instead
+// ("машина, двигатель, мотор" of "engine": двигатель), unless the text keeps the one given. A
+// name (capitalised) is not.
+void GiveAttested(const Attestations& attestations, const Attested* attested,
+                  const std::unordered_map<std::wstring, uint32_t>& lemmaCounts, const SourceSense& sense, std::wstring& given) {
+    size_t base = Attesting(attested, given), best = base;
+    std::wstring chosen = given;
+    for (size_t t = 0; t < sense.translations.size() && t < kTranslationsWeighed; ++t) {
+        const auto& candidate = sense.translations[t];
+        size_t n = Attesting(attested, candidate);
+        if (n >= base + kAttested && n > best && !IsUpper(candidate[0])) best = n, chosen = candidate;
+    }
+    if (!TextKeeps(attestations, lemmaCounts, given, chosen)) given = chosen;
+}
+
+// Of a part of speech's senses, when the first is attested by one word at most, the first
+// unlabelled one of the next (among kSensesAttested) attested by two words more is read first
+// ("square": площадь before квадрат; "check": проверять before останавливать), unless the text
+// keeps the first; a first sense that is attested keeps its place, whatever the Russian text's
+// counts moved before it (concert: концерт, not согласие). The senses' order is `order`
+// (InUseFirst's), changed in place.
+constexpr size_t kSensesAttested = 6;
+void AttestedFirst(const std::vector<SourceSense>& senses, const std::wstring& key, const Attestations& attestations,
+                   const std::unordered_map<std::wstring, uint32_t>& lemmaCounts, std::vector<size_t>& order) {
+    // A sense's translation the text shows most (видеть, смотреть: видеть).
+    auto commonest = [&](const SourceSense& sense) {
+        size_t best = 0;
+        for (size_t t = 1; t < sense.translations.size() && t < kTranslationsWeighed; ++t)
+            if (RarestWordCount(lemmaCounts, sense.translations[t]) > RarestWordCount(lemmaCounts, sense.translations[best])) best = t;
+        return &sense.translations[best];
+    };
+    std::map<std::wstring, std::vector<size_t>> slots;  // part of speech -> its senses' places
+    for (size_t s = 0; s < senses.size(); ++s) slots[senses[s].pos].push_back(s);
+    for (const auto& [pos, places] : slots) {
+        auto it = attestations.english.find(key + L"|" + pos);
+        if (it == attestations.english.end()) continue;
+        size_t first = SenseAttesting(&it->second, senses[places[0]]);
+        if (first >= kAttested) {
+            for (size_t q = 0; q < places.size(); ++q) order[places[q]] = places[q];
+            continue;
+        }
+        size_t best = 0, bestCount = first + kAttested - 1;
+        for (size_t p = 1; p < places.size() && p < kSensesAttested; ++p) {
+            if (!senses[places[p]].labels.empty()) continue;
+            size_t n = SenseAttesting(&it->second, senses[places[p]]);
+            if (n > bestCount) best = p, bestCount = n;
+        }
+        if (best == 0) continue;
+        // The other sense is weighed by its attested translation (понимать, not знать beside it).
+        const SourceSense& other = senses[places[best]];
+        const std::wstring* placed = commonest(senses[places[0]]);
+        const std::wstring* attested = nullptr;
+        for (size_t t = 0; t < other.translations.size() && t < kTranslationsWeighed && !attested; ++t)
+            if (Attesting(&it->second, other.translations[t]) == bestCount) attested = &other.translations[t];
+        if (TextKeeps(attestations, lemmaCounts, *placed, *attested)) continue;
+        std::vector<size_t> moved{places[best]};
+        for (size_t q = 0; q < places.size(); ++q)
+            if (q != best) moved.push_back(places[q]);
+        for (size_t q = 0; q < places.size(); ++q) order[places[q]] = moved[q];
+    }
+}
+
 // ---- words the X-Russian source lacks, through English ----
 
 // A source word's English translations are weighed as the translations of a sense are: the
@@ -622,6 +768,120 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
             morph.Add("lemma", key, pos.substr(0, pos.find(L'.')));
         }
     return chosen.size();
+}
+
+// ---- proper names ----
+
+// A name an analyser's listing knows ("John<np><ant><m><sg>:John"): a given name (its gender when
+// the listing gives only one), a family name, or a place.
+struct ListedName {
+    std::wstring spelling;
+    std::wstring gender;  // "m", "f", or empty
+    bool place = false;
+};
+
+std::map<std::wstring, ListedName> ReadNames(const std::wstring& listing) {
+    std::map<std::wstring, ListedName> names;  // by folded spelling
+    ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring& tags, const std::wstring& form) {
+        if (form != lemma || HasTag(tags, L"pl") || lemma.size() < 2 || !IsUpper(lemma[0])) return;
+        bool person = HasTag(tags, L"ant") || HasTag(tags, L"cog"), place = HasTag(tags, L"loc") || HasTag(tags, L"top");
+        if (!person && !place) return;
+        std::wstring gender = HasTag(tags, L"ant") ? (HasTag(tags, L"m") ? L"m" : HasTag(tags, L"f") ? L"f" : L"") : L"";
+        auto [it, added] = names.try_emplace(FoldKey(lemma), ListedName{lemma, gender, place && !person});
+        if (added) return;
+        // A name listed twice: a man's and a woman's (Casey) says no gender; a person's and a
+        // place's (London) declines as a person's.
+        if (it->second.gender != gender) it->second.gender.clear();
+        if (person) it->second.place = false;
+    });
+    return names;
+}
+
+// How often a text writes each word with a capital inside a sentence, and in lower case.
+struct CaseCounts {
+    uint32_t capital = 0, lower = 0;
+};
+std::unordered_map<std::wstring, CaseCounts> CountCases(const std::wstring& text) {
+    std::unordered_map<std::wstring, CaseCounts> counts;
+    wchar_t before = L'.';  // the last character before the word that is not a space
+    for (size_t i = 0; i < text.size();) {
+        if (!IsLetter(text[i])) {
+            if (text[i] != L' ' && text[i] != L'\n' && text[i] != L'\t') before = text[i];
+            ++i;
+            continue;
+        }
+        size_t start = i;
+        while (i < text.size() && (IsLetter(text[i]) || text[i] == L'\'')) ++i;
+        std::wstring_view word(text.data() + start, i - start);
+        bool opens = std::wstring_view(L".!?:\"'(-*") .find(before) != std::wstring_view::npos;
+        before = L'a';
+        if (IsUpper(word[0]) && !opens) ++counts[FoldKey(word)].capital;
+        else if (!IsUpper(word[0])) ++counts[FoldKey(word)].lower;
+    }
+    return counts;
+}
+
+// The names a source text may hold, as "name:KEY" rules for a Latin source: "person" or "place",
+// the gender, and "always" for a name the text (when given) never or hardly ever writes in lower
+// case, so that even a sentence's first word is read as the name (Tom, not tom, a male animal).
+// A listed name the text writes in lower case more often than with a capital (Brown, Bill, May)
+// is not one: it is read as a name only after a title (Mr Brown).
+size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, DataWriter& dict, std::wstring* error) {
+    std::unordered_map<std::wstring, CaseCounts> counts;
+    if (!textPath.empty()) {
+        std::wstring text;
+        if (!ReadText(textPath, &text)) {
+            *error = L"cannot read " + textPath;
+            return 0;
+        }
+        counts = CountCases(text);
+    }
+    // A name written in lower case at most once for this many times with a capital is always one.
+    constexpr uint32_t kAlwaysCapital = 20;
+    size_t added = 0;
+    for (const auto& [key, name] : names) {
+        std::wstring tags = name.place ? L"place" : L"person";
+        if (!name.gender.empty()) tags += L"." + name.gender;
+        if (!textPath.empty()) {
+            auto c = counts.find(key);
+            CaseCounts n = c == counts.end() ? CaseCounts{} : c->second;
+            if (n.lower > n.capital) tags += L".title";
+            else if (n.lower * kAlwaysCapital <= n.capital) tags += L".always";
+        }
+        dict.Add("rule", L"name:" + key, tags);
+        ++added;
+    }
+    return added;
+}
+
+// For a Russian source: the names of the listing as Russian writes them (Том, Мэри, Лондон),
+// each "latinname:KEY" with the name's own spelling and its tags. Where two names are written
+// alike in Russian (Jon and John: Джон), the one the text (when given) shows more often.
+size_t AddLatinNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, DataWriter& dict, std::wstring* error) {
+    std::unordered_map<std::wstring, uint32_t> counts;
+    if (!textPath.empty()) {
+        std::wstring text;
+        if (!ReadText(textPath, &text)) {
+            *error = L"cannot read " + textPath;
+            return 0;
+        }
+        counts = WordCounts(text);
+    }
+    std::map<std::wstring, std::pair<const ListedName*, uint32_t>> byRussian;
+    for (const auto& [key, name] : names) {
+        std::wstring russian = FoldKey(Transcribe(name.spelling, Spelling::English, Spelling::Russian));
+        auto c = counts.find(key);
+        uint32_t n = c == counts.end() ? 0 : c->second;
+        auto [it, added] = byRussian.try_emplace(russian, &name, n);
+        if (!added && n > it->second.second) it->second = {&name, n};
+    }
+    for (const auto& [russian, chosen] : byRussian) {
+        const ListedName& name = *chosen.first;
+        std::wstring tags = name.place ? L"place" : L"person";
+        if (!name.gender.empty()) tags += L"." + name.gender;
+        dict.Add("rule", L"latinname:" + russian, Fields({name.spelling, tags}));
+    }
+    return byRussian.size();
 }
 
 // ---- the perfective partners of imperfective verbs ----
@@ -761,6 +1021,9 @@ int Forward(const std::vector<std::wstring>& a) {
     // pivot=DICT (an X-English dictd dictionary, DICT.index and DICT.dict) with englishpairs=PAIRS
     // (the English-Russian pairs), english=TEXT and source=TEXT (texts of English and of X): the
     // common words the source lacks, through English.
+    // attest=X-ENGLISH,X-RUSSIAN-INDEX,X-RUSSIAN-BODY (dictd dictionaries of another language, the
+    // X-English one without ".index"/".dict"; given again for each language): the senses and
+    // translations other languages attest come first.
     // perfective=LISTING (the Russian perfective verbs) with aspect=RULES (the Russian rules' aspect
     // derivations): the perfective partners of the imperfective verbs given.
     // russian=RULES (the Russian rules): the facts of Russian as a target they hold (time units,
@@ -769,14 +1032,23 @@ int Forward(const std::vector<std::wstring>& a) {
     std::wstring wordnet, formsListing, frequencyText;
     std::unordered_map<std::wstring, uint32_t> lemmaCounts;  // how common each Russian lemma is
     PivotOptions pivot;
+    Attestations attestations;
     AspectPartners partners;
     Rules russianTarget;
+    std::wstring namesListing, namesText;
     for (size_t i = 7; i < a.size(); ++i) {
         if (a[i].starts_with(L"wordnet=")) wordnet = a[i].substr(8);
+        else if (a[i].starts_with(L"names=")) namesListing = a[i].substr(6);
+        else if (a[i].starts_with(L"nametext=")) namesText = a[i].substr(9);
         else if (a[i].starts_with(L"pivot=")) pivot.dictionary = a[i].substr(6);
         else if (a[i].starts_with(L"englishpairs=")) pivot.englishPairs = a[i].substr(13);
         else if (a[i].starts_with(L"english=")) pivot.englishText = a[i].substr(8);
         else if (a[i].starts_with(L"source=")) pivot.sourceText = a[i].substr(7);
+        else if (a[i].starts_with(L"attest=")) {
+            auto f = Split(std::wstring_view(a[i]).substr(7), L',');
+            if (f.size() != 3) return Fail(L"attest= needs X-ENGLISH,X-RUSSIAN-INDEX,X-RUSSIAN-BODY");
+            if (!AddAttestations(std::wstring(f[0]), std::wstring(f[1]), std::wstring(f[2]), attestations, &error)) return Fail(error);
+        }
         else if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
         else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
         else if (a[i].starts_with(L"lemmas=")) {
@@ -849,8 +1121,13 @@ int Forward(const std::vector<std::wstring>& a) {
         known.insert(key);
         // The order the engine reads the senses in (the pairs keep the dictionary's).
         std::vector<std::wstring> given(e.senses.size());
-        for (size_t s = 0; s < e.senses.size(); ++s) given[s] = e.senses[s].translations[CommonestTranslation(e.senses[s].translations, counts)];
+        for (size_t s = 0; s < e.senses.size(); ++s) {
+            given[s] = e.senses[s].translations[CommonestTranslation(e.senses[s].translations, counts)];
+            auto attested = attestations.english.find(key + L"|" + e.senses[s].pos);
+            if (attested != attestations.english.end()) GiveAttested(attestations, &attested->second, lemmaCounts, e.senses[s], given[s]);
+        }
         std::vector<size_t> order = format == L"wikdict" ? SenseOrder(e, given, counts, true) : InUseFirst(e.senses, rules, lemmaCounts);
+        if (!attestations.empty()) AttestedFirst(e.senses, key, attestations, lemmaCounts, order);
         std::set<std::wstring> poses;
         // A phrase the rules leave out ("il y a": the engine says what there is, or how long ago)
         // is no entry of the engine's; its pairs stay for the inverse direction.
@@ -935,6 +1212,13 @@ int Forward(const std::vector<std::wstring>& a) {
                         morph.Add("form", FoldKey(f[0]), Fields({FoldKey(f[1]), parts[i].second, features[i]}));
                 }
         }
+    }
+    if (!namesListing.empty()) {
+        std::wstring listing;
+        if (!ReadText(namesListing, &listing)) return Fail(L"cannot read " + namesListing);
+        size_t added = AddNames(ReadNames(listing), namesText, dict, &error);
+        if (!error.empty()) return Fail(error);
+        std::printf("%s: %zu names\n", ToUtf8(prefix).c_str(), added);
     }
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!morph.Write(HostPath(outDir + L"/source.morph"), "MORF", &error)) return Fail(error);
@@ -1132,7 +1416,9 @@ int Inverse(const std::vector<std::wstring>& a) {
     // Options: forms=LISTING (the target language's forms, for its generation rules), rules=TABLE
     // (the rules of the source language every direction from it shares), perfective=LISTING (the
     // source's perfective verbs, given their partners' senses).
-    std::wstring formsListing, perfectiveListing, frequencyText, pivotDictionary, englishPairs;
+    // names=LISTING (an English analyser's names) with nametext=TEXT (English): the names as Russian
+    // writes them, back to their own spelling.
+    std::wstring formsListing, perfectiveListing, frequencyText, pivotDictionary, englishPairs, namesListing, namesText;
     std::vector<std::pair<std::wstring, std::wstring>> through;
     std::vector<std::wstring> sources;
     for (size_t i = 3; i < a.size(); ++i)
@@ -1140,6 +1426,8 @@ int Inverse(const std::vector<std::wstring>& a) {
         else if (a[i].starts_with(L"pivot=")) pivotDictionary = a[i].substr(6);
         else if (a[i].starts_with(L"englishpairs=")) englishPairs = a[i].substr(13);
         else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
+        else if (a[i].starts_with(L"names=")) namesListing = a[i].substr(6);
+        else if (a[i].starts_with(L"nametext=")) namesText = a[i].substr(9);
         else if (a[i].starts_with(L"perfective=")) perfectiveListing = a[i].substr(11);
         else if (a[i].starts_with(L"through=")) {
             // through=DICTIONARY,PAIRS: an X-English dictionary and the X-Russian pairs.
@@ -1281,6 +1569,13 @@ int Inverse(const std::vector<std::wstring>& a) {
                 ++subjectCounts[subject->second.first];
             }
         }
+    }
+    if (!namesListing.empty()) {
+        std::wstring listing;
+        if (!ReadText(namesListing, &listing)) return Fail(L"cannot read " + namesListing);
+        size_t added = AddLatinNames(ReadNames(listing), namesText, dict, &error);
+        if (!error.empty()) return Fail(error);
+        std::printf("%s: %zu names\n", ToUtf8(prefix).c_str(), added);
     }
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!WriteSubjects(prefix, outDir, rules, subjectDicts, subjectCounts, &error)) return Fail(error);

@@ -308,7 +308,7 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
         const char* absent;
     } cases[] = {
         {L"Is there a post office in this village?", "Есть ли", "Там"},
-        {L"Are there any shops near the station?", "Есть ли лавки", "какой"},
+        {L"Are there any shops near the station?", "Есть ли магазины", "какой"},
         {L"Do you have any questions?", "У вас есть вопросы", "какие"},
         {L"Add some salt.", "соль", "некотор"},
         {L"There is a cafe near the station.", "Есть кафе", " ли "},
@@ -1515,6 +1515,28 @@ TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// People's and places' names are written in the target's letters and declined as names, not
+// translated as the words they are spelt like (John, Tom, Smith); a word written in lower case more
+// often than as a name is one only after a title (Mr Brown). Russian names come back as the English
+// names spell them.
+TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
+    const TranslationCase cases[] = {
+        {L"ER", L"John and Mary live in London.", "Джон и Мэри", "сортир"},
+        {L"ER", L"I saw Tom and Peter Smith yesterday.", "Тома", "кузнец"},
+        {L"ER", L"Mary went home.", "Мэри пошла|Мэри шла"},
+        {L"ER", L"Tom is my friend.", "Том", "человек"},
+        {L"ER", L"Mr. Brown works in an office.", "Браун|Броун", "оричнев"},
+        {L"RE", L"Я видел Тома вчера.", "Tom"},
+        {L"RE", L"Мэри пошла домой.", "Mary"},
+        {L"RE", L"Мы живём в Лондоне с Анной.", "with Anna", "the Anna"},
+        {L"RG", L"Я дал Тому книгу.", "Tom"},
+        {L"RF", L"Мэри и Том живут здесь.", "Mary et Tom"},
+        {L"GR", L"Ich wohne mit Anna.", "Анн"},
+        {L"FR", L"Pierre et Marie habitent ici.", "Пьер"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A dictionary lists a word's senses by history as much as by use: a first sense whose translation
 // the Russian text never uses yields to the first one in use, of the same homonym or of the next
 // ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
@@ -1528,6 +1550,24 @@ TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
         {L"ER", L"The pump moves water from the well.", "колодц", "родник"},
         {L"ER", L"She booked a room in the hotel.", "комнат", "место"},
         {L"ER", L"The computer has a large memory.", "компьютер"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// The German and French dictionaries attest which sense of an English word is in use: a first
+// sense they do not attest yields to one two of their words more attest ("check": проверять, not
+// останавливать; "shop": магазин, not лавка; "screen": экран, not ширма), and an attested first
+// sense keeps its place ("concert": концерт). Where they miss a word the Russian text still keeps
+// a common first sense ("air": воздух, "see": видеть, "man": человек).
+TEST(TranslationTest, SensesOtherLanguagesAttestComeFirst) {
+    const TranslationCase cases[] = {
+        {L"ER", L"Check the oil every week.", "Проверьте", "Останов"},
+        {L"ER", L"The shop is small.", "Магазин", "Лавка"},
+        {L"ER", L"The screen is dark.", "Экран", "Ширма"},
+        {L"ER", L"We went to a concert.", "концерт", "согласи"},
+        {L"ER", L"The air is fresh.", "Воздух"},
+        {L"ER", L"I see a big house.", "вижу"},
+        {L"ER", L"The man is old.", "Человек"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
