@@ -194,8 +194,10 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                         else if (in[p] != L'>') tags += in[p];
                     }
                     // Participles multiply a verb's forms tenfold and are rarely needed; the
-                    // adverbial ones stay.
-                    bool participle = (HasTag(tags, L"pp") || HasTag(tags, L"pprs")) && !HasTag(tags, L"adv");
+                    // adverbial ones stay, and the short passive ones, which say what was done to
+                    // something (построен, закрыта, написано).
+                    bool participle = (HasTag(tags, L"pp") || HasTag(tags, L"pprs")) && !HasTag(tags, L"adv") &&
+                                      !(HasTag(tags, L"pasv") && HasTag(tags, L"short"));
                     if (!participle && !form.empty() && !HasTag(tags, L"comp")) {
                         std::wstring pos = tags.substr(0, tags.find(L'.'));
                         lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, form)});
@@ -571,7 +573,7 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
     if (!o.sourceText.empty() && ReadText(o.sourceText, &text)) source = WordCounts(text);
     auto entries = DictdKeyCounts(o.dictionary + L".index");
     auto wanted = [&](std::wstring_view key) {
-        std::wstring k(key);
+        std::wstring k = WithoutObjectMarks(key);
         if (known.count(k)) return false;
         auto it = entries.find(k);
         return it != entries.end() && (source.empty() || it->second >= kPivotCommonEntries || source.count(k));

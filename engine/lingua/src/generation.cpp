@@ -388,10 +388,23 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
             continue;
         }
         std::wstring key = GroupKey(units, k, units[u]);
-        if (Unit* d = determiner; d && Rule(L"einword", FoldKey(d->out)))
+        bool derWord = false;  // a determiner declined as the article is, after which adjectives are weak
+        if (Unit* d = determiner; d && Rule(L"einword", FoldKey(d->out))) {
             if (auto e = ending(L"einending", key)) append(d->out, *e);
+        } else if (d) {
+            // "derword" stems (dies, jed, welch) take the article's endings, "derending": jeden Tag,
+            // dieses Auto, welche Stadt; whichever form the dictionary gave.
+            std::wstring folded = FoldKey(d->out);
+            for (std::wstring_view end : {L"er", L"es", L"em", L"en", L"e"})
+                if (folded.size() > end.size() + 1 && folded.ends_with(end) &&
+                    Rule(L"derword", folded.substr(0, folded.size() - end.size()))) {
+                    if (auto e = ending(L"derending", key)) d->out = d->out.substr(0, folded.size() - end.size()) + *e;
+                    derWord = true;
+                    break;
+                }
+        }
         auto indefinite = introduced ? Rule(L"article", L"indefinite." + key) : std::nullopt;
-        std::wstring declension = determiner || indefinite ? L"mixed" : counted ? L"strong" : L"weak";
+        std::wstring declension = derWord ? L"weak" : determiner || indefinite ? L"mixed" : counted ? L"strong" : L"weak";
         for (size_t a = k; a < u; ++a)
             if (units[a].pos == L"adj")
                 if (auto e = ending(L"adjective", declension + L"." + key)) append(units[a].out, *e);
@@ -444,11 +457,14 @@ void Engine::SupplyCopula(Sentence& s) const {
         start = end + 1;
         // A verb of any form, "есть" or "был" included, or a word the clause does not know: left as it is.
         bool verbless = true;
-        // A short adjective says what the subject is though its form is also a participle's
-        // (открыт: open).
+        // A short adjective or short passive participle says what the subject is (открыт: open,
+        // построен: built), though it is also a verb's form.
+        auto shortPredicate = [](const Unit& u) {
+            return (u.pos == L"adj" || u.pos == L"v") && HasTag(u.features, L"short");
+        };
         for (size_t k = first; k <= end && verbless; ++k)
-            verbless = !(units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase" ||
-                         (hasReading(units[k], L"v") && !(units[k].pos == L"adj" && HasTag(units[k].features, L"short"))));
+            verbless = shortPredicate(units[k]) ||
+                       !(units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase" || hasReading(units[k], L"v"));
         if (!verbless) continue;
         size_t subject = first;
         while (subject <= end && !subjectOf(units[subject])) ++subject;
@@ -470,13 +486,18 @@ void Engine::SupplyCopula(Sentence& s) const {
             const Unit& u = units[k];
             bool predicate = false;
             if (isNoun(u) && HasTag(u.features, L"nom")) predicate = true;
-            else if (u.pos == L"adj" && (HasTag(u.features, L"short") || HasTag(u.features, L"comp"))) predicate = true;
+            else if (shortPredicate(u) || (u.pos == L"adj" && HasTag(u.features, L"comp"))) predicate = true;
             else if (u.pos == L"adj" && HasTag(u.features, L"nom") && !(k + 1 <= end && (isNoun(units[k + 1]) || units[k + 1].pos == L"adj")))
                 predicate = true;
             else if (IsPreposition(u)) predicate = true;
+            else if (u.cls == L"neg") continue;  // "не": the copula goes before it (is not closed)
             else if (!(isNoun(u) || u.pos == L"adj" || u.cls == L"adjlike" || (u.cls == L"fixed" && u.pos != L"adv")))
                 break;  // an adverb or anything else: not a sentence of that kind
-            if (predicate) before = &units[k - 1];
+            if (predicate) {
+                size_t b = k - 1;
+                while (b > subject && units[b].cls == L"neg") --b;
+                before = &units[b];
+            }
         }
         if (!before) continue;
         if (before->out.empty()) continue;
@@ -653,7 +674,7 @@ void Engine::SupportNegation(std::vector<Unit>& units) const {
         Unit& negation = units[u];
         Unit& verb = units[u + 1];
         const auto& f = verb.features;
-        if (negation.cls != L"neg" || verb.pos != L"v" || verb.infinitive || HasTag(f, L"inf") || verb.out.empty() ||
+        if (negation.cls != L"neg" || verb.pos != L"v" || verb.infinitive || HasTag(f, L"inf") || HasTag(f, L"pp") || verb.out.empty() ||
             verb.lemma.find(L' ') != std::wstring::npos)
             continue;
         if (around) {
@@ -972,6 +993,14 @@ std::wstring Engine::InflectEnglish(const Unit& unit) const {
             if (auto own = Rule(L"pp", word)) pp = std::wstring(Split(*own, kRecord)[0]);
             return std::wstring(*be) + L" " + pp;
         }
+    // A short passive participle (построен, закрыта) says what was done: the target's participle,
+    // after the "be" the clause has or is given (was built, is closed).
+    if (verb && HasTag(unit.features, L"pp")) {
+        if (auto own = Rule(L"pp", word)) return std::wstring(Split(*own, kRecord)[0]);
+        Unit past = unit;
+        past.features = L"past";
+        return InflectEnglish(past);
+    }
     // "три яблока": a counted noun is in the genitive singular, in English the plural.
     if (unit.pos == L"n" && (HasTag(unit.features, L"pl") || !unit.countNumber.empty())) kind = L"plural";
     else if (verb && HasTag(unit.features, L"pres") && HasTag(unit.features, L"p3") && HasTag(unit.features, L"sg")) kind = L"3sg";
@@ -1098,6 +1127,13 @@ std::wstring Engine::InflectFromRules(const Unit& unit, const Clause& clause, st
         // The polite plural order names its addressee after the verb (schließen Sie).
         auto polite = HasTag(f, L"sg") ? std::nullopt : Rule(L"subjectpronoun", L"imperative.pl");
         return form(L"imp", word).value_or(word) + (polite ? L" " + std::wstring(*polite) : L"");
+    }
+    // A short passive participle (построен, закрыта): the target's participle, agreeing where the
+    // rules give its feminine and plural forms (fermée).
+    if (HasTag(f, L"pp") && HasTag(f, L"short")) {
+        std::wstring kind = std::wstring(L"pp") + (HasTag(f, L"f") ? L".f" : L"") + (HasTag(f, L"pl") ? L".pl" : L"");
+        if (auto agreeing = form(kind, word)) return *agreeing;
+        return participleOf(word).value_or(word);
     }
     const std::wstring& s = clause.subject;
     std::wstring person = HasTag(f, L"p1") ? L"p1" : HasTag(f, L"p2") ? L"p2" : HasTag(f, L"p3") ? L"p3"

@@ -127,7 +127,7 @@ void Engine::OrderVerbs(Sentence& s) const {
     auto isNegation = [&](const Unit& u) { return u.cls == L"fixed" && FoldKey(u.source) == L"не"; };
     auto isFinite = [](const Unit& u) {
         return u.pos == L"v" && !u.out.empty() && !u.infinitive && !u.imperative && !HasTag(u.features, L"inf") &&
-               !HasTag(u.features, L"imp");
+               !HasTag(u.features, L"imp") && !HasTag(u.features, L"pp");
     };
     auto isInfinitive = [](const Unit& u) { return u.pos == L"v" && !u.out.empty() && (u.infinitive || HasTag(u.features, L"inf")); };
     // What stands before a noun and belongs to its group: adjectives, numerals, determiners, and an
@@ -464,7 +464,7 @@ void Engine::AskQuestions(Sentence& s) const {
     auto isAuxiliary = [&](const std::wstring& word) { return !word.empty() && Rule(L"auxiliary", FoldKey(word)).has_value(); };
     auto isFinite = [](const Unit& u) {
         return u.pos == L"v" && !u.out.empty() && !u.infinitive && !u.imperative && !HasTag(u.features, L"inf") &&
-               !HasTag(u.features, L"imp");
+               !HasTag(u.features, L"imp") && !HasTag(u.features, L"pp");
     };
     auto isSubject = [](const Unit& u) {
         return !u.out.empty() && ((u.cls == L"pron" && !HasTag(u.features, L"obj")) ||

@@ -25,6 +25,19 @@ constexpr int kCapitalNoun = 10;
 // (10), since the auxiliary says the perfect.
 constexpr int kPerfectParticiple = 12;
 
+// Between a short adjective and a short passive participle of one form, what the adjective's
+// reading pays where its target says the participle the same way (закрыт: closed, the participle
+// keeps what was done), and gains where the target has an adjective of its own (открыт: open).
+// The two readings stand in the same places, so no context tells them apart: more than the
+// reading the context asks for gains (10).
+constexpr int kParticipleOrAdjective = 12;
+
+bool HasShortParticiple(const Readings& readings) {
+    return std::any_of(readings.begin(), readings.end(), [](const Analysis& r) {
+        return r.pos == L"v" && HasTag(r.features, L"pp") && HasTag(r.features, L"short");
+    });
+}
+
 // The data converter writes "x" for a sense without a part of speech.
 bool Unmarked(const Sense& s) { return s.pos.empty() || s.pos == L"x"; }
 
@@ -298,6 +311,8 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 // is saved) only where the reflexive verb has no sense of its own (открывается:
                 // opens, начинается: begins).
                 if (source_ == Language::Russian && HasTag(a.features, L"pass") && !Senses(a.lemma + L"ся").empty()) score += 3;
+                if (a.pos == L"adj" && HasTag(a.features, L"short") && HasShortParticiple(readings[w]))
+                    score += SaidAsParticiple(readings[w], senses) ? kParticipleOrAdjective : -kParticipleOrAdjective;
                 // A form that may be an order or a statement (Russian выключите: an order, or "you
                 // will turn off") opening a sentence that asks nothing, with no subject, gives the
                 // order; in a question, the statement (хотите: do you want).
@@ -429,6 +444,28 @@ std::wstring Engine::AdverbFromAdjective(const std::wstring& word) const {
             return {};
         }
     return {};
+}
+
+// Whether a word read as a short adjective is also a verb's short passive participle that an
+// English target says as one of the adjective's own translations (закрытый: closed, as
+// закрыть's participle), so the two readings mean one thing. Where the target has an adjective of
+// its own (открытый: open, not opened) the adjective is kept.
+bool Engine::SaidAsParticiple(const Readings& readings, const std::vector<Sense>& adjectiveSenses) const {
+    if (target_ != Language::English) return false;
+    for (const auto& r : readings) {
+        if (r.pos != L"v" || !HasTag(r.features, L"pp") || !HasTag(r.features, L"short")) continue;
+        auto verbSenses = Senses(r.lemma);
+        auto sense = std::find_if(verbSenses.begin(), verbSenses.end(), [](const Sense& x) { return x.pos == L"v"; });
+        if (sense == verbSenses.end()) continue;
+        Unit participle;
+        participle.pos = L"v";
+        participle.lemma = std::wstring(sense->translation);
+        participle.features = r.features;
+        std::wstring said = InflectEnglish(participle);
+        for (const auto& a : adjectiveSenses)
+            if (a.pos == L"adj" && a.translation == said) return true;
+    }
+    return false;
 }
 
 }  // namespace lingua

@@ -819,8 +819,9 @@ TEST(TranslationTest, FrenchArticlesAgreeAndElide) {
 }
 
 // A German noun group declines: the article by the noun's gender or plural and case, a preposition
-// and the article as one word (im, zum), adjectives and possessives with their endings, plurals and
-// strong pasts as the dictionary names them; French writes de le, à les as du, aux.
+// and the article as one word (im, zum), adjectives and possessives with their endings, dieser and
+// jeder as the article, plurals and strong pasts as the dictionary names them; French writes de le,
+// à les as du, aux.
 TEST(TranslationTest, NounGroupsDeclineAndContract) {
     const TranslationCase cases[] = {
         {L"RG", L"Моя сестра читает книгу в саду.", "Meine Schwester liest das Buch im Garten"},
@@ -828,6 +829,12 @@ TEST(TranslationTest, NounGroupsDeclineAndContract) {
         {L"RG", L"Птицы пели на деревьях.", "Die Vögel sangen auf den Bäumen"},
         {L"RG", L"Мы говорили с нашим директором.", "mit unserem Direktor"},
         {L"RG", L"Он живёт в маленьком доме.", "im kleinen Haus"},
+        // dieser, jeder, welcher decline as the article does, and the adjectives after them are weak.
+        {L"RG", L"Мы работаем каждый день.", "jeden Tag"},
+        {L"RG", L"Я продал эту машину.", "dieses Auto"},
+        {L"RG", L"Этот старый дом стоит на горе.", "Dieses alte Haus"},
+        {L"RG", L"Я видел этих детей в каждом городе.", "diese Kinder in jeder Stadt"},
+        {L"RG", L"В каком городе ты живёшь?", "In welcher Stadt"},
         {L"RF", L"Он вернулся из магазина.", "du magasin"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
@@ -1241,6 +1248,23 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
         {L"RE", L"Данные проверяются каждый час.", "are checked|are verified|are tested|are controlled", "check "},
         {L"RE", L"Давление не измеряется.", "is not measured"},
         {L"RE", L"Магазин открывается утром.", "opens", "is opened"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian short passive participle says what was done: the target's participle after "be" in the
+// clause's tense (the copula where Russian has none, "not" after it); a short adjective of the same
+// form stays where the target has an adjective of its own (открыт: open, not opened).
+TEST(TranslationTest, ShortPassiveParticiplesSayWhatWasDone) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Магазин закрыт.", "is closed", "close."},
+        {L"RE", L"Дверь была закрыта.", "was closed"},
+        {L"RE", L"Все билеты проданы.", "are sold"},
+        {L"RE", L"Магазин не закрыт.", "is not closed", "do"},
+        {L"RE", L"Договор должен быть подписан.", "be signed", "подписан"},
+        {L"RE", L"Музей открыт?", "Is the museum open", "opened"},
+        {L"RG", L"Письмо написано.", "geschrieben", "написано"},
+        {L"RF", L"Мост был построен.", "bâti|construit", "построен"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
