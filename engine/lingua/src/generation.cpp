@@ -388,10 +388,23 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
             continue;
         }
         std::wstring key = GroupKey(units, k, units[u]);
-        if (Unit* d = determiner; d && Rule(L"einword", FoldKey(d->out)))
+        bool derWord = false;  // a determiner declined as the article is, after which adjectives are weak
+        if (Unit* d = determiner; d && Rule(L"einword", FoldKey(d->out))) {
             if (auto e = ending(L"einending", key)) append(d->out, *e);
+        } else if (d) {
+            // "derword" stems (dies, jed, welch) take the article's endings, "derending": jeden Tag,
+            // dieses Auto, welche Stadt; whichever form the dictionary gave.
+            std::wstring folded = FoldKey(d->out);
+            for (std::wstring_view end : {L"er", L"es", L"em", L"en", L"e"})
+                if (folded.size() > end.size() + 1 && folded.ends_with(end) &&
+                    Rule(L"derword", folded.substr(0, folded.size() - end.size()))) {
+                    if (auto e = ending(L"derending", key)) d->out = d->out.substr(0, folded.size() - end.size()) + *e;
+                    derWord = true;
+                    break;
+                }
+        }
         auto indefinite = introduced ? Rule(L"article", L"indefinite." + key) : std::nullopt;
-        std::wstring declension = determiner || indefinite ? L"mixed" : counted ? L"strong" : L"weak";
+        std::wstring declension = derWord ? L"weak" : determiner || indefinite ? L"mixed" : counted ? L"strong" : L"weak";
         for (size_t a = k; a < u; ++a)
             if (units[a].pos == L"adj")
                 if (auto e = ending(L"adjective", declension + L"." + key)) append(units[a].out, *e);

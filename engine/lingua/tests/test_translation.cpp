@@ -796,8 +796,9 @@ TEST(TranslationTest, FrenchArticlesAgreeAndElide) {
 }
 
 // A German noun group declines: the article by the noun's gender or plural and case, a preposition
-// and the article as one word (im, zum), adjectives and possessives with their endings, plurals and
-// strong pasts as the dictionary names them; French writes de le, à les as du, aux.
+// and the article as one word (im, zum), adjectives and possessives with their endings, dieser and
+// jeder as the article, plurals and strong pasts as the dictionary names them; French writes de le,
+// à les as du, aux.
 TEST(TranslationTest, NounGroupsDeclineAndContract) {
     const TranslationCase cases[] = {
         {L"RG", L"Моя сестра читает книгу в саду.", "Meine Schwester liest das Buch im Garten"},
@@ -805,6 +806,12 @@ TEST(TranslationTest, NounGroupsDeclineAndContract) {
         {L"RG", L"Птицы пели на деревьях.", "Die Vögel sangen auf den Bäumen"},
         {L"RG", L"Мы говорили с нашим директором.", "mit unserem Direktor"},
         {L"RG", L"Он живёт в маленьком доме.", "im kleinen Haus"},
+        // dieser, jeder, welcher decline as the article does, and the adjectives after them are weak.
+        {L"RG", L"Мы работаем каждый день.", "jeden Tag"},
+        {L"RG", L"Я продал эту машину.", "dieses Auto"},
+        {L"RG", L"Этот старый дом стоит на горе.", "Dieses alte Haus"},
+        {L"RG", L"Я видел этих детей в каждом городе.", "diese Kinder in jeder Stadt"},
+        {L"RG", L"В каком городе ты живёшь?", "In welcher Stadt"},
         {L"RF", L"Он вернулся из магазина.", "du magasin"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
