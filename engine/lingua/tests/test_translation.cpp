@@ -1521,6 +1521,28 @@ TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// People's and places' names are written in the target's letters and declined as names, not
+// translated as the words they are spelt like (John, Tom, Smith); a word written in lower case more
+// often than as a name is one only after a title (Mr Brown). Russian names come back as the English
+// names spell them.
+TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
+    const TranslationCase cases[] = {
+        {L"ER", L"John and Mary live in London.", "Джон и Мэри", "сортир"},
+        {L"ER", L"I saw Tom and Peter Smith yesterday.", "Тома", "кузнец"},
+        {L"ER", L"Mary went home.", "Мэри пошла|Мэри шла"},
+        {L"ER", L"Tom is my friend.", "Том", "человек"},
+        {L"ER", L"Mr. Brown works in an office.", "Браун|Броун", "оричнев"},
+        {L"RE", L"Я видел Тома вчера.", "Tom"},
+        {L"RE", L"Мэри пошла домой.", "Mary"},
+        {L"RE", L"Мы живём в Лондоне с Анной.", "with Anna", "the Anna"},
+        {L"RG", L"Я дал Тому книгу.", "Tom"},
+        {L"RF", L"Мэри и Том живут здесь.", "Mary et Tom"},
+        {L"GR", L"Ich wohne mit Anna.", "Анн"},
+        {L"FR", L"Pierre et Marie habitent ici.", "Пьер"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A dictionary lists a word's senses by history as much as by use: a first sense whose translation
 // the Russian text never uses yields to the first one in use, of the same homonym or of the next
 // ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
