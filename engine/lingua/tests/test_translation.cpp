@@ -1560,6 +1560,22 @@ TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// "before", "after" and "until" are prepositions before a noun group and conjunctions of time
+// before a clause (a subject and its verb), whose one event is the perfective's and which Russian
+// sets off by a comma; until when is "while not" (пока ... не).
+TEST(TranslationTest, ConjunctionsOfTimeOpenTheirClauses) {
+    const TranslationCase cases[] = {
+        {L"ER", L"Close the window before you open the door.", "окно, прежде чем вы откроете дверь", "до вас"},
+        {L"ER", L"Wash your hands before you eat.", "прежде чем вы", "до вас"},
+        {L"ER", L"Before dinner we played chess.", "До обеда"},
+        {L"ER", L"After he left, we went to bed.", "После того как он"},
+        {L"ER", L"I read the book after the lesson.", "после урока"},
+        {L"ER", L"Stir the soup until it boils.", "пока это не|пока он не"},
+        {L"ER", L"We waited until Monday.", "до понедельника"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // The German and French dictionaries attest which sense of an English word is in use: a first
 // sense they do not attest yields to one two of their words more attest ("check": проверять, not
 // останавливать; "shop": магазин, not лавка; "screen": экран, not ширма), and an attested first
