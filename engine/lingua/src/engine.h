@@ -177,6 +177,8 @@ private:
     void SayWhatThereIs(std::vector<Unit>& units) const;
     void DropPartitiveArticles(std::vector<Unit>& units) const;
     void PutAdverbsBeforeVerbs(std::vector<Unit>& units) const;
+    bool AdverbBeforeVerb(const Unit& unit) const;
+    void SayTheWeather(std::vector<Unit>& units) const;
     void SayComparisons(std::vector<Unit>& units) const;
     void SayTimesAndPlaces(std::vector<Unit>& units) const;
     bool MarkUnrealConditions(std::vector<Unit>& units) const;
