@@ -92,6 +92,9 @@ lingua_forms(en-generated apertium-eng-spa spa-eng.autogen.bin n vblex)
 lingua_forms(ru-perfective apertium-rus-ukr ukr-rus.autogen.bin "*<vblex><perf><tv><inf>" "*<vblex><perf><iv><inf>")
 lingua_forms(fr apertium-fr-es fr-es.automorf.bin -a n vblex vbser vbhaver vbmod adj adv)
 lingua_forms(fr-generated apertium-fr-es es-fr.autogen.bin n vblex vbmod)
+# The proper names the analysers know (given names with their gender, family names, places).
+lingua_forms(en-names apertium-eng-spa eng-spa.automorf.bin -a np)
+lingua_forms(fr-names apertium-fr-es fr-es.automorf.bin -a np)
 
 # An X-English dictionary of a Debian package, for the words the X-Russian one lacks.
 # lingua_english_dictionary(PACKAGE NAME)
@@ -110,6 +113,18 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/de.forms
     DEPENDS lingua-convert device_init ${LINGUA_WORK}/freedict-deu-eng.index ${LINGUA_WORK}/freedict-deu-eng.dict
     COMMENT "Listing the German forms")
 
+# The converter's options for a direction's NAMES and NAME_TEXT (in the caller's scope).
+macro(lingua_names_options)
+    if(F_NAMES)
+        list(APPEND options names=${LINGUA_WORK}/${F_NAMES}.forms)
+        list(APPEND inputs ${LINGUA_WORK}/${F_NAMES}.forms)
+    endif()
+    if(F_NAME_TEXT)
+        list(APPEND options nametext=${LINGUA_WORK}/${F_NAME_TEXT}.text)
+        list(APPEND inputs ${LINGUA_WORK}/${F_NAME_TEXT}.text)
+    endif()
+endmacro()
+
 # lingua_forward(PREFIX FORMAT SOURCE [WORDNET dir] [FORMS name] [TEXT lang] [SENSES lang] [PIVOT name SOURCE_TEXT lang]):
 # TEXT, a Russian text whose common words are given first among a sense's translations; SENSES, the
 # lemma counts of that text (ru.lemmas, made with the paradigms), by which a common sense moves
@@ -117,9 +132,10 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/de.forms
 # X-English dictionary whose words the source lacks are translated through the English-Russian
 # pairs (with SOURCE_TEXT, a text of X, only its common ones: in the text, or of many senses);
 # ASPECT, the perfective partners of the Russian imperfective verbs given (for the perfect's
-# finished events)
+# finished events); NAMES, an analyser's proper names (with NAME_TEXT, a text of the source language
+# that tells a name from a word written alike)
 function(lingua_forward prefix format source)
-    cmake_parse_arguments(F "ASPECT" "WORDNET;FORMS;TEXT;SENSES;PIVOT;SOURCE_TEXT" "" ${ARGN})
+    cmake_parse_arguments(F "ASPECT" "WORDNET;FORMS;TEXT;SENSES;PIVOT;SOURCE_TEXT;NAMES;NAME_TEXT" "" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(options)
     set(inputs)
@@ -154,6 +170,7 @@ function(lingua_forward prefix format source)
         list(APPEND options source=${LINGUA_WORK}/${F_SOURCE_TEXT}.text)
         list(APPEND inputs ${LINGUA_WORK}/${F_SOURCE_TEXT}.text)
     endif()
+    lingua_names_options()
     add_custom_command(OUTPUT ${LINGUA_WORK}/${prefix}.stamp ${LINGUA_WORK}/${prefix}.pairs ${out}/subjects.txt
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
         COMMAND ${convert} forward ${prefix} ${out} ${LINGUA_WORK}/${prefix}.pairs ${LINGUA_RULES}/${prefix}.rules
@@ -182,9 +199,9 @@ lingua_text(ru ${russian_corpus})
 # words are preferred; PIVOT, an X-English dictionary through which the Russian words the pairs lack
 # are translated (by the English-Russian pairs); THROUGH, for an English target, X-English
 # dictionaries each with its X-Russian pairs, through which the Russian words the pairs lack are
-# translated.
+# translated; NAMES and NAME_TEXT, the English names the Russian source writes in its letters.
 function(lingua_inverse prefix)
-    cmake_parse_arguments(F "" "FORMS;TEXT;PIVOT" "THROUGH" ${ARGN})
+    cmake_parse_arguments(F "" "FORMS;TEXT;PIVOT;NAMES;NAME_TEXT" "THROUGH" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(pairs)
     foreach(p IN LISTS F_UNPARSED_ARGUMENTS)
@@ -206,6 +223,9 @@ function(lingua_inverse prefix)
         list(APPEND pairs pivot=${LINGUA_WORK}/${F_PIVOT} englishpairs=${LINGUA_WORK}/ER.pairs)
         list(APPEND inputs ${LINGUA_WORK}/${F_PIVOT}.index ${LINGUA_WORK}/${F_PIVOT}.dict ${LINGUA_WORK}/ER.pairs)
     endif()
+    set(options)
+    lingua_names_options()
+    list(APPEND pairs ${options})
     while(F_THROUGH)
         list(POP_FRONT F_THROUGH dictionary through_pairs)
         list(APPEND pairs through=${LINGUA_WORK}/${dictionary},${LINGUA_WORK}/${through_pairs}.pairs)
@@ -247,11 +267,11 @@ function(lingua_source_tagger prefix lang)
     suite_device_data(lingua_tagger_${prefix})
 endfunction()
 
-lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru SENSES ru)
+lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru SENSES ru NAMES en-names NAME_TEXT en)
 lingua_source_tagger(ER en)
-lingua_inverse(RE ER FORMS en-generated TEXT en THROUGH freedict-deu-eng GR freedict-fra-eng FR)
+lingua_inverse(RE ER FORMS en-generated TEXT en NAMES en-names NAME_TEXT en THROUGH freedict-deu-eng GR freedict-fra-eng FR)
 lingua_source_tagger(RE ru)
-lingua_forward(GR wikdict freedict-deu-rus FORMS de TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de ASPECT)
+lingua_forward(GR wikdict freedict-deu-rus FORMS de TEXT ru PIVOT freedict-deu-eng SOURCE_TEXT de ASPECT NAMES en-names)
 # German: no Debian package tags it. The German fortunes are read by the engine's own analyser
 # with the GR data (its dictionaries and rules, compiled first), and the converter chooses between
 # each word's readings itself, as for Russian.
@@ -262,10 +282,10 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/de.tagged
     COMMENT "Reading the de corpus")
 lingua_count_tagger(de)
 lingua_source_tagger(GR de)
-lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru PIVOT freedict-fra-eng ASPECT)
+lingua_forward(FR wikdict freedict-fra-rus FORMS fr TEXT ru PIVOT freedict-fra-eng ASPECT NAMES fr-names NAME_TEXT fr)
 lingua_source_tagger(FR fr)
-lingua_inverse(RG GR FORMS de TEXT de PIVOT freedict-deu-eng)
+lingua_inverse(RG GR FORMS de TEXT de PIVOT freedict-deu-eng NAMES en-names NAME_TEXT en)
 lingua_source_tagger(RG ru)
-lingua_inverse(RF FR FORMS fr PIVOT freedict-fra-eng)
+lingua_inverse(RF FR FORMS fr PIVOT freedict-fra-eng NAMES en-names NAME_TEXT en)
 lingua_source_tagger(RF ru)
 add_custom_target(lingua_data DEPENDS lingua_data_ER lingua_data_RE lingua_data_GR lingua_data_FR lingua_data_RG lingua_data_RF)

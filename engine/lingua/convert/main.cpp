@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "../src/datafile.h"
+#include "../src/names.h"
 #include "../src/text.h"
 #include "sources.h"
 #include "tagmodel.h"
@@ -573,7 +574,7 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
     if (!o.sourceText.empty() && ReadText(o.sourceText, &text)) source = WordCounts(text);
     auto entries = DictdKeyCounts(o.dictionary + L".index");
     auto wanted = [&](std::wstring_view key) {
-        std::wstring k(key);
+        std::wstring k = WithoutObjectMarks(key);
         if (known.count(k)) return false;
         auto it = entries.find(k);
         return it != entries.end() && (source.empty() || it->second >= kPivotCommonEntries || source.count(k));
@@ -625,6 +626,120 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
             morph.Add("lemma", key, pos.substr(0, pos.find(L'.')));
         }
     return chosen.size();
+}
+
+// ---- proper names ----
+
+// A name an analyser's listing knows ("John<np><ant><m><sg>:John"): a given name (its gender when
+// the listing gives only one), a family name, or a place.
+struct ListedName {
+    std::wstring spelling;
+    std::wstring gender;  // "m", "f", or empty
+    bool place = false;
+};
+
+std::map<std::wstring, ListedName> ReadNames(const std::wstring& listing) {
+    std::map<std::wstring, ListedName> names;  // by folded spelling
+    ForEachListed(listing, [&](const std::wstring& lemma, const std::wstring& tags, const std::wstring& form) {
+        if (form != lemma || HasTag(tags, L"pl") || lemma.size() < 2 || !IsUpper(lemma[0])) return;
+        bool person = HasTag(tags, L"ant") || HasTag(tags, L"cog"), place = HasTag(tags, L"loc") || HasTag(tags, L"top");
+        if (!person && !place) return;
+        std::wstring gender = HasTag(tags, L"ant") ? (HasTag(tags, L"m") ? L"m" : HasTag(tags, L"f") ? L"f" : L"") : L"";
+        auto [it, added] = names.try_emplace(FoldKey(lemma), ListedName{lemma, gender, place && !person});
+        if (added) return;
+        // A name listed twice: a man's and a woman's (Casey) says no gender; a person's and a
+        // place's (London) declines as a person's.
+        if (it->second.gender != gender) it->second.gender.clear();
+        if (person) it->second.place = false;
+    });
+    return names;
+}
+
+// How often a text writes each word with a capital inside a sentence, and in lower case.
+struct CaseCounts {
+    uint32_t capital = 0, lower = 0;
+};
+std::unordered_map<std::wstring, CaseCounts> CountCases(const std::wstring& text) {
+    std::unordered_map<std::wstring, CaseCounts> counts;
+    wchar_t before = L'.';  // the last character before the word that is not a space
+    for (size_t i = 0; i < text.size();) {
+        if (!IsLetter(text[i])) {
+            if (text[i] != L' ' && text[i] != L'\n' && text[i] != L'\t') before = text[i];
+            ++i;
+            continue;
+        }
+        size_t start = i;
+        while (i < text.size() && (IsLetter(text[i]) || text[i] == L'\'')) ++i;
+        std::wstring_view word(text.data() + start, i - start);
+        bool opens = std::wstring_view(L".!?:\"'(-*") .find(before) != std::wstring_view::npos;
+        before = L'a';
+        if (IsUpper(word[0]) && !opens) ++counts[FoldKey(word)].capital;
+        else if (!IsUpper(word[0])) ++counts[FoldKey(word)].lower;
+    }
+    return counts;
+}
+
+// The names a source text may hold, as "name:KEY" rules for a Latin source: "person" or "place",
+// the gender, and "always" for a name the text (when given) never or hardly ever writes in lower
+// case, so that even a sentence's first word is read as the name (Tom, not tom, a male animal).
+// A listed name the text writes in lower case more often than with a capital (Brown, Bill, May)
+// is not one: it is read as a name only after a title (Mr Brown).
+size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, DataWriter& dict, std::wstring* error) {
+    std::unordered_map<std::wstring, CaseCounts> counts;
+    if (!textPath.empty()) {
+        std::wstring text;
+        if (!ReadText(textPath, &text)) {
+            *error = L"cannot read " + textPath;
+            return 0;
+        }
+        counts = CountCases(text);
+    }
+    // A name written in lower case at most once for this many times with a capital is always one.
+    constexpr uint32_t kAlwaysCapital = 20;
+    size_t added = 0;
+    for (const auto& [key, name] : names) {
+        std::wstring tags = name.place ? L"place" : L"person";
+        if (!name.gender.empty()) tags += L"." + name.gender;
+        if (!textPath.empty()) {
+            auto c = counts.find(key);
+            CaseCounts n = c == counts.end() ? CaseCounts{} : c->second;
+            if (n.lower > n.capital) tags += L".title";
+            else if (n.lower * kAlwaysCapital <= n.capital) tags += L".always";
+        }
+        dict.Add("rule", L"name:" + key, tags);
+        ++added;
+    }
+    return added;
+}
+
+// For a Russian source: the names of the listing as Russian writes them (Том, Мэри, Лондон),
+// each "latinname:KEY" with the name's own spelling and its tags. Where two names are written
+// alike in Russian (Jon and John: Джон), the one the text (when given) shows more often.
+size_t AddLatinNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, DataWriter& dict, std::wstring* error) {
+    std::unordered_map<std::wstring, uint32_t> counts;
+    if (!textPath.empty()) {
+        std::wstring text;
+        if (!ReadText(textPath, &text)) {
+            *error = L"cannot read " + textPath;
+            return 0;
+        }
+        counts = WordCounts(text);
+    }
+    std::map<std::wstring, std::pair<const ListedName*, uint32_t>> byRussian;
+    for (const auto& [key, name] : names) {
+        std::wstring russian = FoldKey(Transcribe(name.spelling, Spelling::English, Spelling::Russian));
+        auto c = counts.find(key);
+        uint32_t n = c == counts.end() ? 0 : c->second;
+        auto [it, added] = byRussian.try_emplace(russian, &name, n);
+        if (!added && n > it->second.second) it->second = {&name, n};
+    }
+    for (const auto& [russian, chosen] : byRussian) {
+        const ListedName& name = *chosen.first;
+        std::wstring tags = name.place ? L"place" : L"person";
+        if (!name.gender.empty()) tags += L"." + name.gender;
+        dict.Add("rule", L"latinname:" + russian, Fields({name.spelling, tags}));
+    }
+    return byRussian.size();
 }
 
 // ---- the perfective partners of imperfective verbs ----
@@ -774,8 +889,11 @@ int Forward(const std::vector<std::wstring>& a) {
     PivotOptions pivot;
     AspectPartners partners;
     Rules russianTarget;
+    std::wstring namesListing, namesText;
     for (size_t i = 7; i < a.size(); ++i) {
         if (a[i].starts_with(L"wordnet=")) wordnet = a[i].substr(8);
+        else if (a[i].starts_with(L"names=")) namesListing = a[i].substr(6);
+        else if (a[i].starts_with(L"nametext=")) namesText = a[i].substr(9);
         else if (a[i].starts_with(L"pivot=")) pivot.dictionary = a[i].substr(6);
         else if (a[i].starts_with(L"englishpairs=")) pivot.englishPairs = a[i].substr(13);
         else if (a[i].starts_with(L"english=")) pivot.englishText = a[i].substr(8);
@@ -938,6 +1056,13 @@ int Forward(const std::vector<std::wstring>& a) {
                         morph.Add("form", FoldKey(f[0]), Fields({FoldKey(f[1]), parts[i].second, features[i]}));
                 }
         }
+    }
+    if (!namesListing.empty()) {
+        std::wstring listing;
+        if (!ReadText(namesListing, &listing)) return Fail(L"cannot read " + namesListing);
+        size_t added = AddNames(ReadNames(listing), namesText, dict, &error);
+        if (!error.empty()) return Fail(error);
+        std::printf("%s: %zu names\n", ToUtf8(prefix).c_str(), added);
     }
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!morph.Write(HostPath(outDir + L"/source.morph"), "MORF", &error)) return Fail(error);
@@ -1151,7 +1276,9 @@ int Inverse(const std::vector<std::wstring>& a) {
     // Options: forms=LISTING (the target language's forms, for its generation rules), rules=TABLE
     // (the rules of the source language every direction from it shares), perfective=LISTING (the
     // source's perfective verbs, given their partners' senses).
-    std::wstring formsListing, perfectiveListing, frequencyText, pivotDictionary, englishPairs;
+    // names=LISTING (an English analyser's names) with nametext=TEXT (English): the names as Russian
+    // writes them, back to their own spelling.
+    std::wstring formsListing, perfectiveListing, frequencyText, pivotDictionary, englishPairs, namesListing, namesText;
     std::vector<std::pair<std::wstring, std::wstring>> through;
     std::vector<std::wstring> sources;
     for (size_t i = 3; i < a.size(); ++i)
@@ -1159,6 +1286,8 @@ int Inverse(const std::vector<std::wstring>& a) {
         else if (a[i].starts_with(L"pivot=")) pivotDictionary = a[i].substr(6);
         else if (a[i].starts_with(L"englishpairs=")) englishPairs = a[i].substr(13);
         else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
+        else if (a[i].starts_with(L"names=")) namesListing = a[i].substr(6);
+        else if (a[i].starts_with(L"nametext=")) namesText = a[i].substr(9);
         else if (a[i].starts_with(L"perfective=")) perfectiveListing = a[i].substr(11);
         else if (a[i].starts_with(L"through=")) {
             // through=DICTIONARY,PAIRS: an X-English dictionary and the X-Russian pairs.
@@ -1300,6 +1429,13 @@ int Inverse(const std::vector<std::wstring>& a) {
                 ++subjectCounts[subject->second.first];
             }
         }
+    }
+    if (!namesListing.empty()) {
+        std::wstring listing;
+        if (!ReadText(namesListing, &listing)) return Fail(L"cannot read " + namesListing);
+        size_t added = AddLatinNames(ReadNames(listing), namesText, dict, &error);
+        if (!error.empty()) return Fail(error);
+        std::printf("%s: %zu names\n", ToUtf8(prefix).c_str(), added);
     }
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!WriteSubjects(prefix, outDir, rules, subjectDicts, subjectCounts, &error)) return Fail(error);

@@ -186,12 +186,40 @@ std::wstring HostPath(const std::wstring& path) {
     return (!path.empty() && path[0] == L'/') ? L"Z:" + path : path;
 }
 
+namespace {
+
+// Whether a word is made of the marks a dictionary writes for a verb's objects ("etw.", "jdn.",
+// "jdn./etw.", "(sich)"; "sth.", "sb./sth.").
+bool IsObjectMark(std::wstring_view word, std::initializer_list<std::wstring_view> marks) {
+    std::wstring letters;
+    for (wchar_t c : word)
+        if (IsLetter(c)) letters += ToLower(c);
+        else if (c != L'.' && c != L'/' && c != L'(' && c != L')' && c != L'\'') return false;
+    if (letters.empty()) return false;
+    for (size_t p = 0; p < letters.size();) {
+        auto mark = std::find_if(marks.begin(), marks.end(), [&](std::wstring_view m) { return letters.compare(p, m.size(), m) == 0; });
+        if (mark == marks.end()) return false;
+        p += mark->size();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::wstring WithoutObjectMarks(std::wstring_view headword) {
+    std::wstring_view rest = Trim(headword);
+    for (size_t space; (space = rest.find(L' ')) != std::wstring_view::npos &&
+                       IsObjectMark(rest.substr(0, space), {L"etw", L"jdn", L"jdm", L"jds", L"sich"});)
+        rest = Trim(rest.substr(space + 1));
+    return std::wstring(rest);
+}
+
 std::map<std::wstring, size_t> DictdKeyCounts(const std::wstring& index) {
     std::map<std::wstring, size_t> counts;
     std::wstring text;
     if (!ReadText(index, &text)) return counts;
     for (auto line : Split(text, L'\n')) {
-        auto key = line.substr(0, line.find(L'\t'));
+        auto key = WithoutObjectMarks(line.substr(0, line.find(L'\t')));
         if (!key.empty() && key.find(L' ') == std::wstring_view::npos) ++counts[FoldKey(key)];
     }
     return counts;
@@ -390,7 +418,7 @@ SourceEntry ParseEnglishGlossEntry(const std::wstring& text) {
     auto lines = Split(text, L'\n');
     std::wstring_view head = lines[0];
     size_t angle = head.find(L" <");
-    entry.headword = std::wstring(Trim(CleanText(head.substr(0, std::min(head.find(L" /"), angle)))));
+    entry.headword = WithoutObjectMarks(CleanText(head.substr(0, std::min(head.find(L" /"), angle))));
     std::wstring pos;
     if (angle != std::wstring_view::npos) {
         auto inside = head.substr(angle + 2);
@@ -438,6 +466,13 @@ SourceEntry ParseEnglishGlossEntry(const std::wstring& text) {
         for (auto item : Split(std::wstring_view(plain).substr(p), L',')) {
             std::wstring t = CleanTranslation(item);
             if (pos == L"v" && t.starts_with(L"to ")) t = t.substr(3);
+            // A verb's objects are the English verb's business ("use up sth.": use up).
+            if (pos == L"v") {
+                std::wstring verb;
+                for (auto word : Split(t, L' '))
+                    if (!word.empty() && !IsObjectMark(word, {L"sth", L"sb"})) verb += (verb.empty() ? L"" : L" ") + std::wstring(word);
+                t = verb;
+            }
             if (!t.empty() && HasLatin(t) && !HasCyrillic(t)) sense.translations.push_back(t);
         }
         if (!sense.translations.empty()) entry.senses.push_back(std::move(sense));
@@ -610,7 +645,7 @@ struct RuleKind {
     size_t required, fields;
 };
 static constexpr RuleKind kRuleKinds[] = {
-    {L"become", 3, 3},      {L"genderending", 3, 3},
+    {L"become", 3, 3},      {L"genderending", 3, 3},  {L"nametitle", 2, 2},
     {L"perfectperson", 2, 2}, {L"participle", 3, 3}, {L"conditional", 3, 3},
     {L"closed", 3, 3},   {L"word", 4, 4},        {L"suffix", 4, 5},      {L"form", 4, 5},
     {L"lemma", 3, 3},    {L"penalty", 2, 2},     {L"subject", 4, 4},     {L"nophrase", 2, 2},
@@ -618,7 +653,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},    {L"inseparable", 2, 2},
     {L"capital", 3, 4},     {L"vowel", 5, 5},       {L"perfect", 3, 3},     {L"target", 4, 4},
     {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},  {L"elision", 3, 3},
-    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3},   {L"adjective", 3, 3},
+    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3}, {L"derword", 2, 2}, {L"derending", 3, 3},   {L"adjective", 3, 3},
     {L"nounending", 3, 3},  {L"contraction", 3, 3}, {L"adjectiveorder", 3, 3}, {L"copula", 3, 3},
     {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
     {L"commabefore", 2, 2}, {L"commajoin", 2, 2},   {L"parenthetical", 2, 2}, {L"habitual", 2, 2}, {L"noreflexive", 2, 2},   {L"infinitivemark", 2, 2}, {L"purpose", 3, 3}, {L"singular", 4, 4},

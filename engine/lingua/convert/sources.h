@@ -51,7 +51,11 @@ struct PhrasePair {
 // With `wanted`, only the entries whose folded index key it accepts are read.
 std::vector<std::wstring> ReadDictdEntries(const std::wstring& index, const std::wstring& body,
                                            const std::function<bool(std::wstring_view)>& wanted = {});
-// How many index lines each folded single-word key has: a word of many senses is a common one.
+// A verb's headword without the marks of the objects it takes before it ("etw. verbrauchen",
+// "jdn./etw. prüfen", "sich erinnern": the verb); any other headword as it is.
+std::wstring WithoutObjectMarks(std::wstring_view headword);
+// How many index lines each folded single-word key has (a verb's without its objects' marks): a
+// word of many senses is a common one.
 std::map<std::wstring, size_t> DictdKeyCounts(const std::wstring& index);
 
 // The English-Russian dictionary with numbered senses, part-of-speech marks and labels.

@@ -102,6 +102,10 @@ std::optional<std::wstring_view> Engine::Rule(std::wstring_view kind, std::wstri
 void Engine::Translate(std::wstring_view text, Sink& sink) const {
     auto tokens = Tokenise(text, source_);
     ExpandContractions(tokens);
+    // "Mr. Brown": the full stop of a title said before a name ends no sentence.
+    for (size_t i = 1; i < tokens.size(); ++i)
+        if (tokens[i].sentenceEnd && tokens[i].text == L"." && tokens[i - 1].kind == Token::Word && Rule(L"nametitle", FoldKey(tokens[i - 1].text)))
+            tokens[i].sentenceEnd = false;
     std::set<std::wstring> reported;
     size_t start = 0;
     for (size_t i = 0; i < tokens.size(); ++i)

@@ -122,6 +122,8 @@ private:
     const Analysis& PreferredNounReading(const Sentence& s, size_t word, const Analysis& best) const;
     bool SaidAsParticiple(const Readings& readings, const std::vector<Sense>& adjectiveSenses) const;
     void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp
+    bool ReadName(const Sentence& s, size_t word, const std::vector<Unit>& units, Unit& unit) const;
+    void TakeName(std::wstring spelt, std::wstring features, Unit& unit) const;
     void Transfer(Sentence& s) const;                                                 // transfer.cpp
     void Generate(Sentence& s) const;                                                 // generation.cpp
     void OrderClauses(Sentence& s) const;                                             // order.cpp

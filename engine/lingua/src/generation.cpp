@@ -1,5 +1,6 @@
 // Generation: agreement within the clause and the target language's forms of every unit.
 #include "engine.h"
+#include "names.h"
 
 #include <algorithm>
 
@@ -152,9 +153,12 @@ void Engine::Generate(Sentence& s) const {
                 negated.negated = true;
                 unit.out = InflectFromRules(negated, clause, &unit.closing);
             } else {
-                unit.out = target_ == Language::Russian  ? Inflect(unit, clause)
-                           : target_ == Language::English ? InflectEnglish(unit)
-                                                          : InflectFromRules(unit, clause, &unit.closing);
+                // A name taken over is declined as Russian declines such names; other languages
+                // leave it as it is written.
+                unit.out = HasTag(unit.features, L"name") && target_ != Language::Russian ? unit.lemma
+                           : target_ == Language::Russian                                  ? Inflect(unit, clause)
+                           : target_ == Language::English                                  ? InflectEnglish(unit)
+                                                                                           : InflectFromRules(unit, clause, &unit.closing);
             }
             if (unit.negated && !unit.out.empty()) unit.out = L"не " + unit.out;
             if (!unit.attribute.empty() && !unit.out.empty()) unit.out += L" " + unit.attribute;
@@ -342,7 +346,9 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         word += word.back() == L'e' && end[0] == L'e' ? end.substr(1) : end;
     };
     for (size_t u = 0; u < units.size(); ++u) {
-        if (units[u].pos != L"n" || units[u].out.empty() || units[u].cls == L"unknown" || units[u].bare) continue;
+        if (units[u].pos != L"n" || units[u].out.empty() || units[u].cls == L"unknown" || units[u].bare || HasTag(units[u].features, L"name") ||
+            HasTag(units[u].features, L"np"))
+            continue;
         // A determiner read as a noun ("эту" as эта: ce) is no noun group.
         if (Rule(L"determiner", FoldKey(units[u].out))) continue;
         if (u > 0 && IsUpper(units[u].source[0])) continue;
@@ -388,10 +394,23 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
             continue;
         }
         std::wstring key = GroupKey(units, k, units[u]);
-        if (Unit* d = determiner; d && Rule(L"einword", FoldKey(d->out)))
+        bool derWord = false;  // a determiner declined as the article is, after which adjectives are weak
+        if (Unit* d = determiner; d && Rule(L"einword", FoldKey(d->out))) {
             if (auto e = ending(L"einending", key)) append(d->out, *e);
+        } else if (d) {
+            // "derword" stems (dies, jed, welch) take the article's endings, "derending": jeden Tag,
+            // dieses Auto, welche Stadt; whichever form the dictionary gave.
+            std::wstring folded = FoldKey(d->out);
+            for (std::wstring_view end : {L"er", L"es", L"em", L"en", L"e"})
+                if (folded.size() > end.size() + 1 && folded.ends_with(end) &&
+                    Rule(L"derword", folded.substr(0, folded.size() - end.size()))) {
+                    if (auto e = ending(L"derending", key)) d->out = d->out.substr(0, folded.size() - end.size()) + *e;
+                    derWord = true;
+                    break;
+                }
+        }
         auto indefinite = introduced ? Rule(L"article", L"indefinite." + key) : std::nullopt;
-        std::wstring declension = determiner || indefinite ? L"mixed" : counted ? L"strong" : L"weak";
+        std::wstring declension = derWord ? L"weak" : determiner || indefinite ? L"mixed" : counted ? L"strong" : L"weak";
         for (size_t a = k; a < u; ++a)
             if (units[a].pos == L"adj")
                 if (auto e = ending(L"adjective", declension + L"." + key)) append(units[a].out, *e);
@@ -863,7 +882,7 @@ std::wstring Engine::OwnPossessive(const std::vector<Unit>& units, size_t u) con
 
 // Person, number and gender of a noun as a subject: "p3.pl", "p3.sg.f".
 std::wstring Engine::NounSubject(const Unit& noun) const {
-    std::wstring tags = russian_.LemmaTags(noun.lemma, L"n");
+    std::wstring tags = HasTag(noun.features, L"name") ? noun.features : russian_.LemmaTags(noun.lemma, L"n");
     std::wstring number = noun.countNumber.empty() ? Number(noun.features) : L"pl";
     return L"p3." + number + (HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m");
 }
@@ -901,6 +920,9 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         // After "three" or "five" a noun in the nominative or accusative is in the genitive.
         bool counted = !unit.countNumber.empty() && (grammaticalCase == L"nom" || grammaticalCase == L"acc");
         std::wstring wanted = counted ? unit.countNumber + L".gen" : Number(unit.features) + L"." + grammaticalCase;
+        if (HasTag(unit.features, L"name"))
+            return DeclineName(lemma, {HasTag(unit.features, L"f") ? L"f" : HasTag(unit.features, L"m") ? L"m" : L"", HasTag(unit.features, L"place")},
+                               wanted);
         // A genitive plural of another stem (год: пять лет, много лет).
         if (wanted == L"pl.gen")
             if (auto other = Rule(L"genitiveplural", FoldKey(lemma))) return std::wstring(*other);

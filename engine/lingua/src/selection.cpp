@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "names.h"
 #include "text.h"
 
 namespace lingua {
@@ -40,6 +41,20 @@ bool HasShortParticiple(const Readings& readings) {
 
 // The data converter writes "x" for a sense without a part of speech.
 bool Unmarked(const Sense& s) { return s.pos.empty() || s.pos == L"x"; }
+
+// A word written with a capital and not in capitals only (a name, not "USB").
+bool Capitalised(std::wstring_view word) {
+    return word.size() >= 2 && IsUpper(word[0]) && std::any_of(word.begin() + 1, word.end(), [](wchar_t c) { return IsLetter(c) && !IsUpper(c); });
+}
+
+Spelling SpellingOf(Language language) {
+    switch (language) {
+    case Language::English: return Spelling::English;
+    case Language::German: return Spelling::German;
+    case Language::French: return Spelling::French;
+    default: return Spelling::Russian;
+    }
+}
 
 bool PosMatches(std::wstring_view sensePos, std::wstring_view pos) {
     return sensePos == pos || (sensePos.starts_with(pos) && sensePos.size() > pos.size() && sensePos[pos.size()] == L'.');
@@ -153,6 +168,8 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         // you) has a rule of its own.
         std::optional<std::wstring_view> closed;
         if (unit.cls.empty() && w > 0 && IsUpper(unit.source[0])) closed = Rule(L"capital", key);
+        // Russian capitalises only names inside a sentence: Тому is Tom's, not тот's.
+        if (unit.cls.empty() && !closed && source_ == Language::Russian) ReadName(s, w, units, unit);
         if (unit.cls.empty() && !closed) closed = Rule(L"closed", key);
         if (unit.cls.empty())
             if (auto rule = closed) {
@@ -248,6 +265,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 unit.pos = unit.cls;
                 break;
             }
+        if (unit.cls.empty() && source_ != Language::Russian) ReadName(s, w, units, unit);
         if (unit.cls.empty()) {
             std::wstring wanted = WantedPos(s, w);
             bool orderPossible = OrderPossible(s, w);
@@ -351,10 +369,16 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 unit.pos = L"adv";
                 unit.lemma = adverb;
             } else {
-                unit.cls = L"unknown";
-                unit.lemma = unit.source;
                 // A lone letter (an initial, a list mark) is copied, not a word to report.
                 if (unit.source.size() > 1 && reported.insert(unit.source).second) sink.UnknownWord(unit.source);
+                // A Russian word of no dictionary capitalised inside a sentence is most likely a name:
+                // it is written in the target's letters (and still reported).
+                if (source_ == Language::Russian && w > 0 && IsCyrillic(unit.source[0]) && Capitalised(unit.source)) {
+                    TakeName(Transcribe(unit.source, Spelling::Russian, SpellingOf(target_)), L"sg", unit);
+                } else {
+                    unit.cls = L"unknown";
+                    unit.lemma = unit.source;
+                }
             }
         }
         if (unit.pos == L"v") ++s.verbUnits;
@@ -458,6 +482,73 @@ bool Engine::SaidAsParticiple(const Readings& readings, const std::vector<Sense>
             if (a.pos == L"adj" && a.translation == said) return true;
     }
     return false;
+}
+
+}  // namespace lingua
+
+namespace lingua {
+
+// The unit becomes the name `spelt` (in the target's letters): a noun of the given features,
+// marked as a name.
+void Engine::TakeName(std::wstring spelt, std::wstring features, Unit& unit) const {
+    unit.cls = L"open";
+    unit.pos = L"n";
+    unit.lemma = std::move(spelt);
+    unit.features = std::move(features) + L".name";
+}
+
+// Whether the word is a person's or a place's name, and if so the unit becomes it. A Russian text
+// capitalises few other words inside a sentence: a capitalised word is a name when the analyser
+// says so or the English names spell it (Том: Tom), and a name is spelt as they do, else letter
+// by letter. An English or French text capitalises other words
+// too (I, Monday, German): a word is read as a name when the source's list of names has it and the
+// text the data was built from writes it so (Tom, Smith; not Brown, written in lower case more
+// often, unless after a title: Mr Brown); at a sentence's start only a name hardly ever written in
+// lower case, or one the dictionary lacks. German capitalises every noun: a listed name is one
+// only when the dictionary lacks the word.
+bool Engine::ReadName(const Sentence& s, size_t w, const std::vector<Unit>& units, Unit& unit) const {
+    if (!Capitalised(unit.source)) return false;
+    const std::wstring& key = s.folded[w];
+    const auto& readings = s.readings[w];
+    bool afterTitle = !units.empty() && Rule(L"nametitle", FoldKey(units.back().source));
+    auto known = [&] {
+        return !Senses(key).empty() || std::any_of(readings.begin(), readings.end(), [&](const Analysis& a) { return !Senses(a.lemma).empty(); });
+    };
+    if (source_ == Language::Russian) {
+        if (!IsCyrillic(unit.source[0])) return false;
+        const Analysis *name = nullptr, *noun = nullptr;
+        for (const auto& a : readings) {
+            if (!name && HasTag(a.features, L"np")) name = &a;
+            if (!noun && a.pos == L"n") noun = &a;
+        }
+        if (name && !Senses(name->lemma).empty()) return false;  // the dictionary's own (Москва: Moscow)
+        const Analysis* reading = name ? name : noun;
+        std::wstring lemma = reading ? reading->lemma : key;
+        std::wstring features = reading ? reading->features : L"sg";
+        // As the English names spell it: by its nominative, else as written (Мэри).
+        auto spelt = Rule(L"latinname", FoldKey(lemma));
+        if (!spelt && lemma != key && (spelt = Rule(L"latinname", key))) lemma = key;
+        // Another word of the dictionary (Бог: God), or none (reported, and spelt letter by letter).
+        if (!name && !spelt) return false;
+        // A sentence's first word: a name the analyser knows, or one the English names spell
+        // that is no other word (Мэри; not Том, a volume).
+        if (w == 0 && !name && !afterTitle && known()) return false;
+        if (spelt) {
+            auto f = Split(*spelt, kField);
+            TakeName(std::wstring(f[0]), features + L"." + std::wstring(f[1]), unit);
+            return true;
+        }
+        lemma[0] = ToUpper(lemma[0]);
+        TakeName(Transcribe(lemma, Spelling::Russian, SpellingOf(target_)), features, unit);
+        return true;
+    }
+    auto listed = Rule(L"name", key);
+    if (!listed) return false;
+    bool name = source_ == Language::German ? !known()
+                                            : afterTitle || (w > 0 && !HasTag(*listed, L"title")) || HasTag(*listed, L"always") || !known();
+    if (!name) return false;
+    TakeName(Transcribe(unit.source, SpellingOf(source_), Spelling::Russian), L"sg." + std::wstring(*listed), unit);
+    return true;
 }
 
 }  // namespace lingua

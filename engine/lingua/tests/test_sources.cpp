@@ -86,6 +86,21 @@ TEST(SourcesTest, EnglishGlossEntryKeepsSensesOfItsLinesOnly) {
     EXPECT_TRUE(water.senses[0].labels.empty());
 }
 
+// A verb's entry may name the objects it takes on either side ("etw. verbrauchen": use up sth.):
+// the entry is the verb's, and its English the verb's alone.
+TEST(SourcesTest, AVerbsObjectMarksAreNotItsWords) {
+    SourceEntry use = ParseEnglishGlossEntry(L"etw. verbrauchen /ˈɛtf fɛɾbɾˈaʊxən/ <v, trans>\nuse up sth. <v>, use sth. <v>\n");
+    EXPECT_EQ(ToUtf8(use.headword), "verbrauchen");
+    ASSERT_EQ(use.senses.size(), 1u);
+    EXPECT_EQ(Translations(use.senses[0]), (std::vector<std::string>{"use up", "use"}));
+    const std::pair<const wchar_t*, const char*> headwords[] = {
+        {L"jdn./etw. prüfen", "prüfen"}, {L"jdnetw prüfen", "prüfen"}, {L"sich erinnern", "erinnern"},
+        {L"(sich) waschen", "waschen"},  {L"sich", "sich"},            {L"etwas Neues", "etwas Neues"},
+        {L"Wasser", "Wasser"},
+    };
+    for (const auto& [headword, verb] : headwords) EXPECT_EQ(ToUtf8(WithoutObjectMarks(headword)), verb) << ToUtf8(headword);
+}
+
 TEST(SourcesTest, TextIsCleanedOfStressMarksAndTypographicHyphens) {
     SourceEntry alt = ParseWikdictEntry(L"alt /alt/ <adj>\nстарый, пожило\u0301й 2.\nvon hohem Alter\n");
     ASSERT_EQ(alt.senses.size(), 1u);

@@ -796,8 +796,9 @@ TEST(TranslationTest, FrenchArticlesAgreeAndElide) {
 }
 
 // A German noun group declines: the article by the noun's gender or plural and case, a preposition
-// and the article as one word (im, zum), adjectives and possessives with their endings, plurals and
-// strong pasts as the dictionary names them; French writes de le, à les as du, aux.
+// and the article as one word (im, zum), adjectives and possessives with their endings, dieser and
+// jeder as the article, plurals and strong pasts as the dictionary names them; French writes de le,
+// à les as du, aux.
 TEST(TranslationTest, NounGroupsDeclineAndContract) {
     const TranslationCase cases[] = {
         {L"RG", L"Моя сестра читает книгу в саду.", "Meine Schwester liest das Buch im Garten"},
@@ -805,6 +806,12 @@ TEST(TranslationTest, NounGroupsDeclineAndContract) {
         {L"RG", L"Птицы пели на деревьях.", "Die Vögel sangen auf den Bäumen"},
         {L"RG", L"Мы говорили с нашим директором.", "mit unserem Direktor"},
         {L"RG", L"Он живёт в маленьком доме.", "im kleinen Haus"},
+        // dieser, jeder, welcher decline as the article does, and the adjectives after them are weak.
+        {L"RG", L"Мы работаем каждый день.", "jeden Tag"},
+        {L"RG", L"Я продал эту машину.", "dieses Auto"},
+        {L"RG", L"Этот старый дом стоит на горе.", "Dieses alte Haus"},
+        {L"RG", L"Я видел этих детей в каждом городе.", "diese Kinder in jeder Stadt"},
+        {L"RG", L"В каком городе ты живёшь?", "In welcher Stadt"},
         {L"RF", L"Он вернулся из магазина.", "du magasin"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
@@ -1492,6 +1499,28 @@ TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
         {L"ER", L"He went home.", "домой", "дом."},
         {L"ER", L"She came home late.", "домой"},
         {L"ER", L"I sold my home.", "дом", "домой"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// People's and places' names are written in the target's letters and declined as names, not
+// translated as the words they are spelt like (John, Tom, Smith); a word written in lower case more
+// often than as a name is one only after a title (Mr Brown). Russian names come back as the English
+// names spell them.
+TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
+    const TranslationCase cases[] = {
+        {L"ER", L"John and Mary live in London.", "Джон и Мэри", "сортир"},
+        {L"ER", L"I saw Tom and Peter Smith yesterday.", "Тома", "кузнец"},
+        {L"ER", L"Mary went home.", "Мэри пошла|Мэри шла"},
+        {L"ER", L"Tom is my friend.", "Том", "человек"},
+        {L"ER", L"Mr. Brown works in an office.", "Браун|Броун", "оричнев"},
+        {L"RE", L"Я видел Тома вчера.", "Tom"},
+        {L"RE", L"Мэри пошла домой.", "Mary"},
+        {L"RE", L"Мы живём в Лондоне с Анной.", "with Anna", "the Anna"},
+        {L"RG", L"Я дал Тому книгу.", "Tom"},
+        {L"RF", L"Мэри и Том живут здесь.", "Mary et Tom"},
+        {L"GR", L"Ich wohne mit Anna.", "Анн"},
+        {L"FR", L"Pierre et Marie habitent ici.", "Пьер"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
