@@ -131,11 +131,13 @@ endmacro()
 # before a rarer one the dictionary lists first; PIVOT, an
 # X-English dictionary whose words the source lacks are translated through the English-Russian
 # pairs (with SOURCE_TEXT, a text of X, only its common ones: in the text, or of many senses);
+# ATTEST, pairs of another language's X-English and X-Russian dictionaries, by which the senses and
+# translations other languages attest are read first;
 # ASPECT, the perfective partners of the Russian imperfective verbs given (for the perfect's
 # finished events); NAMES, an analyser's proper names (with NAME_TEXT, a text of the source language
 # that tells a name from a word written alike)
 function(lingua_forward prefix format source)
-    cmake_parse_arguments(F "ASPECT" "WORDNET;FORMS;TEXT;SENSES;PIVOT;SOURCE_TEXT;NAMES;NAME_TEXT" "" ${ARGN})
+    cmake_parse_arguments(F "ASPECT" "WORDNET;FORMS;TEXT;SENSES;PIVOT;SOURCE_TEXT;NAMES;NAME_TEXT" "ATTEST" ${ARGN})
     set(out ${LINGUA_DATA}/${prefix})
     set(options)
     set(inputs)
@@ -159,6 +161,12 @@ function(lingua_forward prefix format source)
         list(APPEND inputs ${LINGUA_WORK}/${F_PIVOT}.index ${LINGUA_WORK}/${F_PIVOT}.dict ${LINGUA_WORK}/ER.pairs
              ${LINGUA_WORK}/en.text)
     endif()
+    while(F_ATTEST)
+        list(POP_FRONT F_ATTEST english russian)
+        list(APPEND options attest=${LINGUA_WORK}/${english},${DICTD}/${russian}.index,${LINGUA_WORK}/${russian}.dict)
+        list(APPEND inputs ${LINGUA_WORK}/${english}.index ${LINGUA_WORK}/${english}.dict ${DICTD}/${russian}.index
+             ${LINGUA_WORK}/${russian}.dict)
+    endwhile()
     if(F_ASPECT)
         list(APPEND options perfective=${LINGUA_WORK}/ru-perfective.forms aspect=${LINGUA_RULES}/russian.rules)
         list(APPEND inputs ${LINGUA_WORK}/ru-perfective.forms ${LINGUA_RULES}/russian.rules)
@@ -267,7 +275,8 @@ function(lingua_source_tagger prefix lang)
     suite_device_data(lingua_tagger_${prefix})
 endfunction()
 
-lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru SENSES ru NAMES en-names NAME_TEXT en)
+lingua_forward(ER mueller mueller7 WORDNET /usr/share/wordnet FORMS en TEXT ru SENSES ru NAMES en-names NAME_TEXT en
+               ATTEST freedict-deu-eng freedict-deu-rus freedict-fra-eng freedict-fra-rus)
 lingua_source_tagger(ER en)
 lingua_inverse(RE ER FORMS en-generated TEXT en NAMES en-names NAME_TEXT en THROUGH freedict-deu-eng GR freedict-fra-eng FR)
 lingua_source_tagger(RE ru)

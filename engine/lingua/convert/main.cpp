@@ -530,6 +530,151 @@ std::vector<size_t> InUseFirst(const std::vector<SourceSense>& senses, const Rul
     return order;
 }
 
+// ---- the senses other languages attest ----
+
+// A word's sense that dictionaries of other languages give too is the sense in use: an X word the
+// X-English dictionary glosses with the English word (in its first kAttestingSenses senses) and the
+// X-Russian one translates with the Russian word attests that pair ("station": Bahnhof, gare ->
+// вокзал; "check": prüfen, überprüfen -> проверять). English word|part of speech -> folded Russian
+// word -> the attesting X words (language-marked). Two of them make a pair attested (kAttested).
+// `russian` holds every word the X-Russian dictionaries give alone: one they never give, they cannot
+// attest.
+using Attested = std::map<std::wstring, std::set<std::wstring>>;
+struct Attestations {
+    std::unordered_map<std::wstring, Attested> english;
+    std::set<std::wstring> russian;
+    bool empty() const { return english.empty(); }
+};
+constexpr size_t kAttestingSenses = 3;
+constexpr size_t kAttested = 2;
+
+// Adds the attestations of one language: its X-English dictionary (without ".index"/".dict") and its
+// X-Russian one (index and body).
+bool AddAttestations(const std::wstring& xEnglish, const std::wstring& xRussianIndex, const std::wstring& xRussianBody,
+                     Attestations& out, std::wstring* error) {
+    std::map<std::wstring, std::vector<std::wstring>> russian;  // X word|pos -> its Russian words
+    auto xRussian = ReadDictdEntries(xRussianIndex, xRussianBody);
+    if (xRussian.empty()) return *error = L"no entries in " + xRussianIndex, false;
+    std::set<std::wstring> xWords;
+    for (const auto& body : xRussian) {
+        SourceEntry e = ParseWikdictEntry(body);
+        if (e.headword.empty()) continue;
+        for (const auto& sense : e.senses)
+            for (const auto& t : sense.translations)
+                if (!t.empty() && !IsUpper(t[0])) {
+                    russian[FoldKey(e.headword) + L"|" + sense.pos].push_back(FoldKey(t));
+                    out.russian.insert(FoldKey(t));
+                }
+        xWords.insert(FoldKey(e.headword));
+    }
+    auto wanted = [&](std::wstring_view key) { return xWords.count(std::wstring(key)) > 0; };
+    std::wstring language = xEnglish.substr(xEnglish.find_last_of(L"/\\") + 1) + L":";
+    for (auto body : ReadDictdEntries(xEnglish + L".index", xEnglish + L".dict", wanted)) {
+        // A labelled gloss (" [comp.] computer file") is set in by one space: it is a sense too.
+        for (size_t at; (at = body.find(L"\n [")) != std::wstring::npos;) body.erase(at + 1, 1);
+        SourceEntry e = ParseEnglishGlossEntry(body);
+        if (e.headword.empty() || e.senses.empty()) continue;
+        auto it = russian.find(FoldKey(e.headword) + L"|" + e.senses[0].pos);
+        if (it == russian.end()) continue;
+        for (size_t s = 0; s < e.senses.size() && s < kAttestingSenses; ++s)
+            for (const auto& english : e.senses[s].translations) {
+                auto& words = out.english[FoldKey(english) + L"|" + e.senses[s].pos];
+                for (const auto& r : it->second) words[r].insert(language + FoldKey(e.headword));
+            }
+    }
+    return true;
+}
+
+// How many X words attest a translation (of `attested`, the English word's of its part of speech).
+size_t Attesting(const Attested* attested, const std::wstring& translation) {
+    if (!attested) return 0;
+    auto it = attested->find(FoldKey(translation));
+    return it == attested->end() ? 0 : it->second.size();
+}
+
+// A sense is as attested as its best attested translation.
+size_t SenseAttesting(const Attested* attested, const SourceSense& sense) {
+    size_t most = 0;
+    for (size_t t = 0; t < sense.translations.size() && t < kTranslationsWeighed; ++t)
+        most = std::max(most, Attesting(attested, sense.translations[t]));
+    return most;
+}
+
+// The other dictionaries miss many glosses, so the Russian text has a say: a word it shows (kSeen
+// times) and no less than the attested one keeps its place when the other dictionaries never give it
+// ("air": воздух, which the German-Russian one lacks, not песня), or when the text shows it often
+// (kCommonInText: "man": человек, not мужчина; "see": видеть, not понимать). Words of today's
+// offices are rare in the text (офис, двигатель): one it seldom shows does not keep its place.
+constexpr uint32_t kCommonInText = 100;
+bool TextKeeps(const Attestations& attestations, const std::unordered_map<std::wstring, uint32_t>& lemmaCounts,
+               const std::wstring& placed, const std::wstring& attested) {
+    uint32_t count = RarestWordCount(lemmaCounts, placed);
+    return count >= kSeen && count >= RarestWordCount(lemmaCounts, attested) &&
+           (count >= kCommonInText || !attestations.russian.count(FoldKey(placed)));
+}
+
+// Of a sense's translations, one attested by two words more than the one given is given instead
+// ("машина, двигатель, мотор" of "engine": двигатель), unless the text keeps the one given. A
+// name (capitalised) is not.
+void GiveAttested(const Attestations& attestations, const Attested* attested,
+                  const std::unordered_map<std::wstring, uint32_t>& lemmaCounts, const SourceSense& sense, std::wstring& given) {
+    size_t base = Attesting(attested, given), best = base;
+    std::wstring chosen = given;
+    for (size_t t = 0; t < sense.translations.size() && t < kTranslationsWeighed; ++t) {
+        const auto& candidate = sense.translations[t];
+        size_t n = Attesting(attested, candidate);
+        if (n >= base + kAttested && n > best && !IsUpper(candidate[0])) best = n, chosen = candidate;
+    }
+    if (!TextKeeps(attestations, lemmaCounts, given, chosen)) given = chosen;
+}
+
+// Of a part of speech's senses, when the first is attested by one word at most, the first
+// unlabelled one of the next (among kSensesAttested) attested by two words more is read first
+// ("square": площадь before квадрат; "check": проверять before останавливать), unless the text
+// keeps the first; a first sense that is attested keeps its place, whatever the Russian text's
+// counts moved before it (concert: концерт, not согласие). The senses' order is `order`
+// (InUseFirst's), changed in place.
+constexpr size_t kSensesAttested = 6;
+void AttestedFirst(const std::vector<SourceSense>& senses, const std::wstring& key, const Attestations& attestations,
+                   const std::unordered_map<std::wstring, uint32_t>& lemmaCounts, std::vector<size_t>& order) {
+    // A sense's translation the text shows most (видеть, смотреть: видеть).
+    auto commonest = [&](const SourceSense& sense) {
+        size_t best = 0;
+        for (size_t t = 1; t < sense.translations.size() && t < kTranslationsWeighed; ++t)
+            if (RarestWordCount(lemmaCounts, sense.translations[t]) > RarestWordCount(lemmaCounts, sense.translations[best])) best = t;
+        return &sense.translations[best];
+    };
+    std::map<std::wstring, std::vector<size_t>> slots;  // part of speech -> its senses' places
+    for (size_t s = 0; s < senses.size(); ++s) slots[senses[s].pos].push_back(s);
+    for (const auto& [pos, places] : slots) {
+        auto it = attestations.english.find(key + L"|" + pos);
+        if (it == attestations.english.end()) continue;
+        size_t first = SenseAttesting(&it->second, senses[places[0]]);
+        if (first >= kAttested) {
+            for (size_t q = 0; q < places.size(); ++q) order[places[q]] = places[q];
+            continue;
+        }
+        size_t best = 0, bestCount = first + kAttested - 1;
+        for (size_t p = 1; p < places.size() && p < kSensesAttested; ++p) {
+            if (!senses[places[p]].labels.empty()) continue;
+            size_t n = SenseAttesting(&it->second, senses[places[p]]);
+            if (n > bestCount) best = p, bestCount = n;
+        }
+        if (best == 0) continue;
+        // The other sense is weighed by its attested translation (понимать, not знать beside it).
+        const SourceSense& other = senses[places[best]];
+        const std::wstring* placed = commonest(senses[places[0]]);
+        const std::wstring* attested = nullptr;
+        for (size_t t = 0; t < other.translations.size() && t < kTranslationsWeighed && !attested; ++t)
+            if (Attesting(&it->second, other.translations[t]) == bestCount) attested = &other.translations[t];
+        if (TextKeeps(attestations, lemmaCounts, *placed, *attested)) continue;
+        std::vector<size_t> moved{places[best]};
+        for (size_t q = 0; q < places.size(); ++q)
+            if (q != best) moved.push_back(places[q]);
+        for (size_t q = 0; q < places.size(); ++q) order[places[q]] = moved[q];
+    }
+}
+
 // ---- words the X-Russian source lacks, through English ----
 
 // A source word's English translations are weighed as the translations of a sense are: the
@@ -879,6 +1024,9 @@ int Forward(const std::vector<std::wstring>& a) {
     // pivot=DICT (an X-English dictd dictionary, DICT.index and DICT.dict) with englishpairs=PAIRS
     // (the English-Russian pairs), english=TEXT and source=TEXT (texts of English and of X): the
     // common words the source lacks, through English.
+    // attest=X-ENGLISH,X-RUSSIAN-INDEX,X-RUSSIAN-BODY (dictd dictionaries of another language, the
+    // X-English one without ".index"/".dict"; given again for each language): the senses and
+    // translations other languages attest come first.
     // perfective=LISTING (the Russian perfective verbs) with aspect=RULES (the Russian rules' aspect
     // derivations): the perfective partners of the imperfective verbs given.
     // russian=RULES (the Russian rules): the facts of Russian as a target they hold (time units,
@@ -887,6 +1035,7 @@ int Forward(const std::vector<std::wstring>& a) {
     std::wstring wordnet, formsListing, frequencyText;
     std::unordered_map<std::wstring, uint32_t> lemmaCounts;  // how common each Russian lemma is
     PivotOptions pivot;
+    Attestations attestations;
     AspectPartners partners;
     Rules russianTarget;
     std::wstring namesListing, namesText;
@@ -898,6 +1047,11 @@ int Forward(const std::vector<std::wstring>& a) {
         else if (a[i].starts_with(L"englishpairs=")) pivot.englishPairs = a[i].substr(13);
         else if (a[i].starts_with(L"english=")) pivot.englishText = a[i].substr(8);
         else if (a[i].starts_with(L"source=")) pivot.sourceText = a[i].substr(7);
+        else if (a[i].starts_with(L"attest=")) {
+            auto f = Split(std::wstring_view(a[i]).substr(7), L',');
+            if (f.size() != 3) return Fail(L"attest= needs X-ENGLISH,X-RUSSIAN-INDEX,X-RUSSIAN-BODY");
+            if (!AddAttestations(std::wstring(f[0]), std::wstring(f[1]), std::wstring(f[2]), attestations, &error)) return Fail(error);
+        }
         else if (a[i].starts_with(L"forms=")) formsListing = a[i].substr(6);
         else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
         else if (a[i].starts_with(L"lemmas=")) {
@@ -970,8 +1124,13 @@ int Forward(const std::vector<std::wstring>& a) {
         known.insert(key);
         // The order the engine reads the senses in (the pairs keep the dictionary's).
         std::vector<std::wstring> given(e.senses.size());
-        for (size_t s = 0; s < e.senses.size(); ++s) given[s] = e.senses[s].translations[CommonestTranslation(e.senses[s].translations, counts)];
+        for (size_t s = 0; s < e.senses.size(); ++s) {
+            given[s] = e.senses[s].translations[CommonestTranslation(e.senses[s].translations, counts)];
+            auto attested = attestations.english.find(key + L"|" + e.senses[s].pos);
+            if (attested != attestations.english.end()) GiveAttested(attestations, &attested->second, lemmaCounts, e.senses[s], given[s]);
+        }
         std::vector<size_t> order = format == L"wikdict" ? SenseOrder(e, given, counts, true) : InUseFirst(e.senses, rules, lemmaCounts);
+        if (!attestations.empty()) AttestedFirst(e.senses, key, attestations, lemmaCounts, order);
         std::set<std::wstring> poses;
         // A phrase the rules leave out ("il y a": the engine says what there is, or how long ago)
         // is no entry of the engine's; its pairs stay for the inverse direction.

@@ -142,6 +142,7 @@ private:
     Readings Analyse(std::wstring key) const;  // key: the word folded
     std::vector<Sense> Senses(std::wstring_view key) const;
     bool StartsPhrase(std::wstring_view word) const;
+    bool ClauseFollows(const Sentence& s, size_t w) const;
     std::optional<std::wstring_view> Rule(std::wstring_view kind, std::wstring_view key) const;
     std::wstring Inflect(const Unit& unit, const Clause& clause) const;
     std::wstring InflectEnglish(const Unit& unit) const;

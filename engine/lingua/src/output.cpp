@@ -33,7 +33,7 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
     bool glued = false;  // the last thing written is a unit's word, with nothing after it yet
     const Unit* written = nullptr;  // the last unit written
     // The target sets a subordinate clause off by a comma ("знаю, что", "пришла бы, если"): the
-    // rules' "commabefore" words opening the next unit, unless a conjunction of the rules'
+    // rules' "commabefore" words (or words: "после того как") opening the next unit, unless a conjunction of the rules'
     // "commajoin" lines joins it ("и когда"). A word of the rules' "parenthetical" lines stands
     // between commas inside a sentence ("Пожалуйста, закройте", "не могли бы вы, пожалуйста,").
     auto commaBefore = [&](size_t next) {
@@ -41,7 +41,7 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
         // Written words are in lower case until the output capitalises them.
         std::wstring_view out = units[next].out;
         if (Rule(L"parenthetical", written->out) || Rule(L"parenthetical", out)) return true;
-        return Rule(L"commabefore", out.substr(0, out.find(L' '))) && !Rule(L"commajoin", written->out);
+        return (Rule(L"commabefore", out) || Rule(L"commabefore", out.substr(0, out.find(L' ')))) && !Rule(L"commajoin", written->out);
     };
     for (size_t i = from; i < to; ++i) {
         const Token& t = tokens[i];

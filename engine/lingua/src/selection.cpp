@@ -202,8 +202,23 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                                                          }()));
                 auto forNumber = [](std::wstring_view record) { return HasTag(Split(record, kField).back(), L"num"); };
                 auto quantity = [](std::wstring_view record) { return record.substr(0, record.find(kField)) == L"qnt"; };
+                // A word that is a preposition before a noun group and a conjunction before a clause
+                // ("before dinner": до обеда; "before you eat": прежде чем вы поедите) has a record
+                // marked "clause", taken when a subject and its verb follow.
+                auto conjunction = [](std::wstring_view record) {
+                    return record.substr(0, record.find(kField)) == L"fixed" && HasTag(Split(record, kField).back(), L"clause");
+                };
+                bool both = std::any_of(records.begin(), records.end(), conjunction) &&
+                            !std::all_of(records.begin(), records.end(), conjunction);
                 std::wstring_view chosen = records[0];
-                if (beforeNumber && std::any_of(records.begin(), records.end(), forNumber)) {
+                if (both) {
+                    bool clause = ClauseFollows(s, w);
+                    for (auto record : records)
+                        if (conjunction(record) == clause) {
+                            chosen = record;
+                            break;
+                        }
+                } else if (beforeNumber && std::any_of(records.begin(), records.end(), forNumber)) {
                     for (auto record : records)
                         if (forNumber(record)) {
                             chosen = record;
@@ -386,6 +401,37 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         units.push_back(std::move(unit));
         w += taken;
     }
+}
+
+// Whether a clause opens after word w: a subject (a subject pronoun, or a noun past its
+// determiners and adjectives) and then a verb, before any punctuation ("before you eat", "until
+// the rain stops"; not "before dinner", "after the meeting").
+bool Engine::ClauseFollows(const Sentence& s, size_t w) const {
+    auto closedClass = [&](size_t k) -> std::wstring_view {
+        auto rule = Rule(L"closed", s.folded[k]);
+        return rule ? rule->substr(0, rule->find(kField)) : std::wstring_view();
+    };
+    auto joined = [&](size_t k) {  // no punctuation between word k - 1 and word k
+        return std::none_of(s.tokens.begin() + std::ptrdiff_t(s.words[k - 1] + 1), s.tokens.begin() + std::ptrdiff_t(s.words[k]),
+                            [](const Token& t) { return t.kind == Token::Punct; });
+    };
+    size_t k = w + 1;
+    bool subject = false;
+    if (k < s.words.size() && joined(k) && closedClass(k) == L"pron") {
+        auto f = Split(Split(*Rule(L"closed", s.folded[k]), kRecord)[0], kField);
+        subject = !HasTag(f.back(), L"obj");
+        ++k;
+    } else
+        for (; k < s.words.size() && joined(k); ++k) {
+            auto cls = closedClass(k);
+            if (cls == L"drop" || cls == L"adjlike") continue;
+            if (!cls.empty() || (s.posTags[k] != L"n" && s.posTags[k] != L"adj")) break;
+            subject = subject || s.posTags[k] == L"n";
+        }
+    if (!subject || k >= s.words.size() || !joined(k)) return false;
+    auto cls = closedClass(k);
+    if (cls.empty()) return s.posTags[k] == L"v";
+    return cls == L"be" || cls == L"will" || cls == L"aux" || cls == L"have" || cls == L"modal" || cls == L"must" || cls == L"cond" || cls == L"neg";
 }
 
 // The genders a singular noun may have after the determiner that opens its group (past its

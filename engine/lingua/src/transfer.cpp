@@ -81,6 +81,20 @@ void Engine::Transfer(Sentence& s) const {
                 }
                 if (units[k].clauseEnd) break;
             }
+        // A clause a conjunction of time opens ("before you open", "after he left", "until it
+        // becomes") tells one event, by the perfective (прежде чем вы откроете, после того как он
+        // ушёл): the rules mark such a conjunction "perf"; Russian says until when as "while not"
+        // (пока он не станет), the conjunction marked "negverb".
+        if (unit.cls == L"fixed" && (HasTag(unit.features, L"perf") || HasTag(unit.features, L"negverb")))
+            for (size_t k = u + 1; k < units.size() && !units[k - 1].clauseEnd; ++k) {
+                const auto& c = units[k].cls;
+                if (isVerb(units[k])) {
+                    if (HasTag(unit.features, L"perf") && !HasTag(units[k].features, L"ing")) units[k].perfective = true;
+                    if (HasTag(unit.features, L"negverb")) units[k].negated = true;
+                    break;
+                }
+                if (c == L"be" || c == L"have" || c == L"modal" || c == L"must" || c == L"will" || c == L"aux" || c == L"neg") break;
+            }
         if (unit.cls == L"prep") {
             pending = unit.features;
             // "for five years", "for an hour": how long, in the accusative with no preposition (пять

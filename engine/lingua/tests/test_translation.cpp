@@ -308,7 +308,7 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
         const char* absent;
     } cases[] = {
         {L"Is there a post office in this village?", "Есть ли", "Там"},
-        {L"Are there any shops near the station?", "Есть ли лавки", "какой"},
+        {L"Are there any shops near the station?", "Есть ли магазины", "какой"},
         {L"Do you have any questions?", "У вас есть вопросы", "какие"},
         {L"Add some salt.", "соль", "некотор"},
         {L"There is a cafe near the station.", "Есть кафе", " ли "},
@@ -1538,6 +1538,40 @@ TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
         {L"ER", L"The pump moves water from the well.", "колодц", "родник"},
         {L"ER", L"She booked a room in the hotel.", "комнат", "место"},
         {L"ER", L"The computer has a large memory.", "компьютер"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// "before", "after" and "until" are prepositions before a noun group and conjunctions of time
+// before a clause (a subject and its verb), whose one event is the perfective's and which Russian
+// sets off by a comma; until when is "while not" (пока ... не).
+TEST(TranslationTest, ConjunctionsOfTimeOpenTheirClauses) {
+    const TranslationCase cases[] = {
+        {L"ER", L"Close the window before you open the door.", "окно, прежде чем вы откроете дверь", "до вас"},
+        {L"ER", L"Wash your hands before you eat.", "прежде чем вы", "до вас"},
+        {L"ER", L"Before dinner we played chess.", "До обеда"},
+        {L"ER", L"After he left, we went to bed.", "После того как он"},
+        {L"ER", L"I read the book after the lesson.", "после урока"},
+        {L"ER", L"Stir the soup until it boils.", "пока это не|пока он не"},
+        {L"ER", L"We waited until Monday.", "до понедельника"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// The German and French dictionaries attest which sense of an English word is in use: a first
+// sense they do not attest yields to one two of their words more attest ("check": проверять, not
+// останавливать; "shop": магазин, not лавка; "screen": экран, not ширма), and an attested first
+// sense keeps its place ("concert": концерт). Where they miss a word the Russian text still keeps
+// a common first sense ("air": воздух, "see": видеть, "man": человек).
+TEST(TranslationTest, SensesOtherLanguagesAttestComeFirst) {
+    const TranslationCase cases[] = {
+        {L"ER", L"Check the oil every week.", "Проверьте", "Останов"},
+        {L"ER", L"The shop is small.", "Магазин", "Лавка"},
+        {L"ER", L"The screen is dark.", "Экран", "Ширма"},
+        {L"ER", L"We went to a concert.", "концерт", "согласи"},
+        {L"ER", L"The air is fresh.", "Воздух"},
+        {L"ER", L"I see a big house.", "вижу"},
+        {L"ER", L"The man is old.", "Человек"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
