@@ -569,9 +569,7 @@ bool AddAttestations(const std::wstring& xEnglish, const std::wstring& xRussianI
     }
     auto wanted = [&](std::wstring_view key) { return xWords.count(std::wstring(key)) > 0; };
     std::wstring language = xEnglish.substr(xEnglish.find_last_of(L"/\\") + 1) + L":";
-    for (auto body : ReadDictdEntries(xEnglish + L".index", xEnglish + L".dict", wanted)) {
-        // A labelled gloss (" [comp.] computer file") is set in by one space: it is a sense too.
-        for (size_t at; (at = body.find(L"\n [")) != std::wstring::npos;) body.erase(at + 1, 1);
+    for (const auto& body : ReadDictdEntries(xEnglish + L".index", xEnglish + L".dict", wanted)) {
         SourceEntry e = ParseEnglishGlossEntry(body);
         if (e.headword.empty() || e.senses.empty()) continue;
         auto it = russian.find(FoldKey(e.headword) + L"|" + e.senses[0].pos);

@@ -438,7 +438,7 @@ SourceEntry ParseEnglishGlossEntry(const std::wstring& text) {
         // file"); other indented lines are examples, notes and references.
         std::vector<std::wstring> labels;
         size_t indent = line.find_first_not_of(L" \t");
-        if (indent != 0 && indent != std::wstring_view::npos && line[indent] == L'[') {
+        if (indent != std::wstring_view::npos && line[indent] == L'[') {
             while (indent < line.size() && line[indent] == L'[') {
                 size_t close = line.find(L']', indent);
                 if (close == std::wstring_view::npos) break;
@@ -448,7 +448,7 @@ SourceEntry ParseEnglishGlossEntry(const std::wstring& text) {
             if (indent == std::wstring_view::npos) continue;
             line = line.substr(indent);
         }
-        if (line.empty() || line[0] == L' ' || line[0] == L'\t' || line[0] == L'[') continue;
+        if (line.empty() || line[0] == L' ' || line[0] == L'\t') continue;
         // The English side's own marks ("<n>", "[Br.]") are asides too.
         std::wstring plain;
         int depth = 0;
