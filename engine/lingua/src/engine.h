@@ -162,6 +162,7 @@ private:
     void SayWhoNeeds(std::vector<Unit>& units) const;
     void SayWhen(std::vector<Unit>& units) const;
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
+    void SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
     static std::wstring ShortPassiveParticiple(const std::wstring& perfective);
@@ -176,6 +177,8 @@ private:
     void SayWhatThereIs(std::vector<Unit>& units) const;
     void DropPartitiveArticles(std::vector<Unit>& units) const;
     void PutAdverbsBeforeVerbs(std::vector<Unit>& units) const;
+    bool AdverbBeforeVerb(const Unit& unit) const;
+    void SayTheWeather(std::vector<Unit>& units) const;
     void SayComparisons(std::vector<Unit>& units) const;
     void SayTimesAndPlaces(std::vector<Unit>& units) const;
     bool MarkUnrealConditions(std::vector<Unit>& units) const;

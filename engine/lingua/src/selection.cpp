@@ -70,7 +70,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
     auto& units = s.units;
     units.reserve(words.size());
     // The keys a phrase may be found by, made again for each length (their buffers kept).
-    std::wstring surface, lemmas, written, hyphenated, hyphenatedLemmas, verbLemmas, verbLast;
+    std::wstring surface, lemmas, written, hyphenated, hyphenatedLemmas, verbLemmas, verbLast, unjoined;
     // Whether the sentence asks, looked at once: a sentence without punctuation may be long.
     const bool asks = std::any_of(s.tokens.begin() + std::ptrdiff_t(s.from), s.tokens.begin() + std::ptrdiff_t(s.to),
                                   [](const Token& t) { return t.kind == Token::Punct && t.text == L"?"; });
@@ -130,7 +130,12 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                         verbLast = (readings[w + 1].empty() ? s.folded[w + 1] : readings[w + 1][0].lemma) + L" " + a.lemma;
                         break;
                     }
-            const std::wstring* const phraseKeys[] = {&written, &surface, &lemmas, &hyphenated, &hyphenatedLemmas, &verbLemmas, &verbLast};
+            // A preposition written together with the article after it ends a phrase as the
+            // preposition alone (the rules' "joined": "autour du lac" is autour de).
+            unjoined.clear();
+            if (auto joined = Rule(L"joined", s.folded[w + len - 1]))
+                unjoined = surface.substr(0, surface.rfind(L' ') + 1) + std::wstring(*joined);
+            const std::wstring* const phraseKeys[] = {&written, &surface, &lemmas, &hyphenated, &hyphenatedLemmas, &verbLemmas, &verbLast, &unjoined};
             for (size_t i = 0; i < std::size(phraseKeys); ++i) {
                 const std::wstring* phraseKey = phraseKeys[i];
                 // A key the same as one before it (the lemmas are often the words) has been asked.
@@ -156,8 +161,11 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                     taken = len;
                     break;
                 }
-                // A phrase led by a verb ("went to bed") keeps the verb's tense on its first word.
-                for (const auto& a : readings[w])
+                // A phrase led by a verb ("went to bed") keeps the verb's tense on its first word; a
+                // French reflexive verb's ("se lève": se lever) is its second word's.
+                auto closed = Rule(L"closed", key);
+                bool reflexive = closed && Split(*closed, kRecord)[0].starts_with(L"pron") && PosMatches(senses[0].pos, L"v");
+                for (const auto& a : readings[reflexive ? w + 1 : w])
                     if (a.pos == L"v") unit.features = a.features, unit.pos = L"v";
                 unit.last = words[w + len - 1];
                 taken = len;

@@ -23,7 +23,7 @@ void Engine::Transfer(Sentence& s) const {
         ReadPronounNumberFromVerbs(units), ReadNounNumberFromDeterminers(units), CloseVerbBrackets(units), MarkPoliteOrders(s),
             PutSubjectPronounsFirst(units);
     if (source_ == Language::French)
-        ReadInvertedSubjects(s), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
+        ReadInvertedSubjects(s), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayTheWeather(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
             SayComparisons(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
@@ -112,6 +112,13 @@ void Engine::Transfer(Sentence& s) const {
         }
         // A preposition the dictionary gives ("past": мимо) takes the case the Russian one governs.
         else if (unit.cls == L"open" && unit.pos == L"prep") pending = std::wstring(Rule(L"governs", FoldKey(unit.lemma)).value_or(L""));
+        // A phrase that is a preposition ("à cause de": из-за, "à côté de": рядом с) governs the case
+        // of its last Russian word, the first the Russian rules give it.
+        else if (unit.cls == L"phrase" && unit.pos.empty() && target_ == Language::Russian) {
+            std::wstring last = FoldKey(unit.lemma.substr(unit.lemma.rfind(L' ') + 1));
+            if (auto cases = Rule(L"prepositioncase", last); cases && u + 1 < units.size() && !unit.clauseEnd)
+                pending = std::wstring(cases->substr(0, cases->find(L'.')));
+        }
         // "more light", "many books": a quantity takes its noun in the genitive (больше света).
         else if (unit.cls == L"qnt") {
             size_t k = u + 1;
@@ -285,7 +292,7 @@ void Engine::Transfer(Sentence& s) const {
         }
     if (target_ == Language::Russian && source_ == Language::English) SayWhatThingsDo(units);
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
-    if (source_ == Language::Russian) SayWhereMotionGoes(units);
+    if (source_ == Language::Russian) SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -686,8 +693,17 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
         bool reflexive = units[u].lemma == L"себя" || (subject && !HasTag(units[u].features, L"p3") && person(subject->features) == person(units[u].features));
         if (reflexive) {
             Unit& verb = units[k];
+            // The French reflexive verb's own sense (se lever: вставать, s'appeler: называться),
+            // else the Russian verb's reflexive form.
+            std::wstring french = FoldKey(verb.sourceLemma);
+            bool vowel = !french.empty() && std::wstring_view(L"aeiouyéèêhâîô").find(french[0]) != std::wstring_view::npos;
+            auto senses = french.empty() ? std::vector<Sense>{} : Senses((vowel ? L"s'" : L"se ") + french);
             std::wstring own = verb.lemma + L"ся";
-            if (verb.lemma.ends_with(L"ть") && russian_.Generate(own, L"", L"past.pl")) verb.lemma = own;
+            if (!senses.empty() && senses[0].pos.starts_with(L"v") && !senses[0].translation.empty()) {
+                std::wstring sense(senses[0].translation);
+                if (sense.find(L' ') == std::wstring::npos) verb.lemma = sense;
+                else verb.lemma = sense, verb.cls = L"phrase";
+            } else if (verb.lemma.ends_with(L"ть") && russian_.Generate(own, L"", L"past.pl")) verb.lemma = own;
             if (verb.passive) verb.passive = false;
             if (k > u + 1 && units[u + 1].cls == L"be") verb.perfective = true;  // "s'est éteinte": a finished act
             units[u].lemma.clear(), units[u].cls = L"drop", units[u].pos.clear();
@@ -772,6 +788,41 @@ void Engine::SayWhatThereIs(std::vector<Unit>& units) const {
     }
 }
 
+// French says the weather with an impersonal "il fait" and an adjective or a noun (il fait froid,
+// il faisait beau, il fera du vent); Russian with a word of its own and no subject (холодно, была
+// хорошая погода, будет ветрено): the rules' "weather" lines give the word and the gender its past
+// agrees in. faire is "be" in its tense (было холодно).
+void Engine::SayTheWeather(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 2 < units.size(); ++u) {
+        Unit& il = units[u];
+        if (il.cls != L"pron" || HasTag(il.features, L"obj") || !HasTag(il.features, L"p3") || !HasTag(il.features, L"sg") ||
+            !HasTag(il.features, L"m") || il.clauseEnd)
+            continue;
+        size_t v = u + 1;
+        if (units[v].cls == L"drop" && HasTag(units[v].features, L"neg") && !units[v].clauseEnd) ++v;  // il ne fait pas
+        if (v >= units.size() || units[v].pos != L"v" || FoldKey(units[v].sourceLemma) != L"faire" || units[v].clauseEnd) continue;
+        size_t w = v + 1;
+        while (w < units.size() && !units[w - 1].clauseEnd && (units[w].cls == L"neg" || units[w].cls == L"drop" || units[w].cls == L"prep" ||
+                                                              (units[w].cls == L"fixed" && !Rule(L"weather", FoldKey(units[w].source)))))
+            ++w;
+        if (w >= units.size() || units[w - 1].clauseEnd) continue;
+        auto weather = Rule(L"weather", FoldKey(units[w].sourceLemma.empty() ? units[w].source : units[w].sourceLemma));
+        if (!weather) weather = Rule(L"weather", FoldKey(units[w].source));
+        if (!weather) continue;
+        auto f = Split(*weather, kField);
+        if (f.size() < 2) continue;
+        Unit& verb = units[v];
+        Unit& word = units[w];
+        il.lemma.clear(), il.features = L"p3.sg." + std::wstring(f[1]);
+        bool negated = verb.negated;
+        verb.cls = verb.pos = L"be", verb.lemma.clear(), verb.negated = false;
+        for (size_t k = v + 1; k < w; ++k)
+            if (units[k].cls == L"prep" || units[k].cls == L"neg") units[k].lemma.clear(), units[k].cls = L"drop", units[k].pos.clear();
+        word.lemma = (negated ? L"не " : L"") + std::wstring(f[0]);
+        word.cls = word.pos = L"fixed", word.features.clear(), word.grammaticalCase.clear();
+    }
+}
+
 // French says an adverb of manner, frequency or degree after the finite verb (il boit toujours,
 // il marchait lentement, il a déjà vu, je le vois souvent); Russian before the verb group (всегда
 // пьёт, медленно шёл, уже видел, часто вижу его). The adverbs are the rules' "beforeverb" words, or
@@ -779,16 +830,18 @@ void Engine::SayWhatThereIs(std::vector<Unit>& units) const {
 // follows them (seulement, directement). Left where they are: after a negated verb (ne
 // vient pas souvent: не часто, not часто не), an order's (Parlez lentement), and an amount before
 // de (beaucoup de pain).
+bool Engine::AdverbBeforeVerb(const Unit& x) const {
+    if (!(x.pos == L"adv" || x.cls == L"fixed")) return false;
+    std::wstring word = FoldKey(x.source);
+    if (Rule(L"beforeverb", word)) return true;
+    if (x.pos != L"adv" || Rule(L"inplace", word)) return false;
+    for (size_t n = 2; n <= 4 && n < word.size(); ++n)
+        if (Rule(L"beforeverb", L"-" + word.substr(word.size() - n))) return true;
+    return false;
+}
+
 void Engine::PutAdverbsBeforeVerbs(std::vector<Unit>& units) const {
-    auto placed = [&](const Unit& x) {
-        if (!(x.pos == L"adv" || x.cls == L"fixed")) return false;
-        std::wstring word = FoldKey(x.source);
-        if (Rule(L"beforeverb", word)) return true;
-        if (x.pos != L"adv" || Rule(L"inplace", word)) return false;
-        for (size_t n = 2; n <= 4 && n < word.size(); ++n)
-            if (Rule(L"beforeverb", L"-" + word.substr(word.size() - n))) return true;
-        return false;
-    };
+    auto placed = [&](const Unit& x) { return AdverbBeforeVerb(x); };
     for (size_t v = 0; v + 1 < units.size(); ++v) {
         const Unit& verb = units[v];
         bool finite = verb.pos == L"v" || verb.cls == L"have" || verb.cls == L"be" || verb.cls == L"modal" || verb.cls == L"must";
@@ -812,10 +865,11 @@ void Engine::PutAdverbsBeforeVerbs(std::vector<Unit>& units) const {
         if (std::any_of(units.begin() + std::ptrdiff_t(v), units.begin() + std::ptrdiff_t(a), [](const Unit& x) { return x.cls == L"neg" || x.negated; }))
             continue;
         // An amount: de with no article after it (beaucoup de pain), not a partitive (toujours du lait).
-        if (a + 1 < units.size() && !units[a].clauseEnd && units[a + 1].cls == L"prep")
-            if (auto partitive = Rule(L"partitive", FoldKey(units[a + 1].source));
-                partitive && *partitive == L"article" && !(a + 2 < units.size() && units[a + 2].cls == L"drop"))
-                continue;
+        if (a + 1 < units.size() && !units[a].clauseEnd && units[a + 1].cls == L"prep" && units[a + 1].features == L"gen") {
+            auto partitive = Rule(L"partitive", FoldKey(units[a + 1].source));
+            bool article = (partitive && *partitive != L"article") || (a + 2 < units.size() && units[a + 2].cls == L"drop");
+            if (!article) continue;
+        }
         MoveUnit(units, a, start);
     }
 }
@@ -853,7 +907,7 @@ void Engine::DropPartitiveArticles(std::vector<Unit>& units) const {
         const Unit& next = units[u + 1];
         if (*partitive == L"article" && !(next.cls == L"drop" && !HasTag(next.features, L"neg"))) continue;
         size_t v = u - 1;
-        while (v > 0 && (units[v].pos == L"adv" || (units[v].cls == L"fixed" && units[v].pos == L"adv")) && !units[v].clauseEnd) --v;
+        while (v > 0 && AdverbBeforeVerb(units[v]) && !units[v].clauseEnd) --v;  // an order's (Buvez souvent du lait)
         bool list = afterPartitive && units[u - 1].cls == L"fixed" && (units[u - 1].lemma == L"и" || units[u - 1].lemma == L"или");
         if (!list && !takesPartitive(v)) continue;
         de.lemma.clear(), de.cls = L"drop", de.pos.clear(), de.features.clear();
@@ -913,12 +967,7 @@ void Engine::SayTimesAndPlaces(std::vector<Unit>& units) const {
             ++k;
         return k < units.size() && units[k].pos == L"n" ? k : units.size();
     };
-    auto singular = [](std::wstring& features) {
-        std::wstring kept;
-        for (auto tag : Split(features, L'.'))
-            if (tag != L"pl" && !tag.empty()) kept += (kept.empty() ? L"" : L".") + std::wstring(tag);
-        features = kept;
-    };
+    auto singular = [](std::wstring& features) { features = WithoutTag(features, L"pl"); };
     for (size_t u = 0; u < units.size(); ++u) {
         Unit& unit = units[u];
         size_t k = nounAfter(u + 1);
@@ -1394,6 +1443,39 @@ void Engine::SayWhereMotionGoes(std::vector<Unit>& units) const {
         if (!accusative) continue;
         preposition.lemma = std::wstring(*to);
         units[k].grammaticalCase = L"acc";
+    }
+}
+
+// A Russian noun that has only plural forms (деньги, брюки, ворота) is one thing in a target whose
+// "pluralonly" rule says so (das Geld liegt, l'argent est): the noun is singular, and so is the verb
+// of its clause that agrees with it as the subject.
+void Engine::SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const {
+    if (!Rule(L"pluralonly", L"singular")) return;
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& noun = units[u];
+        if (noun.pos != L"n" || noun.cls != L"open" || !HasTag(noun.features, L"pl") || !noun.countNumber.empty() ||
+            !HasTag(russian_.LemmaTags(noun.sourceLemma, L"n"), L"pl"))
+            continue;
+        noun.features = WithoutTag(noun.features, L"pl") + L".sg";
+        // The subject: a nominative, or a form of both cases (деньги) before the verb in a clause
+        // without a subject pronoun, not after a preposition.
+        size_t first = u, last = u;
+        while (first > 0 && !units[first - 1].clauseEnd) --first;
+        while (last + 1 < units.size() && !units[last].clauseEnd) ++last;
+        bool subject = HasTag(noun.features, L"nom");
+        if (!subject && HasTag(noun.features, L"acc") && !(u > 0 && units[u - 1].cls == L"prep")) {
+            subject = true;
+            for (size_t k = first; k <= last && subject; ++k)
+                subject = !(units[k].cls == L"pron" && HasTag(units[k].features, L"nom")) && !(k < u && units[k].pos == L"v");
+        }
+        if (!subject) continue;
+        for (size_t k = u + 1; k <= last; ++k) {
+            auto& f = units[k].features;
+            if ((units[k].pos == L"v" || units[k].cls == L"be") && HasTag(f, L"pl") && !HasTag(f, L"p1") && !HasTag(f, L"p2") && !HasTag(f, L"inf")) {
+                f = WithoutTag(f, L"pl") + L".sg";
+                break;
+            }
+        }
     }
 }
 

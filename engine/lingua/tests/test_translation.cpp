@@ -578,7 +578,7 @@ TEST(TranslationTest, FrenchVerbGroups) {
         {L"Je le vois.", "вижу его", "его вижу"},
         {L"Je ne le connais pas.", "не знаю его", "его не"},
         {L"Il m'a aidé hier.", "помог м", "меня помог"},
-        {L"Je me lève tôt.", "поднимаюсь", "меня"},
+        {L"Je me lève tôt.", "встаю", "меня"},
         {L"Il pleut encore.", "Дождь идёт|идёт дождь", "Он"},
         {L"Il faut vérifier le moteur.", "Нужно провер", "Он"},
     };
@@ -609,6 +609,29 @@ TEST(TranslationTest, FrenchPartitivesAdverbsAndDurations) {
         {L"FR", L"Il travaille ici depuis cinq ans.", "пять лет", "годов"},
         {L"FR", L"Il a attendu pendant une heure.", "ждал час", "во время"},
         {L"FR", L"Je travaille depuis lundi.", "с понедельника", nullptr},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// French says the weather with "il fait" (Russian: a word of its own, no subject, быть in the past
+// and future); a reflexive verb takes its own sense where French has one (se lever: вставать, se
+// trouver: находиться) in the verb's tense; a preposition of several words governs the case of its
+// last Russian word, also when its de is written with the article (autour du lac).
+TEST(TranslationTest, FrenchWeatherReflexivesAndPrepositionPhrases) {
+    const TranslationCase cases[] = {
+        {L"FR", L"Il fait froid.", "Холодно", "Он"},
+        {L"FR", L"Il faisait beau hier.", "Была хорошая погода", "делал"},
+        {L"FR", L"Il fera chaud demain.", "Будет жарко", "сделает"},
+        {L"FR", L"Il ne fait pas froid.", "Не холодно", "Он"},
+        {L"FR", L"Il fait ses devoirs.", "Он делает", nullptr},
+        {L"FR", L"Elle se lève tôt.", "Она встаёт", "вставать"},
+        {L"FR", L"La maison se trouvait près de la forêt.", "находился", "находил "},
+        {L"FR", L"Comment s'appelle ce village ?", "называется", "звонит"},
+        {L"FR", L"Il marchait le long de la rivière.", "вдоль реки", "длинн"},
+        {L"FR", L"Nous avons marché autour du lac.", "вокруг озера", nullptr},
+        {L"FR", L"La lampe est à côté du lit.", "рядом с кроватью", nullptr},
+        {L"FR", L"Le match a été annulé à cause de la pluie.", "из-за дождя", nullptr},
+        {L"FR", L"Les ordinateurs consomment beaucoup d'électricité.", "потребляют много", "много потребляют"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1091,6 +1114,20 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
         {L"Выключите свет.", " aus."},
     };
     for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
+}
+
+// A Russian noun with only plural forms is one thing in German and French: the noun, its determiner
+// and the verb it is the subject of are singular; as an object it leaves its verb's number alone.
+TEST(TranslationTest, RussianPluralOnlyNounsAreSingular) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Деньги лежат на столе.", "Das Geld liegt", "liegen"},
+        {L"RG", L"Деньги были в сумке.", "Das Geld war ", "waren"},
+        {L"RG", L"Мы нашли деньги.", "Wir haben das Geld gefunden"},
+        {L"RG", L"Где мои деньги?", "mein Geld"},
+        {L"RF", L"Деньги были в сумке.", "L'argent était", "étaient"},
+        {L"RF", L"Мы нашли деньги.", "Nous avons trouvé l'argent"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // German tells a past in conversation (the speaker or the one spoken to its subject) in the perfect:
