@@ -1585,6 +1585,13 @@ TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
         {L"RF", L"Мэри и Том живут здесь.", "Mary et Tom"},
         {L"GR", L"Ich wohne mit Anna.", "Анн"},
         {L"FR", L"Pierre et Marie habitent ici.", "Пьер"},
+        // Countries and the commonest places by their names in each language, declined.
+        {L"ER", L"I love Russia and Germany.", "Россию и Германию"},
+        {L"ER", L"Russia is big.", "Россия большая"},
+        {L"ER", L"He works in London.", "Лондоне"},
+        {L"RG", L"Я живу в Германии.", "Deutschland", "Germanium"},
+        {L"RE", L"Мы приехали из Японии.", "Japan"},
+        {L"RF", L"Мы поехали в Москву.", "Moscou"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
