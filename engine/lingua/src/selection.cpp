@@ -506,7 +506,7 @@ std::wstring Engine::AdverbFromAdjective(const std::wstring& word) const {
                                   stem.substr(0, stem.size() - 1) + L"e"};
     for (const auto& base : bases)
         for (const auto& sense : Senses(base)) {
-            if (sense.pos != L"adj") continue;
+            if (sense.pos != L"adj" || sense.translation.find(L' ') != std::wstring_view::npos) continue;
             return RussianAdverbOf(sense.translation);
         }
     return {};
