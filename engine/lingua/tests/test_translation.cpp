@@ -964,6 +964,23 @@ TEST(TranslationTest, GermanQuantitiesAndDeterminers) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
 
+// German says an adjective without an ending beside a verb where Russian says the adverb; the
+// copula's predicate stays the adjective.
+TEST(TranslationTest, GermanPlainAdjectivesBesideVerbsAreAdverbs) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Er ging langsam nach Hause.", "медленно", "медленный"},
+        {L"Der Zug fährt heute schnell.", "быстро", "быстрый"},
+        {L"Er ist schnell gelaufen.", "быстро", "быстрый"},
+        {L"Der Himmel war grau.", "сер", "серо "},
+        {L"Das alte Haus ist schön.", "Старый дом", "Старо"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // A German preposition of place with the accusative says where something goes (в школу, на стол,
 // к компьютеру), with the dative where it is (в школе, на столе); den is a singular's accusative
 // and a plural's dative.
@@ -1326,6 +1343,17 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
         {L"RE", L"Данные проверяются каждый час.", "are checked|are verified|are tested|are controlled", "check "},
         {L"RE", L"Давление не измеряется.", "is not measured"},
         {L"RE", L"Магазин открывается утром.", "opens", "is opened"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A word of the dictionary whose lemma the Russian paradigms lack is read by analogy with the
+// paradigm of the longest ending it shares (настройки: настройка's plural, as постройки).
+TEST(TranslationTest, RussianWordsTheParadigmsLackAreReadByAnalogy) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Измените настройки.", "tunings|settings|adjustments", "настройки"},
+        {L"RE", L"Я изменил настройку.", "tuning|setting|adjustment", "настройку"},
+        {L"RG", L"Настройки сохранены.", "Stimmungen|Einstellungen", "Настройки"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
