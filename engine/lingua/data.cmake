@@ -113,6 +113,8 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/de.forms
     DEPENDS lingua-convert device_init ${LINGUA_WORK}/freedict-deu-eng.index ${LINGUA_WORK}/freedict-deu-eng.dict
     COMMENT "Listing the German forms")
 
+set(LINGUA_COUNTRY_CATALOGUES /usr/share/locale/ru/LC_MESSAGES/iso_3166-1.mo /usr/share/locale/de/LC_MESSAGES/iso_3166-1.mo
+    /usr/share/locale/fr/LC_MESSAGES/iso_3166-1.mo)
 # The converter's options for a direction's NAMES and NAME_TEXT (in the caller's scope).
 macro(lingua_names_options)
     if(F_NAMES)
@@ -122,6 +124,11 @@ macro(lingua_names_options)
     if(F_NAME_TEXT)
         list(APPEND options nametext=${LINGUA_WORK}/${F_NAME_TEXT}.text)
         list(APPEND inputs ${LINGUA_WORK}/${F_NAME_TEXT}.text)
+    endif()
+    # The countries' names in each language, from the ISO 3166 message catalogues (iso-codes).
+    if(F_NAMES)
+        list(APPEND options places=/usr/share/locale)
+        list(APPEND inputs ${LINGUA_COUNTRY_CATALOGUES})
     endif()
 endmacro()
 

@@ -367,7 +367,7 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
         else if (kind == L"ending") dict.Add("rule", L"ending:" + f[1], Fields({f[2], f[3]}));
         else if (kind != L"suffix" && kind != L"form" && kind != L"lemma" && kind != L"word" && kind != L"nophrase" &&
                  kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix" && kind != L"vowel" &&
-                 kind != L"target" && kind != L"ending" && kind != L"inseparable") {
+                 kind != L"target" && kind != L"ending" && kind != L"inseparable" && kind != L"place") {
             std::wstring value;
             for (size_t i = 2; i < f.size(); ++i) value += (i > 2 ? std::wstring(1, kField) : L"") + f[i];
             dict.Add("rule", kind + L":" + FoldKey(f[1]), value);
@@ -797,6 +797,39 @@ std::map<std::wstring, ListedName> ReadNames(const std::wstring& listing) {
     return names;
 }
 
+// A country's or a place's name in each language.
+struct PlaceName {
+    std::wstring english, german, french, russian;
+    const std::wstring& In(wchar_t language) const { return language == L'E' ? english : language == L'G' ? german : language == L'F' ? french : russian; }
+};
+
+// The countries of the ISO 3166 catalogues of `localeDir` (LANG/LC_MESSAGES/iso_3166-1.mo: the
+// English names, translated in each language's catalogue), then the rules' "place" lines
+// (Russian, English, German, French) for the places they lack (the continents, Russia under its
+// everyday name).
+bool ReadPlaces(const std::wstring& localeDir, const Rules& rules, std::vector<PlaceName>* places, std::wstring* error) {
+    std::map<std::wstring, PlaceName> byEnglish;
+    for (const wchar_t* language : {L"ru", L"de", L"fr"}) {
+        std::vector<std::pair<std::wstring, std::wstring>> messages;
+        std::wstring path = localeDir + L"/" + language + L"/LC_MESSAGES/iso_3166-1.mo";
+        if (!ReadMessageCatalog(path, &messages)) {
+            *error = L"cannot read " + path;
+            return false;
+        }
+        for (const auto& [english, translated] : messages) {
+            auto& p = byEnglish[english];
+            p.english = english;
+            (language[0] == L'r' ? p.russian : language[0] == L'd' ? p.german : p.french) = translated;
+        }
+    }
+    places->clear();
+    for (auto& [english, p] : byEnglish)
+        if (!p.russian.empty()) places->push_back(std::move(p));
+    for (const auto& f : rules.lines)
+        if (f[0] == L"place" && f.size() >= 5) places->push_back({f[2], f[3], f[4], f[1]});
+    return true;
+}
+
 // How often a text writes each word with a capital inside a sentence, and in lower case.
 struct CaseCounts {
     uint32_t capital = 0, lower = 0;
@@ -826,7 +859,8 @@ std::unordered_map<std::wstring, CaseCounts> CountCases(const std::wstring& text
 // case, so that even a sentence's first word is read as the name (Tom, not tom, a male animal).
 // A listed name the text writes in lower case more often than with a capital (Brown, Bill, May)
 // is not one: it is read as a name only after a title (Mr Brown).
-size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, DataWriter& dict, std::wstring* error) {
+size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, const std::vector<PlaceName>& places,
+                wchar_t language, DataWriter& dict, std::wstring* error) {
     std::unordered_map<std::wstring, CaseCounts> counts;
     if (!textPath.empty()) {
         std::wstring text;
@@ -838,8 +872,16 @@ size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstr
     }
     // A name written in lower case at most once for this many times with a capital is always one.
     constexpr uint32_t kAlwaysCapital = 20;
-    size_t added = 0;
+    // A country of one word, with the Russian name it has (Germany: Германия): always a name,
+    // whatever a word of its spelling is (China, Turkey).
+    std::map<std::wstring, std::wstring> countries;
+    for (const auto& p : places)
+        if (!p.In(language).empty() && p.In(language).find_first_of(L" ,(") == std::wstring::npos)
+            countries.try_emplace(FoldKey(p.In(language)), p.russian);
+    for (const auto& [key, russian] : countries) dict.Add("rule", L"name:" + key, Fields({L"place.always", russian}));
+    size_t added = countries.size();
     for (const auto& [key, name] : names) {
+        if (countries.count(key)) continue;
         std::wstring tags = name.place ? L"place" : L"person";
         if (!name.gender.empty()) tags += L"." + name.gender;
         if (!textPath.empty()) {
@@ -857,7 +899,8 @@ size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstr
 // For a Russian source: the names of the listing as Russian writes them (Том, Мэри, Лондон),
 // each "latinname:KEY" with the name's own spelling and its tags. Where two names are written
 // alike in Russian (Jon and John: Джон), the one the text (when given) shows more often.
-size_t AddLatinNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, DataWriter& dict, std::wstring* error) {
+size_t AddLatinNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, const std::vector<PlaceName>& places,
+                     wchar_t language, DataWriter& dict, std::wstring* error) {
     std::unordered_map<std::wstring, uint32_t> counts;
     if (!textPath.empty()) {
         std::wstring text;
@@ -875,13 +918,22 @@ size_t AddLatinNames(const std::map<std::wstring, ListedName>& names, const std:
         auto [it, added] = byRussian.try_emplace(russian, &name, n);
         if (!added && n > it->second.second) it->second = {&name, n};
     }
+    // A country (Германия: Germany, Deutschland, Allemagne) goes before a name spelt alike.
+    std::map<std::wstring, std::wstring> countries;
+    for (const auto& p : places)
+        if (!p.In(language).empty() && p.russian.find_first_of(L" ,(") == std::wstring::npos)
+            countries.try_emplace(FoldKey(p.russian), p.In(language));
+    for (const auto& [russian, spelling] : countries) {
+        dict.Add("rule", L"latinname:" + russian, Fields({spelling, L"place"}));
+        byRussian.erase(russian);
+    }
     for (const auto& [russian, chosen] : byRussian) {
         const ListedName& name = *chosen.first;
         std::wstring tags = name.place ? L"place" : L"person";
         if (!name.gender.empty()) tags += L"." + name.gender;
         dict.Add("rule", L"latinname:" + russian, Fields({name.spelling, tags}));
     }
-    return byRussian.size();
+    return byRussian.size() + countries.size();
 }
 
 // ---- the perfective partners of imperfective verbs ----
@@ -1035,9 +1087,10 @@ int Forward(const std::vector<std::wstring>& a) {
     Attestations attestations;
     AspectPartners partners;
     Rules russianTarget;
-    std::wstring namesListing, namesText;
+    std::wstring namesListing, namesText, placesDir;
     for (size_t i = 7; i < a.size(); ++i) {
         if (a[i].starts_with(L"wordnet=")) wordnet = a[i].substr(8);
+        else if (a[i].starts_with(L"places=")) placesDir = a[i].substr(7);
         else if (a[i].starts_with(L"names=")) namesListing = a[i].substr(6);
         else if (a[i].starts_with(L"nametext=")) namesText = a[i].substr(9);
         else if (a[i].starts_with(L"pivot=")) pivot.dictionary = a[i].substr(6);
@@ -1069,7 +1122,7 @@ int Forward(const std::vector<std::wstring>& a) {
             if (!ReadRules(a[i].substr(8), &russian, &error)) return Fail(error);
             for (const auto& f : russian.lines)
                 if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon" || f[0] == L"govern" || f[0] == L"pronoun" ||
-                    f[0] == L"genitiveplural" || f[0] == L"prepositioncase")
+                    f[0] == L"genitiveplural" || f[0] == L"prepositioncase" || f[0] == L"place")
                     russianTarget.lines.push_back(f);
         } else return Fail(L"unknown option " + a[i]);
     }
@@ -1216,7 +1269,9 @@ int Forward(const std::vector<std::wstring>& a) {
     if (!namesListing.empty()) {
         std::wstring listing;
         if (!ReadText(namesListing, &listing)) return Fail(L"cannot read " + namesListing);
-        size_t added = AddNames(ReadNames(listing), namesText, dict, &error);
+        std::vector<PlaceName> places;
+        if (!placesDir.empty() && !ReadPlaces(placesDir, russianTarget, &places, &error)) return Fail(error);
+        size_t added = AddNames(ReadNames(listing), namesText, places, prefix[0], dict, &error);
         if (!error.empty()) return Fail(error);
         std::printf("%s: %zu names\n", ToUtf8(prefix).c_str(), added);
     }
@@ -1417,8 +1472,9 @@ int Inverse(const std::vector<std::wstring>& a) {
     // (the rules of the source language every direction from it shares), perfective=LISTING (the
     // source's perfective verbs, given their partners' senses).
     // names=LISTING (an English analyser's names) with nametext=TEXT (English): the names as Russian
-    // writes them, back to their own spelling.
-    std::wstring formsListing, perfectiveListing, frequencyText, pivotDictionary, englishPairs, namesListing, namesText;
+    // writes them, back to their own spelling; places=DIR (the message catalogues' folder): the
+    // countries' names.
+    std::wstring formsListing, perfectiveListing, frequencyText, pivotDictionary, englishPairs, namesListing, namesText, placesDir;
     std::vector<std::pair<std::wstring, std::wstring>> through;
     std::vector<std::wstring> sources;
     for (size_t i = 3; i < a.size(); ++i)
@@ -1428,6 +1484,7 @@ int Inverse(const std::vector<std::wstring>& a) {
         else if (a[i].starts_with(L"frequency=")) frequencyText = a[i].substr(10);
         else if (a[i].starts_with(L"names=")) namesListing = a[i].substr(6);
         else if (a[i].starts_with(L"nametext=")) namesText = a[i].substr(9);
+        else if (a[i].starts_with(L"places=")) placesDir = a[i].substr(7);
         else if (a[i].starts_with(L"perfective=")) perfectiveListing = a[i].substr(11);
         else if (a[i].starts_with(L"through=")) {
             // through=DICTIONARY,PAIRS: an X-English dictionary and the X-Russian pairs.
@@ -1573,7 +1630,9 @@ int Inverse(const std::vector<std::wstring>& a) {
     if (!namesListing.empty()) {
         std::wstring listing;
         if (!ReadText(namesListing, &listing)) return Fail(L"cannot read " + namesListing);
-        size_t added = AddLatinNames(ReadNames(listing), namesText, dict, &error);
+        std::vector<PlaceName> places;
+        if (!placesDir.empty() && !ReadPlaces(placesDir, rules, &places, &error)) return Fail(error);
+        size_t added = AddLatinNames(ReadNames(listing), namesText, places, prefix[1], dict, &error);
         if (!error.empty()) return Fail(error);
         std::printf("%s: %zu names\n", ToUtf8(prefix).c_str(), added);
     }

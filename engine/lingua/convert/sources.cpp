@@ -172,6 +172,43 @@ bool ReadText(const std::wstring& path, std::wstring* text) {
     return ok;
 }
 
+bool ReadMessageCatalog(const std::wstring& path, std::vector<std::pair<std::wstring, std::wstring>>* messages) {
+    HANDLE file = CreateFileW(HostPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    std::string bytes(size_t(size.QuadPart), '\0');
+    DWORD read = 0;
+    bool ok = ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size();
+    CloseHandle(file);
+    if (!ok || bytes.size() < 20) return false;
+    // The header: magic, revision, count, then the offsets of the originals' and the
+    // translations' tables of (length, offset) pairs; the magic says the byte order.
+    auto word = [&](size_t at, bool swap) -> uint32_t {
+        if (at + 4 > bytes.size()) return 0;
+        uint32_t v = uint8_t(bytes[at]) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16 |
+                     uint32_t(uint8_t(bytes[at + 3])) << 24;
+        return swap ? (v >> 24) | ((v >> 8) & 0xff00) | ((v << 8) & 0xff0000) | (v << 24) : v;
+    };
+    bool swap = word(0, false) != 0x950412de;
+    if (swap && word(0, true) != 0x950412de) return false;
+    uint32_t count = word(8, swap), originals = word(12, swap), translations = word(16, swap);
+    auto text = [&](uint32_t table, uint32_t i, std::string* out) {
+        uint32_t length = word(table + 8 * size_t(i), swap), offset = word(table + 8 * size_t(i) + 4, swap);
+        if (size_t(offset) + length > bytes.size()) return false;
+        out->assign(bytes, offset, length);
+        return true;
+    };
+    messages->clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string original, translation;
+        if (!text(originals, i, &original) || !text(translations, i, &translation)) return false;
+        if (original.empty()) continue;  // the catalogue's own header
+        messages->emplace_back(FromUtf8(original), FromUtf8(translation));
+    }
+    return true;
+}
+
 bool WriteUtf8(const std::wstring& path, const std::wstring& text) {
     HANDLE file = CreateFileW(HostPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -630,7 +667,7 @@ struct RuleKind {
     size_t required, fields;
 };
 static constexpr RuleKind kRuleKinds[] = {
-    {L"become", 3, 3},      {L"genderending", 3, 3},  {L"nametitle", 2, 2},
+    {L"become", 3, 3},      {L"genderending", 3, 3},  {L"nametitle", 2, 2},  {L"place", 5, 5},
     {L"perfectperson", 2, 2}, {L"participle", 3, 3}, {L"conditional", 3, 3},
     {L"closed", 3, 3},   {L"word", 4, 4},        {L"suffix", 4, 5},      {L"form", 4, 5},
     {L"lemma", 3, 3},    {L"penalty", 2, 2},     {L"subject", 4, 4},     {L"nophrase", 2, 2},
@@ -638,7 +675,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},    {L"inseparable", 2, 2},
     {L"capital", 3, 4},     {L"vowel", 5, 5},       {L"perfect", 3, 3},     {L"target", 4, 4},
     {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},  {L"elision", 3, 3},
-    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3}, {L"derword", 2, 2}, {L"derending", 3, 3},   {L"adjective", 3, 3},
+    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3}, {L"derword", 2, 2}, {L"derending", 3, 3}, {L"pluralonly", 2, 2},   {L"adjective", 3, 3},
     {L"nounending", 3, 3},  {L"contraction", 3, 3}, {L"adjectiveorder", 3, 3}, {L"copula", 3, 3},
     {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
     {L"commabefore", 2, 2}, {L"commajoin", 2, 2},   {L"parenthetical", 2, 2}, {L"habitual", 2, 2}, {L"noreflexive", 2, 2},   {L"infinitivemark", 2, 2}, {L"purpose", 3, 3}, {L"singular", 4, 4},

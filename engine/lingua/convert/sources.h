@@ -11,6 +11,9 @@ namespace lingua::convert {
 // Text file in UTF-8, whole; empty with ok=false when it cannot be read.
 bool ReadText(const std::wstring& path, std::wstring* text);
 bool WriteUtf8(const std::wstring& path, const std::wstring& text);
+// The messages of a compiled message catalogue (a gettext .mo file): each original (not the
+// catalogue's header) with its translation, in the file's order.
+bool ReadMessageCatalog(const std::wstring& path, std::vector<std::pair<std::wstring, std::wstring>>* messages);
 // A path of this machine ("/usr/share/...") as the emulated system sees it ("Z:/usr/share/...").
 std::wstring HostPath(const std::wstring& path);
 

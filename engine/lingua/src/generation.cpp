@@ -882,7 +882,12 @@ std::wstring Engine::OwnPossessive(const std::vector<Unit>& units, size_t u) con
 
 // Person, number and gender of a noun as a subject: "p3.pl", "p3.sg.f".
 std::wstring Engine::NounSubject(const Unit& noun) const {
-    std::wstring tags = HasTag(noun.features, L"name") ? noun.features : russian_.LemmaTags(noun.lemma, L"n");
+    std::wstring tags = russian_.LemmaTags(noun.lemma, L"n");
+    // A taken-over name has the gender its list gives, else its ending's (Россия, Анна: feminine).
+    if (HasTag(noun.features, L"name"))
+        tags = HasTag(noun.features, L"m") || HasTag(noun.features, L"f") ? noun.features
+               : noun.lemma.ends_with(L'а') || noun.lemma.ends_with(L'я')   ? L"f"
+                                                                           : L"m";
     std::wstring number = noun.countNumber.empty() ? Number(noun.features) : L"pl";
     return L"p3." + number + (HasTag(tags, L"f") ? L".f" : HasTag(tags, L"nt") ? L".nt" : L".m");
 }

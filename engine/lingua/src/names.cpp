@@ -1,5 +1,6 @@
 #include "names.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "text.h"
@@ -219,6 +220,22 @@ std::wstring DeclineName(const std::wstring& name, NameKind kind, std::wstring_v
     if (grammaticalCase == L"ins") return base + (soft || hushing(last) ? L"ем" : L"ом");
     if (grammaticalCase == L"prp") return base + L"е";
     return name;
+}
+
+std::vector<std::wstring> NominativesOf(std::wstring_view form) {
+    // Each ending with what takes its place in the nominative, as DeclineName's endings come from.
+    static constexpr std::pair<std::wstring_view, std::wstring_view> kEndings[] = {
+        {L"ии", L"ия"}, {L"ией", L"ия"}, {L"ию", L"ия"}, {L"ой", L"а"}, {L"ей", L"я"}, {L"ей", L"а"}, {L"ом", L""},
+        {L"ем", L"й"},  {L"ем", L""},   {L"ы", L"а"},   {L"и", L"а"},  {L"и", L"я"},  {L"у", L"а"},  {L"у", L""},
+        {L"ю", L"я"},   {L"ю", L"й"},   {L"е", L""},    {L"е", L"а"},  {L"е", L"я"},  {L"а", L""},   {L"я", L"й"},
+    };
+    std::vector<std::wstring> nominatives;
+    for (const auto& [ending, nominative] : kEndings)
+        if (form.size() > ending.size() + 1 && form.ends_with(ending)) {
+            std::wstring candidate = std::wstring(form.substr(0, form.size() - ending.size())) + std::wstring(nominative);
+            if (std::find(nominatives.begin(), nominatives.end(), candidate) == nominatives.end()) nominatives.push_back(std::move(candidate));
+        }
+    return nominatives;
 }
 
 }  // namespace lingua

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lingua {
 
@@ -26,5 +27,10 @@ struct NameKind {
 // as a noun of that ending does; any other name (Мэри, Токио, a woman's name in a consonant) is
 // not declined.
 std::wstring DeclineName(const std::wstring& name, NameKind kind, std::wstring_view numberAndCase);
+
+// The nominatives a declined taken-over name may be a form of, likeliest first (Джона: Джон;
+// Анну: Анна; Германии: Германия), each a guess the caller checks; none for a word in an ending
+// no declension above makes (Токио).
+std::vector<std::wstring> NominativesOf(std::wstring_view form);
 
 }  // namespace lingua

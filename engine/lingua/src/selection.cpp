@@ -575,13 +575,23 @@ bool Engine::ReadName(const Sentence& s, size_t w, const std::vector<Unit>& unit
             if (!name && HasTag(a.features, L"np")) name = &a;
             if (!noun && a.pos == L"n") noun = &a;
         }
-        if (name && !Senses(name->lemma).empty()) return false;  // the dictionary's own (Москва: Moscow)
         const Analysis* reading = name ? name : noun;
         std::wstring lemma = reading ? reading->lemma : key;
         std::wstring features = reading ? reading->features : L"sg";
         // As the English names spell it: by its nominative, else as written (Мэри).
         auto spelt = Rule(L"latinname", FoldKey(lemma));
         if (!spelt && lemma != key && (spelt = Rule(L"latinname", key))) lemma = key;
+        // A name the analyser does not know, in a case (Джона, Анну, Германии): by its nominative.
+        if (!spelt && !name)
+            for (const auto& nominative : NominativesOf(key))
+                if ((spelt = Rule(L"latinname", nominative))) {
+                    lemma = nominative;
+                    break;
+                }
+        // A person's name the dictionary gives (Иван: Johann) as it gives it; a country as its
+        // own catalogue does (the dictionaries confuse Германия with германий, germanium).
+        bool country = spelt && HasTag(Split(*spelt, kField)[1], L"place");
+        if (name && !country && !Senses(name->lemma).empty()) return false;
         // Another word of the dictionary (Бог: God), or none (reported, and spelt letter by letter).
         if (!name && !spelt) return false;
         // A sentence's first word: a name the analyser knows, or one the English names spell
@@ -598,10 +608,12 @@ bool Engine::ReadName(const Sentence& s, size_t w, const std::vector<Unit>& unit
     }
     auto listed = Rule(L"name", key);
     if (!listed) return false;
-    bool name = source_ == Language::German ? !known()
-                                            : afterTitle || (w > 0 && !HasTag(*listed, L"title")) || HasTag(*listed, L"always") || !known();
+    // A country is listed with its Russian name (Germany: Германия); a person is spelt.
+    auto f = Split(*listed, kField);
+    std::wstring_view tags = f[0];
+    bool name = source_ == Language::German ? !known() : afterTitle || (w > 0 && !HasTag(tags, L"title")) || HasTag(tags, L"always") || !known();
     if (!name) return false;
-    TakeName(Transcribe(unit.source, SpellingOf(source_), Spelling::Russian), L"sg." + std::wstring(*listed), unit);
+    TakeName(f.size() > 1 ? std::wstring(f[1]) : Transcribe(unit.source, SpellingOf(source_), Spelling::Russian), L"sg." + std::wstring(tags), unit);
     return true;
 }
 

@@ -122,4 +122,11 @@ bool HasTag(std::wstring_view tags, std::wstring_view tag) {
     return false;
 }
 
+std::wstring WithoutTag(std::wstring_view tags, std::wstring_view tag) {
+    std::wstring kept;
+    for (auto t : Split(tags, L'.'))
+        if (t != tag && !t.empty()) kept += (kept.empty() ? L"" : L".") + std::wstring(t);
+    return kept;
+}
+
 }  // namespace lingua

@@ -55,6 +55,8 @@ std::wstring_view Trim(std::wstring_view text);
 
 // Whether dotted tags ("n.f.nn.sg.gen") hold one tag.
 bool HasTag(std::wstring_view tags, std::wstring_view tag);
+// The dotted tags without one tag ("n.pl.gen" without "pl": "n.gen").
+std::wstring WithoutTag(std::wstring_view tags, std::wstring_view tag);
 
 // Field and record separators inside the values of compiled tables.
 constexpr wchar_t kField = L'\x1f';

@@ -301,7 +301,7 @@ void Engine::Transfer(Sentence& s) const {
         }
     if (target_ == Language::Russian && source_ == Language::English) SayWhatThingsDo(units);
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
-    if (source_ == Language::Russian) SayWhereMotionGoes(units);
+    if (source_ == Language::Russian) SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -990,12 +990,7 @@ void Engine::SayTimesAndPlaces(std::vector<Unit>& units) const {
             ++k;
         return k < units.size() && units[k].pos == L"n" ? k : units.size();
     };
-    auto singular = [](std::wstring& features) {
-        std::wstring kept;
-        for (auto tag : Split(features, L'.'))
-            if (tag != L"pl" && !tag.empty()) kept += (kept.empty() ? L"" : L".") + std::wstring(tag);
-        features = kept;
-    };
+    auto singular = [](std::wstring& features) { features = WithoutTag(features, L"pl"); };
     for (size_t u = 0; u < units.size(); ++u) {
         Unit& unit = units[u];
         size_t k = nounAfter(u + 1);
@@ -1471,6 +1466,39 @@ void Engine::SayWhereMotionGoes(std::vector<Unit>& units) const {
         if (!accusative) continue;
         preposition.lemma = std::wstring(*to);
         units[k].grammaticalCase = L"acc";
+    }
+}
+
+// A Russian noun that has only plural forms (деньги, брюки, ворота) is one thing in a target whose
+// "pluralonly" rule says so (das Geld liegt, l'argent est): the noun is singular, and so is the verb
+// of its clause that agrees with it as the subject.
+void Engine::SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const {
+    if (!Rule(L"pluralonly", L"singular")) return;
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& noun = units[u];
+        if (noun.pos != L"n" || noun.cls != L"open" || !HasTag(noun.features, L"pl") || !noun.countNumber.empty() ||
+            !HasTag(russian_.LemmaTags(noun.sourceLemma, L"n"), L"pl"))
+            continue;
+        noun.features = WithoutTag(noun.features, L"pl") + L".sg";
+        // The subject: a nominative, or a form of both cases (деньги) before the verb in a clause
+        // without a subject pronoun, not after a preposition.
+        size_t first = u, last = u;
+        while (first > 0 && !units[first - 1].clauseEnd) --first;
+        while (last + 1 < units.size() && !units[last].clauseEnd) ++last;
+        bool subject = HasTag(noun.features, L"nom");
+        if (!subject && HasTag(noun.features, L"acc") && !(u > 0 && units[u - 1].cls == L"prep")) {
+            subject = true;
+            for (size_t k = first; k <= last && subject; ++k)
+                subject = !(units[k].cls == L"pron" && HasTag(units[k].features, L"nom")) && !(k < u && units[k].pos == L"v");
+        }
+        if (!subject) continue;
+        for (size_t k = u + 1; k <= last; ++k) {
+            auto& f = units[k].features;
+            if ((units[k].pos == L"v" || units[k].cls == L"be") && HasTag(f, L"pl") && !HasTag(f, L"p1") && !HasTag(f, L"p2") && !HasTag(f, L"inf")) {
+                f = WithoutTag(f, L"pl") + L".sg";
+                break;
+            }
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "names.h"
 #include "text.h"
 
@@ -52,4 +54,19 @@ TEST(NamesTest, TakenOverNamesDeclineByTheirEnding) {
         {L"Джон", man, L"sg.nom", L"Джон"},
     };
     for (const auto& c : cases) EXPECT_EQ(ToUtf8(DeclineName(c.name, c.kind, c.wanted)), ToUtf8(c.form)) << ToUtf8(c.name) << " " << ToUtf8(c.wanted);
+}
+
+TEST(NamesTest, DeclinedNamesLeadBackToTheirNominative) {
+    const struct {
+        const wchar_t* form;
+        const wchar_t* nominative;
+    } cases[] = {
+        {L"Джона", L"Джон"}, {L"Анну", L"Анна"}, {L"Анной", L"Анна"}, {L"Германии", L"Германия"},
+        {L"Андрею", L"Андрей"}, {L"Ольги", L"Ольга"}, {L"Томом", L"Том"},
+    };
+    for (const auto& c : cases) {
+        auto nominatives = NominativesOf(c.form);
+        EXPECT_NE(std::find(nominatives.begin(), nominatives.end(), c.nominative), nominatives.end()) << ToUtf8(c.form);
+    }
+    EXPECT_TRUE(NominativesOf(L"Токио").empty());  // no declension ends in о
 }

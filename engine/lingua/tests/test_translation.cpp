@@ -1132,6 +1132,20 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
     for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
 }
 
+// A Russian noun with only plural forms is one thing in German and French: the noun, its determiner
+// and the verb it is the subject of are singular; as an object it leaves its verb's number alone.
+TEST(TranslationTest, RussianPluralOnlyNounsAreSingular) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Деньги лежат на столе.", "Das Geld liegt", "liegen"},
+        {L"RG", L"Деньги были в сумке.", "Das Geld war ", "waren"},
+        {L"RG", L"Мы нашли деньги.", "Wir haben das Geld gefunden"},
+        {L"RG", L"Где мои деньги?", "mein Geld"},
+        {L"RF", L"Деньги были в сумке.", "L'argent était", "étaient"},
+        {L"RF", L"Мы нашли деньги.", "Nous avons trouvé l'argent"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // German tells a past in conversation (the speaker or the one spoken to its subject) in the perfect:
 // the auxiliary is the finite verb, the participle closes the clause, after "nicht", before the
 // auxiliary in a subordinate clause; sein for a verb of motion, no "ge" after an unstressed prefix
@@ -1558,6 +1572,13 @@ TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
         {L"RF", L"Мэри и Том живут здесь.", "Mary et Tom"},
         {L"GR", L"Ich wohne mit Anna.", "Анн"},
         {L"FR", L"Pierre et Marie habitent ici.", "Пьер"},
+        // Countries and the commonest places by their names in each language, declined.
+        {L"ER", L"I love Russia and Germany.", "Россию и Германию"},
+        {L"ER", L"Russia is big.", "Россия большая"},
+        {L"ER", L"He works in London.", "Лондоне"},
+        {L"RG", L"Я живу в Германии.", "Deutschland", "Germanium"},
+        {L"RE", L"Мы приехали из Японии.", "Japan"},
+        {L"RF", L"Мы поехали в Москву.", "Moscou"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
