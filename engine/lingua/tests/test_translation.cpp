@@ -980,6 +980,26 @@ TEST(TranslationTest, GermanQuantitiesAndDeterminers) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
 
+// A German preposition of place with the accusative says where something goes (в школу, на стол,
+// к компьютеру), with the dative where it is (в школе, на столе); den is a singular's accusative
+// and a plural's dative.
+TEST(TranslationTest, GermanPrepositionsOfPlaceTellDirectionByTheirCase) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Meine Tochter geht jeden Tag in die Schule.", "в школу", "в школе"},
+        {L"Meine Tochter ist in der Schule.", "в школе", "в школу"},
+        {L"Er legt das Buch auf den Tisch.", "на стол", "на столе"},
+        {L"Das Buch liegt auf dem Tisch.", "на столе", "на стол."},
+        {L"Schließen Sie das Kabel an den Computer an.", "к компьютеру", "на компьютере"},
+        {L"Die Kinder spielen in den Häusern.", "в домах", "в дома "},
+        {L"Die Kinder gehen in die Häuser.", "в дома", "в домах"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // Russian puts a German participle or infinitive beside its auxiliary or modal: a statement reads
 // subject, verb, object; a question that opens with its verb keeps its order.
 TEST(TranslationTest, GermanClosingVerbsStandBesideTheirAuxiliary) {
