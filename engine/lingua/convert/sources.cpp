@@ -471,6 +471,20 @@ SourceEntry ParseEnglishGlossEntry(const std::wstring& text) {
     if (pos.empty()) return entry;  // a plural or a form of another entry
     for (size_t i = 1; i < lines.size(); ++i) {
         std::wstring_view line = lines[i];
+        // A sense of a subject or register opens with its labels, indented (" [comp.] computer
+        // file"); other indented lines are examples, notes and references.
+        std::vector<std::wstring> labels;
+        size_t indent = line.find_first_not_of(L" \t");
+        if (indent != std::wstring_view::npos && line[indent] == L'[') {
+            while (indent < line.size() && line[indent] == L'[') {
+                size_t close = line.find(L']', indent);
+                if (close == std::wstring_view::npos) break;
+                labels.emplace_back(Trim(line.substr(indent + 1, close - indent - 1)));
+                indent = line.find_first_not_of(L" \t", close + 1);
+            }
+            if (indent == std::wstring_view::npos) continue;
+            line = line.substr(indent);
+        }
         if (line.empty() || line[0] == L' ' || line[0] == L'\t') continue;
         // The English side's own marks ("<n>", "[Br.]") are asides too.
         std::wstring plain;
@@ -485,6 +499,7 @@ SourceEntry ParseEnglishGlossEntry(const std::wstring& text) {
         while (p < plain.size() && (iswdigit(plain[p]) || plain[p] == L'.' || plain[p] == L' ')) ++p;
         SourceSense sense;
         sense.pos = pos;
+        sense.labels = std::move(labels);
         for (auto item : Split(std::wstring_view(plain).substr(p), L',')) {
             std::wstring t = CleanTranslation(item);
             if (pos == L"v" && t.starts_with(L"to ")) t = t.substr(3);

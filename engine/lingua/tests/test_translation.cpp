@@ -1355,6 +1355,8 @@ TEST(TranslationTest, EnglishSubjectsOfImpersonalNeeds) {
 // the dictionary's paraphrase of the pair (не работать: stand idle).
 TEST(TranslationTest, EnglishWordsComeThroughOtherLanguagesAndNegationsWordByWord) {
     const TranslationCase cases[] = {
+        // файл: Datei, whose only sense is a subject's: "computer file, file", the plain word.
+        {L"RE", L"Откройте файл.", "the file", "computer"},
         {L"RE", L"Принтер стоит в углу.", "printer"},
         {L"RE", L"Я забыл зонт.", "umbrella"},
         {L"RE", L"Где офис?", "office"},
