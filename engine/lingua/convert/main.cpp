@@ -323,6 +323,21 @@ size_t AddGenerationRules(const Rules& rules, const std::wstring& listing, const
     return made.size();
 }
 
+// The rules' "strong" lines (a verb, its past and its participle: beginnen begann begonnen) as a
+// listing's lines, for the common verbs whose forms the dictionary does not name; before the
+// listing, so that they are the forms taken. The past's plural adds -en, or -n after e (begannen,
+// dachten).
+std::wstring StrongVerbListing(const Rules& rules) {
+    std::wstring listing;
+    for (const auto& f : rules.lines) {
+        if (f[0] != L"strong") continue;
+        std::wstring plural = f[2] + (f[2].ends_with(L"e") ? L"n" : L"en");
+        listing += f[1] + L"<vblex><past><sg>:" + f[2] + L"\n" + f[1] + L"<vblex><past><pl>:" + plural + L"\n" + f[1] + L"<vblex><pp>:" +
+                   f[3] + L"\n";
+    }
+    return listing;
+}
+
 // Full forms of a source language from a transducer's listing ("lemma<tag><tag>:form" a line),
 // classed by the table's "analysis" lines: the first whose tags the listing's all carries gives the
 // part of speech and features; a form no line classes is left out.
@@ -367,7 +382,7 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
         else if (kind == L"ending") dict.Add("rule", L"ending:" + f[1], Fields({f[2], f[3]}));
         else if (kind != L"suffix" && kind != L"form" && kind != L"lemma" && kind != L"word" && kind != L"nophrase" &&
                  kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix" && kind != L"vowel" &&
-                 kind != L"target" && kind != L"ending" && kind != L"inseparable" && kind != L"place") {
+                 kind != L"target" && kind != L"ending" && kind != L"inseparable" && kind != L"place" && kind != L"strong") {
             std::wstring value;
             for (size_t i = 2; i < f.size(); ++i) value += (i > 2 ? std::wstring(1, kField) : L"") + f[i];
             dict.Add("rule", kind + L":" + FoldKey(f[1]), value);
@@ -1239,6 +1254,7 @@ int Forward(const std::vector<std::wstring>& a) {
     if (!formsListing.empty()) {
         std::wstring listing;
         if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
+        listing = StrongVerbListing(rules) + listing;
         std::printf("%s: %zu full forms\n", ToUtf8(prefix).c_str(), AddFullForms(rules, listing, morph));
     }
     if (!pivot.dictionary.empty()) {
@@ -1592,6 +1608,7 @@ int Inverse(const std::vector<std::wstring>& a) {
     if (!formsListing.empty()) {
         std::wstring listing;
         if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
+        listing = StrongVerbListing(rules) + listing;
         // The lemmas the direction gives: its translations, the auxiliaries of its rules and the
         // verbs its separable verbs are inflected as.
         std::set<std::wstring> used = separableBases;

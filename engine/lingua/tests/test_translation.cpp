@@ -1166,6 +1166,35 @@ TEST(TranslationTest, RussianPluralOnlyNounsAreSingular) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// свой is the possessive of the clause's subject in German and French, in its person, number and
+// gender, agreeing with its own noun.
+TEST(TranslationTest, RussianOwnPossessiveIsTheSubjects) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Я потерял свою сумку.", "Ich habe mein", "sein"},
+        {L"RG", L"Мы продали свой дом.", "unser Haus"},
+        {L"RG", L"Она забыла свои ключи.", "ihre Schlüssel"},
+        {L"RG", L"Вы взяли свой билет?", "Ihre"},
+        {L"RF", L"Я потерял свою сумку.", "mon sac"},
+        {L"RF", L"Мы продали свой дом.", "notre maison"},
+        {L"RF", L"Дети любят своих родителей.", "leurs parents"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// The strong and mixed verbs the dictionary names no forms of have the rules' own, and verbs of -eln
+// and -ern keep their e in the past.
+TEST(TranslationTest, GermanStrongVerbsHaveTheirForms) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Она забыла свои ключи.", "vergaß", "vergesste"},
+        {L"RG", L"Он принёс книгу.", "brachte"},
+        {L"RG", L"Он думал о ней.", "dachte"},
+        {L"RG", L"Фильм начался в восемь.", "fing"},
+        {L"RG", L"Я забыл ключи.", "Ich habe die Schlüssel vergessen", "gevergessen"},
+        {L"RG", L"Она изменила план.", "änderte"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // German tells a past in conversation (the speaker or the one spoken to its subject) in the perfect:
 // the auxiliary is the finite verb, the participle closes the clause, after "nicht", before the
 // auxiliary in a subordinate clause; sein for a verb of motion, no "ge" after an unstressed prefix
