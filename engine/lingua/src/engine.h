@@ -153,6 +153,8 @@ private:
     static void VocalisePrepositions(std::vector<Unit>& units);
     void AskInStatementOrder(Sentence& s) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
+    std::wstring RussianAdverbOf(std::wstring_view adjective) const;
+    void SayPlainAdjectivesBesideVerbsAsAdverbs(std::vector<Unit>& units) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;

@@ -21,6 +21,7 @@ void Engine::Transfer(Sentence& s) const {
     }
     if (source_ == Language::German)
         ReadPronounNumberFromVerbs(units), ReadNounNumberFromDeterminers(units), ReadDirectionsFromDeterminers(units),
+            SayPlainAdjectivesBesideVerbsAsAdverbs(units),
             CloseVerbBrackets(units), MarkPoliteOrders(s),
             PutSubjectPronounsFirst(units);
     if (source_ == Language::French)
@@ -1060,6 +1061,29 @@ void Engine::ReadNounNumberFromDeterminers(std::vector<Unit>& units) const {
         auto first = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos.starts_with(L"n"); });
         if (first == senses.end() || !(HasTag(first->pos, L"m") || HasTag(first->pos, L"nt"))) continue;
         noun.features = noun.features.empty() ? L"pl" : noun.features + L".pl";
+    }
+}
+
+// German says an adjective's plain form, without an ending, where Russian says its adverb: beside
+// a verb other than the copula it qualifies the verb (Er ging langsam: медленно; Er ist schnell
+// gelaufen). The copula's predicate ("Der Himmel war grau") and an adjective before its noun keep
+// the adjective.
+void Engine::SayPlainAdjectivesBesideVerbsAsAdverbs(std::vector<Unit>& units) const {
+    if (target_ != Language::Russian) return;
+    auto verb = [](const Unit& x) { return x.pos == L"v" && x.cls == L"open"; };
+    for (size_t u = 1; u < units.size(); ++u) {
+        Unit& adjective = units[u];
+        if (adjective.pos != L"adj" || adjective.cls != L"open" || FoldKey(adjective.source) != adjective.sourceLemma) continue;
+        // The verb before it, past its subject pronoun, adverbs and the negation (Heute fährt er
+        // schnell), or a participle or infinitive right after it.
+        size_t k = u;
+        while (k > 0 && !units[k - 1].clauseEnd &&
+               (units[k - 1].cls == L"pron" || units[k - 1].pos == L"adv" || units[k - 1].cls == L"neg" || units[k - 1].cls == L"fixed"))
+            --k;
+        bool before = k > 0 && !units[k - 1].clauseEnd && verb(units[k - 1]);
+        bool after = !adjective.clauseEnd && u + 1 < units.size() && verb(units[u + 1]);
+        if (!before && !after) continue;
+        if (auto adverb = RussianAdverbOf(adjective.lemma); !adverb.empty()) adjective.pos = L"adv", adjective.lemma = adverb;
     }
 }
 

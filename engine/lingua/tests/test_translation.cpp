@@ -980,6 +980,23 @@ TEST(TranslationTest, GermanQuantitiesAndDeterminers) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
 
+// German says an adjective without an ending beside a verb where Russian says the adverb; the
+// copula's predicate stays the adjective.
+TEST(TranslationTest, GermanPlainAdjectivesBesideVerbsAreAdverbs) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Er ging langsam nach Hause.", "медленно", "медленный"},
+        {L"Der Zug fährt heute schnell.", "быстро", "быстрый"},
+        {L"Er ist schnell gelaufen.", "быстро", "быстрый"},
+        {L"Der Himmel war grau.", "сер", "серо "},
+        {L"Das alte Haus ist schön.", "Старый дом", "Старо"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // A German preposition of place with the accusative says where something goes (в школу, на стол,
 // к компьютеру), with the dative where it is (в школе, на столе); den is a singular's accusative
 // and a plural's dative.
