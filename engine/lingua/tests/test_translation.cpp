@@ -1348,6 +1348,17 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A word of the dictionary whose lemma the Russian paradigms lack is read by analogy with the
+// paradigm of the longest ending it shares (настройки: настройка's plural, as постройки).
+TEST(TranslationTest, RussianWordsTheParadigmsLackAreReadByAnalogy) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Измените настройки.", "tunings|settings|adjustments", "настройки"},
+        {L"RE", L"Я изменил настройку.", "tuning|setting|adjustment", "настройку"},
+        {L"RG", L"Настройки сохранены.", "Stimmungen|Einstellungen", "Настройки"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian short passive participle says what was done: the target's participle after "be" in the
 // clause's tense (the copula where Russian has none, "not" after it); a short adjective of the same
 // form stays where the target has an adjective of its own (открыт: open, not opened).
