@@ -1198,6 +1198,21 @@ TEST(TranslationTest, RussianOwnPossessiveIsTheSubjects) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// должен is the target's verb of obligation, conjugated as the clause's finite verb: its subject's
+// person, its own number, the past of был beside it; the infinitive goes where the modal's does.
+TEST(TranslationTest, RussianObligationIsAModalVerb) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Он должен работать.", "Er muss arbeiten", "müssen"},
+        {L"RG", L"Вы должны закрыть дверь.", "Sie müssen die Tür schließen"},
+        {L"RG", L"Я должен был уйти.", "Ich musste", "sein"},
+        {L"RG", L"Завтра мы должны работать.", "Morgen müssen wir arbeiten"},
+        {L"RF", L"Он должен работать.", "Il doit travailler"},
+        {L"RF", L"Мы должны идти.", "Nous devons"},
+        {L"RF", L"Я должен был уйти.", "Je devais", "être"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // The strong and mixed verbs the dictionary names no forms of have the rules' own, and verbs of -eln
 // and -ern keep their e in the past.
 TEST(TranslationTest, GermanStrongVerbsHaveTheirForms) {
