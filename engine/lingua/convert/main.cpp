@@ -323,6 +323,21 @@ size_t AddGenerationRules(const Rules& rules, const std::wstring& listing, const
     return made.size();
 }
 
+// The rules' "strong" lines (a verb, its past and its participle: beginnen begann begonnen) as a
+// listing's lines, for the common verbs whose forms the dictionary does not name; before the
+// listing, so that they are the forms taken. The past's plural adds -en, or -n after e (begannen,
+// dachten).
+std::wstring StrongVerbListing(const Rules& rules) {
+    std::wstring listing;
+    for (const auto& f : rules.lines) {
+        if (f[0] != L"strong") continue;
+        std::wstring plural = f[2] + (f[2].ends_with(L"e") ? L"n" : L"en");
+        listing += f[1] + L"<vblex><past><sg>:" + f[2] + L"\n" + f[1] + L"<vblex><past><pl>:" + plural + L"\n" + f[1] + L"<vblex><pp>:" +
+                   f[3] + L"\n";
+    }
+    return listing;
+}
+
 // Full forms of a source language from a transducer's listing ("lemma<tag><tag>:form" a line),
 // classed by the table's "analysis" lines: the first whose tags the listing's all carries gives the
 // part of speech and features; a form no line classes is left out.
@@ -367,7 +382,7 @@ void AddRuntimeRules(const Rules& rules, DataWriter& dict, DataWriter* morph) {
         else if (kind == L"ending") dict.Add("rule", L"ending:" + f[1], Fields({f[2], f[3]}));
         else if (kind != L"suffix" && kind != L"form" && kind != L"lemma" && kind != L"word" && kind != L"nophrase" &&
                  kind != L"phrasestart" && kind != L"analysis" && kind != L"generate" && kind != L"prefix" && kind != L"vowel" &&
-                 kind != L"target" && kind != L"ending" && kind != L"inseparable" && kind != L"place") {
+                 kind != L"target" && kind != L"ending" && kind != L"inseparable" && kind != L"place" && kind != L"strong") {
             std::wstring value;
             for (size_t i = 2; i < f.size(); ++i) value += (i > 2 ? std::wstring(1, kField) : L"") + f[i];
             dict.Add("rule", kind + L":" + FoldKey(f[1]), value);
@@ -569,9 +584,7 @@ bool AddAttestations(const std::wstring& xEnglish, const std::wstring& xRussianI
     }
     auto wanted = [&](std::wstring_view key) { return xWords.count(std::wstring(key)) > 0; };
     std::wstring language = xEnglish.substr(xEnglish.find_last_of(L"/\\") + 1) + L":";
-    for (auto body : ReadDictdEntries(xEnglish + L".index", xEnglish + L".dict", wanted)) {
-        // A labelled gloss (" [comp.] computer file") is set in by one space: it is a sense too.
-        for (size_t at; (at = body.find(L"\n [")) != std::wstring::npos;) body.erase(at + 1, 1);
+    for (const auto& body : ReadDictdEntries(xEnglish + L".index", xEnglish + L".dict", wanted)) {
         SourceEntry e = ParseEnglishGlossEntry(body);
         if (e.headword.empty() || e.senses.empty()) continue;
         auto it = russian.find(FoldKey(e.headword) + L"|" + e.senses[0].pos);
@@ -765,6 +778,9 @@ size_t AddPivotWords(const PivotOptions& o, const std::set<std::wstring>& known,
         if (e.senses.empty() || key.empty() || key.find(L' ') != std::wstring::npos || known.count(key)) continue;
         for (size_t s = 0; s < e.senses.size(); ++s)
             for (const auto& word : e.senses[s].translations) {
+                // A labelled sense (a subject's or a register's) gives the word no Russian of its
+                // own: it would stand before the plain senses of entries read later.
+                if (!e.senses[s].labels.empty()) break;
                 std::wstring folded = FoldKey(word);
                 auto it = russian.find(folded + L"|" + e.senses[s].pos);
                 if (it == russian.end()) continue;
@@ -1267,6 +1283,7 @@ int Forward(const std::vector<std::wstring>& a) {
     if (!formsListing.empty()) {
         std::wstring listing;
         if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
+        listing = StrongVerbListing(rules) + listing;
         std::printf("%s: %zu full forms\n", ToUtf8(prefix).c_str(), AddFullForms(rules, listing, morph));
     }
     if (!pivot.dictionary.empty()) {
@@ -1396,17 +1413,23 @@ size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
 constexpr double kPivotFallback = 10.0;
 size_t AddWordsThroughEnglish(const std::wstring& dictionary, const std::wstring& englishPairs,
                               std::map<std::wstring, std::vector<Candidate>>& inverted, std::wstring* error) {
-    // English word and part of speech -> the X words it glosses, in the dictionary's order.
+    // English word and part of speech -> the X words it glosses, in the dictionary's order, those
+    // of a labelled (special or colloquial) sense after the plain ones.
     std::map<std::wstring, std::vector<std::wstring>> glossed;
+    std::vector<SourceEntry> entries;
     for (const auto& body : ReadDictdEntries(dictionary + L".index", dictionary + L".dict")) {
         SourceEntry e = ParseEnglishGlossEntry(body);
-        if (e.headword.empty() || e.headword.find(L' ') != std::wstring::npos) continue;
-        for (const auto& sense : e.senses)
-            for (const auto& word : sense.translations) {
-                auto& words = glossed[FoldKey(word) + L"|" + sense.pos];
-                if (std::find(words.begin(), words.end(), e.headword) == words.end()) words.push_back(e.headword);
-            }
+        if (!e.headword.empty() && e.headword.find(L' ') == std::wstring::npos) entries.push_back(std::move(e));
     }
+    for (bool labelled : {false, true})
+        for (const auto& e : entries)
+            for (const auto& sense : e.senses) {
+                if (sense.labels.empty() == labelled) continue;
+                for (const auto& word : sense.translations) {
+                    auto& words = glossed[FoldKey(word) + L"|" + sense.pos];
+                    if (std::find(words.begin(), words.end(), e.headword) == words.end()) words.push_back(e.headword);
+                }
+            }
     std::wstring text;
     if (!ReadText(englishPairs, &text)) return *error = L"cannot read " + englishPairs, 0;
     std::map<std::wstring, std::pair<double, std::wstring>> best;  // Russian word|pos -> score, X word
@@ -1443,13 +1466,16 @@ size_t AddWordsThroughOtherLanguages(const std::vector<std::pair<std::wstring, s
     // Russian word|pos -> English word -> best score and how many languages give it.
     std::map<std::wstring, std::map<std::wstring, std::pair<double, int>>> found;
     for (const auto& [dictionary, pairsPath] : through) {
-        std::map<std::wstring, std::vector<std::wstring>> english;  // X word|pos -> its English, first sense first
+        // X word|pos -> its English, first sense first, and whether that sense is labelled.
+        std::map<std::wstring, std::pair<std::vector<std::wstring>, bool>> english;
         for (const auto& body : ReadDictdEntries(dictionary + L".index", dictionary + L".dict")) {
             SourceEntry e = ParseEnglishGlossEntry(body);
             if (e.headword.empty() || e.senses.empty()) continue;
-            auto& words = english[FoldKey(e.headword) + L"|" + e.senses[0].pos];
-            if (!words.empty()) continue;  // a homonym's later entry: the first one leads
+            auto& [words, labelled] = english[FoldKey(e.headword) + L"|" + e.senses[0].pos];
+            // A homonym's later entry: the first one leads, the first plain one before a labelled one.
+            if (!words.empty() && !(labelled && e.senses[0].labels.empty())) continue;
             words = e.senses[0].translations;
+            labelled = !e.senses[0].labels.empty();
         }
         std::wstring text;
         if (!ReadText(pairsPath, &text)) return *error = L"cannot read " + pairsPath, 0;
@@ -1462,12 +1488,19 @@ size_t AddWordsThroughOtherLanguages(const std::vector<std::pair<std::wstring, s
             if (auto known = inverted.find(russian); known != inverted.end() &&
                 std::any_of(known->second.begin(), known->second.end(), [&](const Candidate& c) { return c.pos == pos; }))
                 continue;
-            auto words = english.find(FoldKey(f[2]) + L"|" + pos);
-            if (words == english.end()) continue;
+            auto found = english.find(FoldKey(f[2]) + L"|" + pos);
+            if (found == english.end()) continue;
+            const auto& words = found->second.first;
             double score = std::wcstod(std::wstring(f[3]).c_str(), nullptr);
-            for (size_t i = 0; i < words->second.size() && i < 3; ++i) {
-                auto [it, added] = fromThis[russian + L"|" + pos].try_emplace(words->second[i], score + kLaterTranslation * double(i));
-                if (!added) it->second = std::min(it->second, score + kLaterTranslation * double(i));
+            for (size_t i = 0; i < words.size() && i < 3; ++i) {
+                // A word that an earlier gloss of the sense narrows ("computer file", "file") is
+                // said just before it: the plain word is what the language says.
+                double place = double(i);
+                for (size_t b = 0; b < i; ++b)
+                    if (words[b].ends_with(L" " + words[i])) place = std::min(place, double(b) - 0.1);
+                double ranked = score + kLaterTranslation * place;
+                auto [it, added] = fromThis[russian + L"|" + pos].try_emplace(words[i], ranked);
+                if (!added) it->second = std::min(it->second, ranked);
             }
         }
         for (const auto& [key, words] : fromThis)
@@ -1604,6 +1637,7 @@ int Inverse(const std::vector<std::wstring>& a) {
     if (!formsListing.empty()) {
         std::wstring listing;
         if (!ReadText(formsListing, &listing)) return Fail(L"cannot read " + formsListing);
+        listing = StrongVerbListing(rules) + listing;
         // The lemmas the direction gives: its translations, the auxiliaries of its rules and the
         // verbs its separable verbs are inflected as.
         std::set<std::wstring> used = separableBases;

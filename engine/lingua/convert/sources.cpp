@@ -471,6 +471,20 @@ SourceEntry ParseEnglishGlossEntry(const std::wstring& text) {
     if (pos.empty()) return entry;  // a plural or a form of another entry
     for (size_t i = 1; i < lines.size(); ++i) {
         std::wstring_view line = lines[i];
+        // A sense of a subject or register opens with its labels, indented (" [comp.] computer
+        // file"); other indented lines are examples, notes and references.
+        std::vector<std::wstring> labels;
+        size_t indent = line.find_first_not_of(L" \t");
+        if (indent != std::wstring_view::npos && line[indent] == L'[') {
+            while (indent < line.size() && line[indent] == L'[') {
+                size_t close = line.find(L']', indent);
+                if (close == std::wstring_view::npos) break;
+                labels.emplace_back(Trim(line.substr(indent + 1, close - indent - 1)));
+                indent = line.find_first_not_of(L" \t", close + 1);
+            }
+            if (indent == std::wstring_view::npos) continue;
+            line = line.substr(indent);
+        }
         if (line.empty() || line[0] == L' ' || line[0] == L'\t') continue;
         // The English side's own marks ("<n>", "[Br.]") are asides too.
         std::wstring plain;
@@ -485,6 +499,7 @@ SourceEntry ParseEnglishGlossEntry(const std::wstring& text) {
         while (p < plain.size() && (iswdigit(plain[p]) || plain[p] == L'.' || plain[p] == L' ')) ++p;
         SourceSense sense;
         sense.pos = pos;
+        sense.labels = std::move(labels);
         for (auto item : Split(std::wstring_view(plain).substr(p), L',')) {
             std::wstring t = CleanTranslation(item);
             if (pos == L"v" && t.starts_with(L"to ")) t = t.substr(3);
@@ -668,6 +683,7 @@ struct RuleKind {
 };
 static constexpr RuleKind kRuleKinds[] = {
     {L"become", 3, 3},      {L"genderending", 3, 3},  {L"nametitle", 2, 2},  {L"place", 5, 5},
+    {L"direction", 4, 4},   {L"directionending", 3, 3},
     {L"perfectperson", 2, 2}, {L"participle", 3, 3}, {L"conditional", 3, 3},
     {L"closed", 3, 3},   {L"word", 4, 4},        {L"suffix", 4, 5},      {L"form", 4, 5},
     {L"lemma", 3, 3},    {L"penalty", 2, 2},     {L"subject", 4, 4},     {L"nophrase", 2, 2},
@@ -675,7 +691,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},    {L"inseparable", 2, 2},
     {L"capital", 3, 4},     {L"vowel", 5, 5},       {L"perfect", 3, 3},     {L"target", 4, 4},
     {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},  {L"elision", 3, 3},
-    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3}, {L"derword", 2, 2}, {L"derending", 3, 3}, {L"pluralonly", 2, 2},   {L"adjective", 3, 3},
+    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3}, {L"derword", 2, 2}, {L"derending", 3, 3}, {L"pluralonly", 2, 2}, {L"strong", 4, 4},   {L"adjective", 3, 3},
     {L"nounending", 3, 3},  {L"contraction", 3, 3}, {L"adjectiveorder", 3, 3}, {L"copula", 3, 3},
     {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
     {L"commabefore", 2, 2}, {L"commajoin", 2, 2},   {L"parenthetical", 2, 2}, {L"habitual", 2, 2}, {L"noreflexive", 2, 2},   {L"infinitivemark", 2, 2}, {L"purpose", 3, 3}, {L"singular", 4, 4},

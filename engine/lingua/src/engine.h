@@ -169,6 +169,7 @@ private:
     void PutSubjectPronounsFirst(std::vector<Unit>& units) const;
     std::optional<std::wstring_view> DeterminerGenders(const std::vector<Unit>& units) const;
     void ReadNounNumberFromDeterminers(std::vector<Unit>& units) const;
+    void ReadDirectionsFromDeterminers(std::vector<Unit>& units) const;
     void CloseVerbBrackets(std::vector<Unit>& units) const;
     void MarkPoliteOrders(Sentence& s) const;
     void NegateVerbsBeforeTheirNegation(std::vector<Unit>& units) const;

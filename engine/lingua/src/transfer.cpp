@@ -20,7 +20,8 @@ void Engine::Transfer(Sentence& s) const {
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
     if (source_ == Language::German)
-        ReadPronounNumberFromVerbs(units), ReadNounNumberFromDeterminers(units), CloseVerbBrackets(units), MarkPoliteOrders(s),
+        ReadPronounNumberFromVerbs(units), ReadNounNumberFromDeterminers(units), ReadDirectionsFromDeterminers(units),
+            CloseVerbBrackets(units), MarkPoliteOrders(s),
             PutSubjectPronounsFirst(units);
     if (source_ == Language::French)
         ReadInvertedSubjects(s), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayTheWeather(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
@@ -1036,6 +1037,35 @@ void Engine::ReadNounNumberFromDeterminers(std::vector<Unit>& units) const {
         auto first = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos.starts_with(L"n"); });
         if (first == senses.end() || !(HasTag(first->pos, L"m") || HasTag(first->pos, L"nt"))) continue;
         noun.features = noun.features.empty() ? L"pl" : noun.features + L".pl";
+    }
+}
+
+// German tells where something goes from where it is by the case after a preposition of place:
+// the accusative of a direction (in die Schule: в школу; an den Computer: к компьютеру), the dative
+// of a place (in der Schule: в школе). A preposition with a "direction" line (its Russian word and
+// case for a direction) before a determiner whose ending a "directionending" line lists for the
+// noun's number (den: a singular's accusative, a plural's dative) says the direction.
+void Engine::ReadDirectionsFromDeterminers(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 2 < units.size(); ++u) {
+        Unit& preposition = units[u];
+        if (preposition.cls != L"prep" || preposition.clauseEnd) continue;
+        auto direction = Rule(L"direction", FoldKey(preposition.source));
+        const Unit& determiner = units[u + 1];
+        if (!direction || determiner.clauseEnd || !(determiner.cls == L"drop" || determiner.cls == L"adjlike" || determiner.cls == L"neg"))
+            continue;
+        size_t k = u + 2;
+        while (k < units.size() && !units[k - 1].clauseEnd && (units[k].pos == L"adj" || units[k].cls == L"num")) ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"n") continue;
+        std::wstring word = FoldKey(determiner.source);
+        for (size_t n = word.size(); n > 0; --n)
+            if (auto numbers = Rule(L"directionending", std::wstring_view(word).substr(word.size() - n))) {
+                if (HasTag(*numbers, HasTag(units[k].features, L"pl") ? L"pl" : L"sg")) {
+                    auto f = Split(*direction, kField);
+                    preposition.lemma = std::wstring(f[0]);
+                    preposition.features = f.size() > 1 ? std::wstring(f[1]) : L"";
+                }
+                break;
+            }
     }
 }
 

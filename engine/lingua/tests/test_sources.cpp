@@ -77,6 +77,13 @@ TEST(SourcesTest, EnglishGlossEntryKeepsSensesOfItsLinesOnly) {
     ASSERT_EQ(help.senses.size(), 1u);
     EXPECT_EQ(Translations(help.senses[0]), (std::vector<std::string>{"help"}));
     EXPECT_TRUE(ParseEnglishGlossEntry(L"Männer /ˈmɛnɐ/ <pl>\nmen\n").senses.empty());
+    // A sense of a subject opens with its labels, indented; the examples after it are no senses.
+    SourceEntry file = ParseEnglishGlossEntry(
+        L"Datei /datˈaɪ/ <fem, n, sg>\n [comp.] [ugs.] computer file <n>, file <n>\n      \"eine Datei öffnen\"  - open a file\n");
+    ASSERT_EQ(file.senses.size(), 1u);
+    EXPECT_EQ(Translations(file.senses[0]), (std::vector<std::string>{"computer file", "file"}));
+    EXPECT_EQ(file.senses[0].labels, (std::vector<std::wstring>{L"comp.", L"ugs."}));
+    EXPECT_TRUE(water.senses[0].labels.empty());
 }
 
 // A verb's entry may name the objects it takes on either side ("etw. verbrauchen": use up sth.):

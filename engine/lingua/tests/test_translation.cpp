@@ -964,6 +964,26 @@ TEST(TranslationTest, GermanQuantitiesAndDeterminers) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
 
+// A German preposition of place with the accusative says where something goes (в школу, на стол,
+// к компьютеру), with the dative where it is (в школе, на столе); den is a singular's accusative
+// and a plural's dative.
+TEST(TranslationTest, GermanPrepositionsOfPlaceTellDirectionByTheirCase) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Meine Tochter geht jeden Tag in die Schule.", "в школу", "в школе"},
+        {L"Meine Tochter ist in der Schule.", "в школе", "в школу"},
+        {L"Er legt das Buch auf den Tisch.", "на стол", "на столе"},
+        {L"Das Buch liegt auf dem Tisch.", "на столе", "на стол."},
+        {L"Schließen Sie das Kabel an den Computer an.", "к компьютеру", "на компьютере"},
+        {L"Die Kinder spielen in den Häusern.", "в домах", "в дома "},
+        {L"Die Kinder gehen in die Häuser.", "в дома", "в домах"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // Russian puts a German participle or infinitive beside its auxiliary or modal: a statement reads
 // subject, verb, object; a question that opens with its verb keeps its order.
 TEST(TranslationTest, GermanClosingVerbsStandBesideTheirAuxiliary) {
@@ -1126,6 +1146,35 @@ TEST(TranslationTest, RussianPluralOnlyNounsAreSingular) {
         {L"RG", L"Где мои деньги?", "mein Geld"},
         {L"RF", L"Деньги были в сумке.", "L'argent était", "étaient"},
         {L"RF", L"Мы нашли деньги.", "Nous avons trouvé l'argent"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// свой is the possessive of the clause's subject in German and French, in its person, number and
+// gender, agreeing with its own noun.
+TEST(TranslationTest, RussianOwnPossessiveIsTheSubjects) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Я потерял свою сумку.", "Ich habe mein", "sein"},
+        {L"RG", L"Мы продали свой дом.", "unser Haus"},
+        {L"RG", L"Она забыла свои ключи.", "ihre Schlüssel"},
+        {L"RG", L"Вы взяли свой билет?", "Ihre"},
+        {L"RF", L"Я потерял свою сумку.", "mon sac"},
+        {L"RF", L"Мы продали свой дом.", "notre maison"},
+        {L"RF", L"Дети любят своих родителей.", "leurs parents"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// The strong and mixed verbs the dictionary names no forms of have the rules' own, and verbs of -eln
+// and -ern keep their e in the past.
+TEST(TranslationTest, GermanStrongVerbsHaveTheirForms) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Она забыла свои ключи.", "vergaß", "vergesste"},
+        {L"RG", L"Он принёс книгу.", "brachte"},
+        {L"RG", L"Он думал о ней.", "dachte"},
+        {L"RG", L"Фильм начался в восемь.", "fing"},
+        {L"RG", L"Я забыл ключи.", "Ich habe die Schlüssel vergessen", "gevergessen"},
+        {L"RG", L"Она изменила план.", "änderte"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1319,6 +1368,8 @@ TEST(TranslationTest, EnglishSubjectsOfImpersonalNeeds) {
 // the dictionary's paraphrase of the pair (не работать: stand idle).
 TEST(TranslationTest, EnglishWordsComeThroughOtherLanguagesAndNegationsWordByWord) {
     const TranslationCase cases[] = {
+        // файл: Datei, whose only sense is a subject's: "computer file, file", the plain word.
+        {L"RE", L"Откройте файл.", "the file", "computer"},
         {L"RE", L"Принтер стоит в углу.", "printer"},
         {L"RE", L"Я забыл зонт.", "umbrella"},
         {L"RE", L"Где офис?", "office"},
