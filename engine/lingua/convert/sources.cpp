@@ -691,7 +691,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},    {L"inseparable", 2, 2},
     {L"capital", 3, 4},     {L"vowel", 5, 5},       {L"perfect", 3, 3},     {L"target", 4, 4},
     {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},  {L"elision", 3, 3},
-    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3}, {L"derword", 2, 2}, {L"derending", 3, 3}, {L"pluralonly", 2, 2}, {L"strong", 4, 4},   {L"adjective", 3, 3},
+    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3}, {L"derword", 2, 2}, {L"derending", 3, 3}, {L"pluralonly", 2, 2}, {L"strong", 4, 4}, {L"modalverb", 2, 2},   {L"adjective", 3, 3},
     {L"nounending", 3, 3},  {L"contraction", 3, 3}, {L"adjectiveorder", 3, 3}, {L"copula", 3, 3},
     {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
     {L"commabefore", 2, 2}, {L"commajoin", 2, 2},   {L"parenthetical", 2, 2}, {L"habitual", 2, 2}, {L"noreflexive", 2, 2},   {L"infinitivemark", 2, 2}, {L"purpose", 3, 3}, {L"singular", 4, 4},

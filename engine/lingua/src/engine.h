@@ -153,6 +153,8 @@ private:
     static void VocalisePrepositions(std::vector<Unit>& units);
     void AskInStatementOrder(Sentence& s) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
+    std::wstring RussianAdverbOf(std::wstring_view adjective) const;
+    void SayPlainAdjectivesBesideVerbsAsAdverbs(std::vector<Unit>& units) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;
@@ -163,6 +165,7 @@ private:
     void SayWhen(std::vector<Unit>& units) const;
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     void SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const;
+    void SayObligationsAsVerbs(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
     static std::wstring ShortPassiveParticiple(const std::wstring& perfective);

@@ -507,12 +507,18 @@ std::wstring Engine::AdverbFromAdjective(const std::wstring& word) const {
     for (const auto& base : bases)
         for (const auto& sense : Senses(base)) {
             if (sense.pos != L"adj" || sense.translation.find(L' ') != std::wstring_view::npos) continue;
-            std::wstring adjective(sense.translation);
-            if (auto form = russian_.Generate(adjective, L"adj", L"short.nt.sg")) return *form;
-            if (adjective.size() > 3 && (adjective.ends_with(L"ый") || adjective.ends_with(L"ой") || adjective.ends_with(L"ий")))
-                return adjective.substr(0, adjective.size() - 2) + L"о";
-            return {};
+            return RussianAdverbOf(sense.translation);
         }
+    return {};
+}
+
+// The Russian adverb of an adjective: its short neuter form (медленный: медленно), or -о for
+// -ый, -ой, -ий; empty for a phrase or another ending.
+std::wstring Engine::RussianAdverbOf(std::wstring_view adjective) const {
+    if (adjective.find(L' ') != std::wstring_view::npos) return {};
+    if (auto form = russian_.Generate(adjective, L"adj", L"short.nt.sg")) return *form;
+    if (adjective.size() > 3 && (adjective.ends_with(L"ый") || adjective.ends_with(L"ой") || adjective.ends_with(L"ий")))
+        return std::wstring(adjective.substr(0, adjective.size() - 2)) + L"о";
     return {};
 }
 

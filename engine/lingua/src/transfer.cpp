@@ -21,6 +21,7 @@ void Engine::Transfer(Sentence& s) const {
     }
     if (source_ == Language::German)
         ReadPronounNumberFromVerbs(units), ReadNounNumberFromDeterminers(units), ReadDirectionsFromDeterminers(units),
+            SayPlainAdjectivesBesideVerbsAsAdverbs(units),
             CloseVerbBrackets(units), MarkPoliteOrders(s),
             PutSubjectPronounsFirst(units);
     if (source_ == Language::French)
@@ -293,7 +294,7 @@ void Engine::Transfer(Sentence& s) const {
         }
     if (target_ == Language::Russian && source_ == Language::English) SayWhatThingsDo(units);
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
-    if (source_ == Language::Russian) SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units);
+    if (source_ == Language::Russian) SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -1040,6 +1041,29 @@ void Engine::ReadNounNumberFromDeterminers(std::vector<Unit>& units) const {
     }
 }
 
+// German says an adjective's plain form, without an ending, where Russian says its adverb: beside
+// a verb other than the copula it qualifies the verb (Er ging langsam: медленно; Er ist schnell
+// gelaufen). The copula's predicate ("Der Himmel war grau") and an adjective before its noun keep
+// the adjective.
+void Engine::SayPlainAdjectivesBesideVerbsAsAdverbs(std::vector<Unit>& units) const {
+    if (target_ != Language::Russian) return;
+    auto verb = [](const Unit& x) { return x.pos == L"v" && x.cls == L"open"; };
+    for (size_t u = 1; u < units.size(); ++u) {
+        Unit& adjective = units[u];
+        if (adjective.pos != L"adj" || adjective.cls != L"open" || FoldKey(adjective.source) != adjective.sourceLemma) continue;
+        // The verb before it, past its subject pronoun, adverbs and the negation (Heute fährt er
+        // schnell), or a participle or infinitive right after it.
+        size_t k = u;
+        while (k > 0 && !units[k - 1].clauseEnd &&
+               (units[k - 1].cls == L"pron" || units[k - 1].pos == L"adv" || units[k - 1].cls == L"neg" || units[k - 1].cls == L"fixed"))
+            --k;
+        bool before = k > 0 && !units[k - 1].clauseEnd && verb(units[k - 1]);
+        bool after = !adjective.clauseEnd && u + 1 < units.size() && verb(units[u + 1]);
+        if (!before && !after) continue;
+        if (auto adverb = RussianAdverbOf(adjective.lemma); !adverb.empty()) adjective.pos = L"adv", adjective.lemma = adverb;
+    }
+}
+
 // German tells where something goes from where it is by the case after a preposition of place:
 // the accusative of a direction (in die Schule: в школу; an den Computer: к компьютеру), the dative
 // of a place (in der Schule: в школе). A preposition with a "direction" line (its Russian word and
@@ -1506,6 +1530,34 @@ void Engine::SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const {
                 break;
             }
         }
+    }
+}
+
+// Russian says an obligation with a short adjective (должен, должны идти); a target whose word for
+// it is a verb (the rules' "modalverb": müssen, devoir) conjugates it as the clause's finite verb:
+// in the person of the subject pronoun before it (else the third), the adjective's number, and in
+// the past or future of a быть beside it, which then has no word (должен был: musste).
+void Engine::SayObligationsAsVerbs(std::vector<Unit>& units) const {
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& must = units[u];
+        if (must.cls != L"modal" || !Rule(L"modalverb", FoldKey(must.lemma))) continue;
+        std::wstring person = L"p3";
+        for (size_t k = u; k-- > 0 && !units[k].clauseEnd;)
+            if (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj")) {
+                person = HasTag(units[k].features, L"p1") ? L"p1" : HasTag(units[k].features, L"p2") ? L"p2" : L"p3";
+                break;
+            }
+        std::wstring tense = L"pres";
+        for (size_t k = u + 1; k < units.size() && k <= u + 2; ++k)
+            if (units[k].pos == L"v" && units[k].sourceLemma == L"быть" && (HasTag(units[k].features, L"past") || HasTag(units[k].features, L"fut"))) {
+                tense = HasTag(units[k].features, L"past") ? L"past" : L"fut";
+                units[k].cls = L"drop", units[k].pos.clear(), units[k].lemma.clear(), units[k].features.clear();
+                break;
+            }
+        bool plural = HasTag(must.features, L"pl") || FoldKey(must.source).ends_with(L"ы");
+        must.cls = L"open", must.pos = L"v";
+        must.sourceLemma = L"должен";
+        must.features = L"vblex.impf." + tense + L"." + person + L"." + (plural ? L"pl" : L"sg");
     }
 }
 

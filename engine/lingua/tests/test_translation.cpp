@@ -964,6 +964,23 @@ TEST(TranslationTest, GermanQuantitiesAndDeterminers) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
 
+// German says an adjective without an ending beside a verb where Russian says the adverb; the
+// copula's predicate stays the adjective.
+TEST(TranslationTest, GermanPlainAdjectivesBesideVerbsAreAdverbs) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Er ging langsam nach Hause.", "медленно", "медленный"},
+        {L"Der Zug fährt heute schnell.", "быстро", "быстрый"},
+        {L"Er ist schnell gelaufen.", "быстро", "быстрый"},
+        {L"Der Himmel war grau.", "сер", "серо "},
+        {L"Das alte Haus ist schön.", "Старый дом", "Старо"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // A German preposition of place with the accusative says where something goes (в школу, на стол,
 // к компьютеру), with the dative where it is (в школе, на столе); den is a singular's accusative
 // and a plural's dative.
@@ -1165,6 +1182,21 @@ TEST(TranslationTest, RussianOwnPossessiveIsTheSubjects) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// должен is the target's verb of obligation, conjugated as the clause's finite verb: its subject's
+// person, its own number, the past of был beside it; the infinitive goes where the modal's does.
+TEST(TranslationTest, RussianObligationIsAModalVerb) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Он должен работать.", "Er muss arbeiten", "müssen"},
+        {L"RG", L"Вы должны закрыть дверь.", "Sie müssen die Tür schließen"},
+        {L"RG", L"Я должен был уйти.", "Ich musste", "sein"},
+        {L"RG", L"Завтра мы должны работать.", "Morgen müssen wir arbeiten"},
+        {L"RF", L"Он должен работать.", "Il doit travailler"},
+        {L"RF", L"Мы должны идти.", "Nous devons"},
+        {L"RF", L"Я должен был уйти.", "Je devais", "être"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // The strong and mixed verbs the dictionary names no forms of have the rules' own, and verbs of -eln
 // and -ern keep their e in the past.
 TEST(TranslationTest, GermanStrongVerbsHaveTheirForms) {
@@ -1311,6 +1343,17 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
         {L"RE", L"Данные проверяются каждый час.", "are checked|are verified|are tested|are controlled", "check "},
         {L"RE", L"Давление не измеряется.", "is not measured"},
         {L"RE", L"Магазин открывается утром.", "opens", "is opened"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A word of the dictionary whose lemma the Russian paradigms lack is read by analogy with the
+// paradigm of the longest ending it shares (настройки: настройка's plural, as постройки).
+TEST(TranslationTest, RussianWordsTheParadigmsLackAreReadByAnalogy) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Измените настройки.", "tunings|settings|adjustments", "настройки"},
+        {L"RE", L"Я изменил настройку.", "tuning|setting|adjustment", "настройку"},
+        {L"RG", L"Настройки сохранены.", "Stimmungen|Einstellungen", "Настройки"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
