@@ -168,6 +168,16 @@ Readings Engine::Analyse(std::wstring key) const {
         readings = sourceMorph_.Analyse(key);
     } else {
         readings = russian_.Analyse(key);
+        // A word of the dictionary the paradigms lack (нажать, настройка) is read by analogy with
+        // the paradigm of the longest ending it shares (нажмите as поднажмите: an order).
+        if (readings.empty())
+            readings = russian_.AnalyseByAnalogy(key, [&](std::wstring_view lemma, std::wstring_view pos) {
+                auto senses = Senses(lemma);
+                std::wstring wanted = DictionaryPos(pos);
+                return std::any_of(senses.begin(), senses.end(), [&](const Sense& s) {
+                    return s.pos == wanted || (s.pos.starts_with(wanted) && s.pos.size() > wanted.size() && s.pos[wanted.size()] == L'.');
+                });
+            });
         // A form of several lemmas of one part of speech (море: the sea, or мор's locative) is first
         // the commonest's. Between parts of speech a lemma's count says little (a verb has many more
         // forms to be counted by than an adverb): their order is left as it is.

@@ -1,6 +1,7 @@
 // The engine's inner pieces, open to its tests and its data converter.
 #pragma once
 #include <mutex>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,11 @@ public:
     // How often the lemma (folded) of this part of speech (the generator's: n, np, vblex...) occurs
     // in the Russian text the data was built with; 0 when it does not or the data has no counts.
     uint32_t LemmaCount(std::wstring_view lemma, std::wstring_view pos) const;
+    // Readings of a word whose lemma the paradigms lack, by analogy: the longest known ending whose
+    // paradigm, with the rest of the word as its stem, gives a lemma that `known(lemma, pos)` (pos
+    // the generator's) accepts and that has no paradigm of its own.
+    std::vector<Analysis> AnalyseByAnalogy(std::wstring_view word,
+                                           const std::function<bool(std::wstring_view, std::wstring_view)>& known) const;
 
 private:
     struct Entry {

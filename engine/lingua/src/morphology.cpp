@@ -345,6 +345,41 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
     return out;
 }
 
+std::vector<Analysis> RussianMorphology::AnalyseByAnalogy(
+    std::wstring_view word, const std::function<bool(std::wstring_view, std::wstring_view)>& known) const {
+    std::vector<Analysis> out;
+    // A stem shorter than this says too little of the lemma (a name's two last letters are some
+    // paradigm's ending too).
+    constexpr size_t kShortestStem = 3, kShortestEnding = 2;
+    std::wstring w = FoldKey(word);
+    if (w.size() > lemmas_.LongestKey() + longestEnding_) return out;
+    std::wstring lemma;
+    for (size_t k = std::min(longestEnding_, w.size() - std::min(w.size(), kShortestStem)); k >= kShortestEnding && out.empty(); --k) {
+        std::wstring_view ending = std::wstring_view(w).substr(w.size() - k), stem = std::wstring_view(w).substr(0, w.size() - k);
+        auto groups = endings_.Find(ending);
+        if (!groups) continue;
+        for (auto rec : Split(*groups, kRecord)) {
+            std::wstring_view f[2];
+            if (SplitFirst(rec, kField, f, 2) < 2) continue;
+            lemma.assign(stem).append(f[0]);
+            if (lemmas_.Find(lemma)) continue;  // its own paradigm would have read the word
+            for (auto pair : Split(f[1], L' ')) {
+                size_t colon = pair.find(L':');
+                if (colon == std::wstring_view::npos) continue;
+                uint32_t id = ParseNumber(pair.substr(0, colon)), cell = ParseNumber(pair.substr(colon + 1));
+                if (id >= paradigms_.Size()) continue;
+                std::wstring_view para = paradigms_.Value(id);
+                std::wstring_view head[1], cf[2];
+                SplitFirst(para.substr(0, std::min(para.find(kRecord), para.size())), kField, head, 1);
+                auto cellRecord = RecordAt(para, size_t(cell) + 1);
+                if (!cellRecord || SplitFirst(*cellRecord, kField, cf, 2) < 2 || !known(lemma, head[0])) continue;
+                AddUnique(out, {lemma, std::wstring(head[0]), std::wstring(cf[1])});
+            }
+        }
+    }
+    return out;
+}
+
 std::optional<std::wstring> RussianMorphology::Generate(std::wstring_view lemma, std::wstring_view pos,
                                                         std::wstring_view wanted) const {
     const Pieces wantedTags = Split(wanted, L'.');

@@ -636,6 +636,22 @@ TEST(TranslationTest, FrenchWeatherReflexivesAndPrepositionPhrases) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A French passive done once (a été construit, sera vendue, doit être signé) is быть and the
+// perfective's short participle; one in the present or done again and again the reflexive verb;
+// who does it (par) is in the instrumental.
+TEST(TranslationTest, FrenchPassives) {
+    const TranslationCase cases[] = {
+        {L"FR", L"La lettre a été envoyée hier.", "было послано|было отправлено", "лето"},
+        {L"FR", L"La maison sera vendue.", "будет продан", "продаваться"},
+        {L"FR", L"Le contrat doit être signé.", "должен быть подписан", "подписываться"},
+        {L"FR", L"Les fichiers sont vérifiés chaque jour.", "проверяются", "проверены"},
+        {L"FR", L"La lettre a été signée par le directeur.", "подписано директором", "через"},
+        {L"FR", L"Les rues étaient blanches.", "были", "был "},
+        {L"FR", L"L'été est chaud.", "Лето", nullptr},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // French pronouns before the verb: an indirect object (lui, leur) is in the dative, a subject
 // pronoun after the subject is the object (вас), one a verb governs takes its case (помочь мне), a
 // stressed one after a preposition its case; "à" before a person is the dative, before an
@@ -1185,6 +1201,21 @@ TEST(TranslationTest, RussianOwnPossessiveIsTheSubjects) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// должен is the target's verb of obligation, conjugated as the clause's finite verb: its subject's
+// person, its own number, the past of был beside it; the infinitive goes where the modal's does.
+TEST(TranslationTest, RussianObligationIsAModalVerb) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Он должен работать.", "Er muss arbeiten", "müssen"},
+        {L"RG", L"Вы должны закрыть дверь.", "Sie müssen die Tür schließen"},
+        {L"RG", L"Я должен был уйти.", "Ich musste", "sein"},
+        {L"RG", L"Завтра мы должны работать.", "Morgen müssen wir arbeiten"},
+        {L"RF", L"Он должен работать.", "Il doit travailler"},
+        {L"RF", L"Мы должны идти.", "Nous devons"},
+        {L"RF", L"Я должен был уйти.", "Je devais", "être"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // The strong and mixed verbs the dictionary names no forms of have the rules' own, and verbs of -eln
 // and -ern keep their e in the past.
 TEST(TranslationTest, GermanStrongVerbsHaveTheirForms) {
@@ -1331,6 +1362,17 @@ TEST(TranslationTest, EnglishOrdinalsAndPassives) {
         {L"RE", L"Данные проверяются каждый час.", "are checked|are verified|are tested|are controlled", "check "},
         {L"RE", L"Давление не измеряется.", "is not measured"},
         {L"RE", L"Магазин открывается утром.", "opens", "is opened"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A word of the dictionary whose lemma the Russian paradigms lack is read by analogy with the
+// paradigm of the longest ending it shares (настройки: настройка's plural, as постройки).
+TEST(TranslationTest, RussianWordsTheParadigmsLackAreReadByAnalogy) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Измените настройки.", "tunings|settings|adjustments", "настройки"},
+        {L"RE", L"Я изменил настройку.", "tuning|setting|adjustment", "настройку"},
+        {L"RG", L"Настройки сохранены.", "Stimmungen|Einstellungen", "Настройки"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1605,6 +1647,18 @@ TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
         {L"ER", L"He went home.", "домой", "дом."},
         {L"ER", L"She came home late.", "домой"},
         {L"ER", L"I sold my home.", "дом", "домой"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// Words the old English-Russian dictionary lacks come through the German and French dictionaries'
+// translations; the commonest closed words it only refers to have their own rules.
+TEST(TranslationTest, WordsTheDictionaryLacksAreStillTranslated) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The programmer bought a laptop.", "рограммист"},
+        {L"ER", L"The programmer bought a laptop.", "ноутбук"},
+        {L"ER", L"Those books are old.", "Те книги", "Those"},
+        {L"ER", L"I talked to others.", "други", "others"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
