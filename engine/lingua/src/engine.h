@@ -183,6 +183,7 @@ private:
     void PutAdverbsBeforeVerbs(std::vector<Unit>& units) const;
     bool AdverbBeforeVerb(const Unit& unit) const;
     void SayTheWeather(std::vector<Unit>& units) const;
+    void ReadBeParticiples(std::vector<Unit>& units) const;
     void SayComparisons(std::vector<Unit>& units) const;
     void SayTimesAndPlaces(std::vector<Unit>& units) const;
     bool MarkUnrealConditions(std::vector<Unit>& units) const;

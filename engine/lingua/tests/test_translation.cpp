@@ -636,6 +636,22 @@ TEST(TranslationTest, FrenchWeatherReflexivesAndPrepositionPhrases) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A French passive done once (a été construit, sera vendue, doit être signé) is быть and the
+// perfective's short participle; one in the present or done again and again the reflexive verb;
+// who does it (par) is in the instrumental.
+TEST(TranslationTest, FrenchPassives) {
+    const TranslationCase cases[] = {
+        {L"FR", L"La lettre a été envoyée hier.", "было послано|было отправлено", "лето"},
+        {L"FR", L"La maison sera vendue.", "будет продан", "продаваться"},
+        {L"FR", L"Le contrat doit être signé.", "должен быть подписан", "подписываться"},
+        {L"FR", L"Les fichiers sont vérifiés chaque jour.", "проверяются", "проверены"},
+        {L"FR", L"La lettre a été signée par le directeur.", "подписано директором", "через"},
+        {L"FR", L"Les rues étaient blanches.", "были", "был "},
+        {L"FR", L"L'été est chaud.", "Лето", nullptr},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // French pronouns before the verb: an indirect object (lui, leur) is in the dative, a subject
 // pronoun after the subject is the object (вас), one a verb governs takes its case (помочь мне), a
 // stressed one after a preposition its case; "à" before a person is the dative, before an
