@@ -1667,6 +1667,18 @@ TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// Words the old English-Russian dictionary lacks come through the German and French dictionaries'
+// translations; the commonest closed words it only refers to have their own rules.
+TEST(TranslationTest, WordsTheDictionaryLacksAreStillTranslated) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The programmer bought a laptop.", "рограммист"},
+        {L"ER", L"The programmer bought a laptop.", "ноутбук"},
+        {L"ER", L"Those books are old.", "Те книги", "Those"},
+        {L"ER", L"I talked to others.", "други", "others"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // People's and places' names are written in the target's letters and declined as names, not
 // translated as the words they are spelt like (John, Tom, Smith); a word written in lower case more
 // often than as a name is one only after a title (Mr Brown). Russian names come back as the English
