@@ -1273,7 +1273,16 @@ int Forward(const std::vector<std::wstring>& a) {
         // dictionary's phrase in the nominative would not.
         auto words = Split(p.source, L' ');
         if (words.size() == 2 && timeWords.count(std::wstring(words[0])) && timeNouns.count(std::wstring(words[1]))) continue;
-        dict.Add("word", p.source, Fields({L"phr", JoinLabels(p.labels), p.target}));
+        std::wstring target = p.target;
+        if (!p.others.empty()) {
+            // A verb with its particle: the commonest of its senses' first translations (by lemma:
+            // a verb's infinitive is the rarest of its forms), each a place behind the one before
+            // it (pick up: поднимать, before разрыхлять).
+            std::vector<std::wstring> translations{p.target};
+            translations.insert(translations.end(), p.others.begin(), p.others.end());
+            target = translations[CommonestTranslation(translations, lemmaCounts.empty() ? counts : lemmaCounts)];
+        }
+        dict.Add("word", p.source, Fields({L"phr", JoinLabels(p.labels), target}));
         pairs += p.target + L"\tphr\t" + p.source + L"\t0\t" + JoinLabels(p.labels) + L"\n";
     }
     if (!attestations.empty())

@@ -1725,6 +1725,22 @@ TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A verb and its particle that head senses of their own in the dictionary are one verb, the
+// commonest of those senses' first translations ("pick up": поднимать); a verb and a preposition
+// of place stay apart ("works in": работает в), and so does one whose first sense is a paraphrase
+// ("look at": смотреть на).
+TEST(TranslationTest, VerbsWithTheirParticlesAreOneVerb) {
+    const TranslationCase cases[] = {
+        {L"ER", L"I am looking for my keys.", "ищу", "смотрю"},
+        {L"ER", L"Pick up the phone.", "Поднимите", "Выбирайте"},
+        {L"ER", L"I get up at seven.", "встаю"},
+        {L"ER", L"We went out.", "вышли"},
+        {L"ER", L"She works in a hospital.", "работает в больнице"},
+        {L"ER", L"Look at the picture.", "на картину"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // "before", "after" and "until" are prepositions before a noun group and conjunctions of time
 // before a clause (a subject and its verb), whose one event is the perfective's and which Russian
 // sets off by a comma; until when is "while not" (пока ... не).
