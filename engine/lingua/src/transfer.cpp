@@ -210,6 +210,11 @@ void Engine::Transfer(Sentence& s) const {
                 else if (tens == 1 || last == 0 || last >= 5) unit.countNumber = L"pl";
             }
         }
+        // A numeral and the next one that Russian says as one word ("two hundred": двести, by the
+        // rules' "numeraljoin" lines): the first has no word of its own.
+        if (unit.cls == L"num" && u + 1 < units.size() && units[u + 1].cls == L"num" && !unit.clauseEnd)
+            if (auto joined = Rule(L"numeraljoin", unit.lemma + L" " + units[u + 1].lemma))
+                units[u + 1].lemma = std::wstring(*joined), unit.lemma.clear();
         // A numeral counts the noun after it (past its adjectives): "three books" три книги.
         if (unit.cls == L"num" && (HasTag(unit.features, L"few") || HasTag(unit.features, L"many"))) {
             size_t k = u + 1;

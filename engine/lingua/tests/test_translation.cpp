@@ -1733,6 +1733,15 @@ TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// Hundreds are one Russian word (двести, триста), still counting their noun.
+TEST(TranslationTest, HundredsAreOneWord) {
+    const TranslationCase cases[] = {
+        {L"ER", L"It costs two hundred dollars.", "двести долларов", "два сто"},
+        {L"ER", L"The company has three hundred employees.", "триста"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A predicate adjective of the rules' "shortpredicate" lines says a state in its short form,
 // agreeing with the subject (она готова, мы свободны); others keep the long form (погода хорошая).
 TEST(TranslationTest, StatesArePredicatedInTheShortForm) {
