@@ -961,9 +961,10 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return L"более " + Inflect(plain, clause);
     }
     if (unit.pos == L"adj") {
-        // A predicative adjective agrees with the subject.
-        std::wstring wanted = HasTag(subject, L"pl") ? L"pl.nom"
-                              : L"sg.nom." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
+        // A predicative adjective agrees with the subject, in the instrumental after a verb that asks it.
+        std::wstring predicateCase = unit.instrumental ? L"ins" : L"nom";
+        std::wstring wanted = HasTag(subject, L"pl") ? L"pl." + predicateCase
+                              : L"sg." + predicateCase + L"." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
         return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
     }
     return lemma;
