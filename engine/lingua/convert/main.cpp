@@ -605,6 +605,33 @@ size_t Attesting(const Attested* attested, const std::wstring& translation) {
     return it == attested->end() ? 0 : it->second.size();
 }
 
+// The words the dictionary lacks (`known`, an old dictionary: no software, email, laptop) that other
+// languages' dictionaries attest: an English word takes, for each part of speech, the Russian word
+// most of its German and French translations lead to (programmer: Programmierer, programmeur:
+// программист). Taking also a word only one translation leads to scored better on unseen
+// technical text than leaving it untranslated.
+size_t AddAttestedWords(const Attestations& attestations, const std::set<std::wstring>& known, DataWriter& dict, DataWriter& morph) {
+    std::map<std::wstring, std::map<std::wstring, std::pair<size_t, std::wstring>>> chosen;  // key -> pos -> best
+    for (const auto& [keyAndPos, attested] : attestations.english) {
+        size_t bar = keyAndPos.rfind(L'|');
+        std::wstring key = keyAndPos.substr(0, bar), pos = keyAndPos.substr(bar + 1);
+        if (key.empty() || pos.empty() || known.count(key) || key.find_first_of(L" -'.") != std::wstring::npos) continue;
+        for (const auto& [russian, by] : attested) {
+            auto& best = chosen[key][pos];
+            if (by.size() > best.first) best = {by.size(), russian};
+        }
+    }
+    size_t added = 0;
+    for (const auto& [key, poses] : chosen)
+        for (const auto& [pos, best] : poses) {
+            if (best.second.empty()) continue;
+            dict.Add("word", key, Fields({pos, L"", best.second}));
+            morph.Add("lemma", key, pos);
+            ++added;
+        }
+    return added;
+}
+
 // A sense is as attested as its best attested translation.
 size_t SenseAttesting(const Attested* attested, const SourceSense& sense) {
     size_t most = 0;
@@ -1248,9 +1275,20 @@ int Forward(const std::vector<std::wstring>& a) {
         // dictionary's phrase in the nominative would not.
         auto words = Split(p.source, L' ');
         if (words.size() == 2 && timeWords.count(std::wstring(words[0])) && timeNouns.count(std::wstring(words[1]))) continue;
-        dict.Add("word", p.source, Fields({L"phr", JoinLabels(p.labels), p.target}));
+        std::wstring target = p.target;
+        if (!p.others.empty()) {
+            // A verb with its particle: the commonest of its senses' first translations (by lemma:
+            // a verb's infinitive is the rarest of its forms), each a place behind the one before
+            // it (pick up: поднимать, before разрыхлять).
+            std::vector<std::wstring> translations{p.target};
+            translations.insert(translations.end(), p.others.begin(), p.others.end());
+            target = translations[CommonestTranslation(translations, lemmaCounts.empty() ? counts : lemmaCounts)];
+        }
+        dict.Add("word", p.source, Fields({L"phr", JoinLabels(p.labels), target}));
         pairs += p.target + L"\tphr\t" + p.source + L"\t0\t" + JoinLabels(p.labels) + L"\n";
     }
+    if (!attestations.empty())
+        std::printf("%s: %zu words other languages attest\n", ToUtf8(prefix).c_str(), AddAttestedWords(attestations, known, dict, morph));
     if (!partners.perfective.empty())
         std::printf("%s: %zu perfective partners\n", ToUtf8(prefix).c_str(), AddPerfectivePartners(partners, counts, dict));
     if (!formsListing.empty()) {

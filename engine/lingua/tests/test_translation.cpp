@@ -1653,6 +1653,18 @@ TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// Words the old English-Russian dictionary lacks come through the German and French dictionaries'
+// translations; the commonest closed words it only refers to have their own rules.
+TEST(TranslationTest, WordsTheDictionaryLacksAreStillTranslated) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The programmer bought a laptop.", "рограммист"},
+        {L"ER", L"The programmer bought a laptop.", "ноутбук"},
+        {L"ER", L"Those books are old.", "Те книги", "Those"},
+        {L"ER", L"I talked to others.", "други", "others"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // People's and places' names are written in the target's letters and declined as names, not
 // translated as the words they are spelt like (John, Tom, Smith); a word written in lower case more
 // often than as a name is one only after a title (Mr Brown). Russian names come back as the English
@@ -1695,6 +1707,22 @@ TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
         {L"ER", L"The pump moves water from the well.", "колодц", "родник"},
         {L"ER", L"She booked a room in the hotel.", "комнат", "место"},
         {L"ER", L"The computer has a large memory.", "компьютер"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A verb and its particle that head senses of their own in the dictionary are one verb, the
+// commonest of those senses' first translations ("pick up": поднимать); a verb and a preposition
+// of place stay apart ("works in": работает в), and so does one whose first sense is a paraphrase
+// ("look at": смотреть на).
+TEST(TranslationTest, VerbsWithTheirParticlesAreOneVerb) {
+    const TranslationCase cases[] = {
+        {L"ER", L"I am looking for my keys.", "ищу", "смотрю"},
+        {L"ER", L"Pick up the phone.", "Поднимите", "Выбирайте"},
+        {L"ER", L"I get up at seven.", "встаю"},
+        {L"ER", L"We went out.", "вышли"},
+        {L"ER", L"She works in a hospital.", "работает в больнице"},
+        {L"ER", L"Look at the picture.", "на картину"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
