@@ -873,6 +873,9 @@ bool ReadPlaces(const std::wstring& localeDir, const Rules& rules, std::vector<P
     return true;
 }
 
+// A name written in lower case at most once for this many times with a capital is always one.
+constexpr uint32_t kAlwaysCapital = 20;
+
 // How often a text writes each word with a capital inside a sentence, and in lower case.
 struct CaseCounts {
     uint32_t capital = 0, lower = 0;
@@ -913,8 +916,6 @@ size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstr
         }
         counts = CountCases(text);
     }
-    // A name written in lower case at most once for this many times with a capital is always one.
-    constexpr uint32_t kAlwaysCapital = 20;
     // A country of one word, with the Russian name it has (Germany: Германия): always a name,
     // whatever a word of its spelling is (China, Turkey).
     std::map<std::wstring, std::wstring> countries;
@@ -944,22 +945,22 @@ size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstr
 // alike in Russian (Jon and John: Джон), the one the text (when given) shows more often.
 size_t AddLatinNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, const std::vector<PlaceName>& places,
                      wchar_t language, DataWriter& dict, std::wstring* error) {
-    std::unordered_map<std::wstring, uint32_t> counts;
+    std::unordered_map<std::wstring, CaseCounts> counts;
     if (!textPath.empty()) {
         std::wstring text;
         if (!ReadText(textPath, &text)) {
             *error = L"cannot read " + textPath;
             return 0;
         }
-        counts = WordCounts(text);
+        counts = CountCases(text);
     }
-    std::map<std::wstring, std::pair<const ListedName*, uint32_t>> byRussian;
+    std::map<std::wstring, std::pair<const ListedName*, CaseCounts>> byRussian;
     for (const auto& [key, name] : names) {
         std::wstring russian = FoldKey(Transcribe(name.spelling, Spelling::English, Spelling::Russian));
         auto c = counts.find(key);
-        uint32_t n = c == counts.end() ? 0 : c->second;
+        CaseCounts n = c == counts.end() ? CaseCounts{} : c->second;
         auto [it, added] = byRussian.try_emplace(russian, &name, n);
-        if (!added && n > it->second.second) it->second = {&name, n};
+        if (!added && n.capital + n.lower > it->second.second.capital + it->second.second.lower) it->second = {&name, n};
     }
     // A country (Германия: Germany, Deutschland, Allemagne) goes before a name spelt alike.
     std::map<std::wstring, std::wstring> countries;
@@ -974,6 +975,10 @@ size_t AddLatinNames(const std::map<std::wstring, ListedName>& names, const std:
         const ListedName& name = *chosen.first;
         std::wstring tags = name.place ? L"place" : L"person";
         if (!name.gender.empty()) tags += L"." + name.gender;
+        // A name English hardly ever writes in lower case is one even where a Russian word is
+        // spelt alike (Том: Tom, though том is a volume).
+        const CaseCounts& n = chosen.second;
+        if (n.capital > 0 && n.lower * kAlwaysCapital <= n.capital) tags += L".always";
         dict.Add("rule", L"latinname:" + russian, Fields({name.spelling, tags}));
     }
     return byRussian.size() + countries.size();

@@ -600,9 +600,10 @@ bool Engine::ReadName(const Sentence& s, size_t w, const std::vector<Unit>& unit
         if (name && !country && !Senses(name->lemma).empty()) return false;
         // Another word of the dictionary (Бог: God), or none (reported, and spelt letter by letter).
         if (!name && !spelt) return false;
-        // A sentence's first word: a name the analyser knows, or one the English names spell
-        // that is no other word (Мэри; not Том, a volume).
-        if (w == 0 && !name && !afterTitle && known()) return false;
+        // A sentence's first word: a name the analyser knows, one the English names spell that is
+        // no other word (Мэри), or one English hardly ever writes in lower case (Том: Tom, not
+        // the volume).
+        if (w == 0 && !name && !afterTitle && known() && !(spelt && HasTag(Split(*spelt, kField)[1], L"always"))) return false;
         if (spelt) {
             auto f = Split(*spelt, kField);
             TakeName(std::wstring(f[0]), features + L"." + std::wstring(f[1]), unit);

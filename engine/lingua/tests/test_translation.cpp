@@ -1678,6 +1678,8 @@ TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
         {L"ER", L"Mr. Brown works in an office.", "Браун|Броун", "оричнев"},
         {L"RE", L"Я видел Тома вчера.", "Tom"},
         {L"RE", L"Мэри пошла домой.", "Mary"},
+        {L"RE", L"Том и Мэри живут здесь.", "Tom and Mary"},  // a name English always capitalises
+        {L"RE", L"Лев спит.", "lion"},                        // a word English writes in lower case too
         {L"RE", L"Мы живём в Лондоне с Анной.", "with Anna", "the Anna"},
         {L"RG", L"Я дал Тому книгу.", "Tom"},
         {L"RF", L"Мэри и Том живут здесь.", "Mary et Tom"},
