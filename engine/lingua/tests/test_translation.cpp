@@ -962,6 +962,9 @@ TEST(TranslationTest, GermanNounGroupsAndBecoming) {
         {L"Alte Häuser brauchen Pflege.", "Старые дома", "Альт"},
         {L"Der Vogel singt.", "Птица", "Фогель"},
         {L"Das Wetter wird kalt.", "становится", "будет"},
+        // Senses the German-Russian dictionary lacks, from the rule tables.
+        {L"Die frische Luft ist gut.", "воздух", "люфт"},
+        {L"Ich mag Kaffee.", "люблю", "возможн"},
     };
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
