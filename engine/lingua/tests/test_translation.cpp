@@ -1652,6 +1652,9 @@ TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
         {L"ER", L"He went home.", "домой", "дом."},
         {L"ER", L"She came home late.", "домой"},
         {L"ER", L"I sold my home.", "дом", "домой"},
+        // домой is no form of домыть (to finish washing), though spelt as its order is.
+        {L"RE", L"Он пошёл домой.", "home", "wash"},
+        {L"RE", L"Мы вернулись домой поздно.", "home", "wash"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
