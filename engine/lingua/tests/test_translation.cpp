@@ -1221,6 +1221,25 @@ TEST(TranslationTest, RussianObligationIsAModalVerb) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// An infinitive after a verb takes German zu (inside a separable verb: anzurufen) and French de, à
+// after the verbs that take it; the modals and the verbs of the rules' "auxiliary" lines take the
+// plain infinitive; object pronouns of the infinitive stay beside it, and de elides.
+TEST(TranslationTest, InfinitivesTakeTheWordTheirVerbAsks) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Он забыл закрыть дверь.", "die Tür zu schließen"},
+        {L"RG", L"Я забыл их купить.", "sie zu kaufen"},
+        {L"RG", L"Она пытается понять.", "zu verstehen"},
+        {L"RG", L"Я хочу читать.", "Ich will lesen", "zu"},
+        {L"RG", L"Я могу помочь.", "Ich kann helfen", "zu"},
+        {L"RF", L"Он забыл закрыть дверь.", "oublié de fermer"},
+        {L"RF", L"Он начал работать.", "commencé à travailler"},
+        {L"RF", L"Я забыл позвонить ему.", "de lui "},
+        {L"RF", L"Не забудьте выключить свет.", "d'"},
+        {L"RF", L"Я хочу читать.", "Je veux lire", "de lire"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // The strong and mixed verbs the dictionary names no forms of have the rules' own, and verbs of -eln
 // and -ern keep their e in the past.
 TEST(TranslationTest, GermanStrongVerbsHaveTheirForms) {
