@@ -624,6 +624,33 @@ size_t Attesting(const Attested* attested, const std::wstring& translation) {
     return it == attested->end() ? 0 : it->second.size();
 }
 
+// The words the dictionary lacks (`known`, an old dictionary: no software, email, laptop) that other
+// languages' dictionaries attest: an English word takes, for each part of speech, the Russian word
+// most of its German and French translations lead to (programmer: Programmierer, programmeur:
+// программист). Taking also a word only one translation leads to scored better on unseen
+// technical text than leaving it untranslated.
+size_t AddAttestedWords(const Attestations& attestations, const std::set<std::wstring>& known, DataWriter& dict, DataWriter& morph) {
+    std::map<std::wstring, std::map<std::wstring, std::pair<size_t, std::wstring>>> chosen;  // key -> pos -> best
+    for (const auto& [keyAndPos, attested] : attestations.english) {
+        size_t bar = keyAndPos.rfind(L'|');
+        std::wstring key = keyAndPos.substr(0, bar), pos = keyAndPos.substr(bar + 1);
+        if (key.empty() || pos.empty() || known.count(key) || key.find_first_of(L" -'.") != std::wstring::npos) continue;
+        for (const auto& [russian, by] : attested) {
+            auto& best = chosen[key][pos];
+            if (by.size() > best.first) best = {by.size(), russian};
+        }
+    }
+    size_t added = 0;
+    for (const auto& [key, poses] : chosen)
+        for (const auto& [pos, best] : poses) {
+            if (best.second.empty()) continue;
+            dict.Add("word", key, Fields({pos, L"", best.second}));
+            morph.Add("lemma", key, pos);
+            ++added;
+        }
+    return added;
+}
+
 // A sense is as attested as its best attested translation.
 size_t SenseAttesting(const Attested* attested, const SourceSense& sense) {
     size_t most = 0;
@@ -865,6 +892,9 @@ bool ReadPlaces(const std::wstring& localeDir, const Rules& rules, std::vector<P
     return true;
 }
 
+// A name written in lower case at most once for this many times with a capital is always one.
+constexpr uint32_t kAlwaysCapital = 20;
+
 // How often a text writes each word with a capital inside a sentence, and in lower case.
 struct CaseCounts {
     uint32_t capital = 0, lower = 0;
@@ -905,8 +935,6 @@ size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstr
         }
         counts = CountCases(text);
     }
-    // A name written in lower case at most once for this many times with a capital is always one.
-    constexpr uint32_t kAlwaysCapital = 20;
     // A country of one word, with the Russian name it has (Germany: Германия): always a name,
     // whatever a word of its spelling is (China, Turkey).
     std::map<std::wstring, std::wstring> countries;
@@ -936,22 +964,22 @@ size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstr
 // alike in Russian (Jon and John: Джон), the one the text (when given) shows more often.
 size_t AddLatinNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, const std::vector<PlaceName>& places,
                      wchar_t language, DataWriter& dict, std::wstring* error) {
-    std::unordered_map<std::wstring, uint32_t> counts;
+    std::unordered_map<std::wstring, CaseCounts> counts;
     if (!textPath.empty()) {
         std::wstring text;
         if (!ReadText(textPath, &text)) {
             *error = L"cannot read " + textPath;
             return 0;
         }
-        counts = WordCounts(text);
+        counts = CountCases(text);
     }
-    std::map<std::wstring, std::pair<const ListedName*, uint32_t>> byRussian;
+    std::map<std::wstring, std::pair<const ListedName*, CaseCounts>> byRussian;
     for (const auto& [key, name] : names) {
         std::wstring russian = FoldKey(Transcribe(name.spelling, Spelling::English, Spelling::Russian));
         auto c = counts.find(key);
-        uint32_t n = c == counts.end() ? 0 : c->second;
+        CaseCounts n = c == counts.end() ? CaseCounts{} : c->second;
         auto [it, added] = byRussian.try_emplace(russian, &name, n);
-        if (!added && n > it->second.second) it->second = {&name, n};
+        if (!added && n.capital + n.lower > it->second.second.capital + it->second.second.lower) it->second = {&name, n};
     }
     // A country (Германия: Germany, Deutschland, Allemagne) goes before a name spelt alike.
     std::map<std::wstring, std::wstring> countries;
@@ -966,6 +994,10 @@ size_t AddLatinNames(const std::map<std::wstring, ListedName>& names, const std:
         const ListedName& name = *chosen.first;
         std::wstring tags = name.place ? L"place" : L"person";
         if (!name.gender.empty()) tags += L"." + name.gender;
+        // A name English hardly ever writes in lower case is one even where a Russian word is
+        // spelt alike (Том: Tom, though том is a volume).
+        const CaseCounts& n = chosen.second;
+        if (n.capital > 0 && n.lower * kAlwaysCapital <= n.capital) tags += L".always";
         dict.Add("rule", L"latinname:" + russian, Fields({name.spelling, tags}));
     }
     return byRussian.size() + countries.size();
@@ -1265,9 +1297,20 @@ int Forward(const std::vector<std::wstring>& a) {
         // dictionary's phrase in the nominative would not.
         auto words = Split(p.source, L' ');
         if (words.size() == 2 && timeWords.count(std::wstring(words[0])) && timeNouns.count(std::wstring(words[1]))) continue;
-        dict.Add("word", p.source, Fields({L"phr", JoinLabels(p.labels), p.target}));
+        std::wstring target = p.target;
+        if (!p.others.empty()) {
+            // A verb with its particle: the commonest of its senses' first translations (by lemma:
+            // a verb's infinitive is the rarest of its forms), each a place behind the one before
+            // it (pick up: поднимать, before разрыхлять).
+            std::vector<std::wstring> translations{p.target};
+            translations.insert(translations.end(), p.others.begin(), p.others.end());
+            target = translations[CommonestTranslation(translations, lemmaCounts.empty() ? counts : lemmaCounts)];
+        }
+        dict.Add("word", p.source, Fields({L"phr", JoinLabels(p.labels), target}));
         pairs += p.target + L"\tphr\t" + p.source + L"\t0\t" + JoinLabels(p.labels) + L"\n";
     }
+    if (!attestations.empty())
+        std::printf("%s: %zu words other languages attest\n", ToUtf8(prefix).c_str(), AddAttestedWords(attestations, known, dict, morph));
     if (!partners.perfective.empty())
         std::printf("%s: %zu perfective partners\n", ToUtf8(prefix).c_str(), AddPerfectivePartners(partners, counts, dict));
     if (!formsListing.empty()) {

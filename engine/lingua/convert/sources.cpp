@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <map>
+#include <optional>
 
 #include "../src/text.h"
 
@@ -120,6 +121,13 @@ bool IsSenseMark(const std::wstring& t) {
 }
 
 bool IsSubMark(const std::wstring& t) { return t.size() == 2 && IsCyrillic(t[0]) && t[1] == L')'; }
+
+// A preposition that after a verb mostly says where, not a particle of the verb ("works in a
+// factory", "lives at home"): a verb with it heads no phrase of its own ("work in": проникать).
+bool IsPlacePreposition(std::wstring_view word) {
+    static const wchar_t* const words[] = {L"in", L"into", L"at", L"to", L"from", L"under", L"by", L"with", L"near", L"of"};
+    return std::any_of(std::begin(words), std::end(words), [&](const wchar_t* w) { return word == w; });
+}
 
 // An English example followed by its Russian rendering: "good weather хорошая погода".
 void MinePhrase(std::wstring_view segment, std::vector<std::wstring> labels, std::vector<PhrasePair>* out) {
@@ -359,7 +367,42 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
         sense.homonym = homonym;
         std::wstring rest = Join(words, i, words.size());
         bool examples = false;
+        // A verb with its particle heads senses of its own ("look for а) искать; б) ожидать"):
+        // the phrase takes their first translations, unless its first is a paraphrase of several
+        // words ("look at": смотреть на, which the verb and its preposition say better).
+        std::optional<PhrasePair> phrasal;
+        bool paraphrase = false;
+        auto endPhrasal = [&] {
+            if (phrasal && !paraphrase && !phrasal->target.empty() && phrases) phrases->push_back(*phrasal);
+            phrasal.reset();
+        };
         for (auto segment : Split(rest, L';')) {
+            auto plainSegment = Trim(segment);
+            if (phrasal) {
+                if (plainSegment.empty()) continue;
+                if (!HasLatin(plainSegment) && plainSegment.find(L'_') == std::wstring_view::npos && plainSegment.find(L'=') == std::wstring_view::npos) {
+                    std::wstring first = CleanTranslation(Split(plainSegment, L',')[0]);
+                    if (first.empty() || !HasCyrillic(first)) continue;
+                    bool single = first.find(L' ') == std::wstring::npos;
+                    if (paraphrase) continue;
+                    if (phrasal->target.empty()) {
+                        if (single) phrasal->target = first;
+                        else paraphrase = true;
+                    } else if (single) {
+                        phrasal->others.push_back(first);
+                    }
+                    continue;
+                }
+                endPhrasal();
+            }
+            if (auto head = Words(plainSegment); head.size() == 2 && FoldKey(head[0]) == FoldKey(entry.headword) &&
+                std::all_of(head[1].begin(), head[1].end(), [](wchar_t c) { return c >= L'a' && c <= L'z'; }) &&
+                !IsPlacePreposition(head[1])) {
+                phrasal = PhrasePair{FoldKey(Join(head, 0, 2)), L"", sense.labels, {}};
+                paraphrase = false;
+                examples = true;
+                continue;
+            }
             if (!examples && !HasLatin(segment) && segment.find(L'=') == std::wstring_view::npos &&
                 segment.find(L'_') == std::wstring_view::npos) {
                 std::vector<std::wstring> items;
@@ -379,6 +422,7 @@ SourceEntry ParseMuellerEntry(const std::wstring& text, std::vector<PhrasePair>*
             examples = true;
             if (phrases) MinePhrase(segment, sense.labels, phrases);
         }
+        endPhrasal();
         if (!sense.translations.empty() && std::find(sense.labels.begin(), sense.labels.end(), L"attr") == sense.labels.end())
             entry.senses.push_back(std::move(sense));
     }
@@ -691,12 +735,12 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"generate", 3, 3},    {L"aspect", 5, 5},      {L"prefix", 4, 4},      {L"separable", 2, 2},    {L"inseparable", 2, 2},
     {L"capital", 3, 4},     {L"vowel", 5, 5},       {L"perfect", 3, 3},     {L"target", 4, 4},
     {L"ending", 4, 4},      {L"article", 3, 3},     {L"determiner", 2, 2},  {L"elision", 3, 3},
-    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3}, {L"derword", 2, 2}, {L"derending", 3, 3}, {L"pluralonly", 2, 2}, {L"strong", 4, 4},   {L"adjective", 3, 3},
+    {L"governs", 3, 3},     {L"einword", 2, 2},     {L"einending", 3, 3}, {L"derword", 2, 2}, {L"derending", 3, 3}, {L"pluralonly", 2, 2}, {L"strong", 4, 4}, {L"modalverb", 2, 2},   {L"adjective", 3, 3},
     {L"nounending", 3, 3},  {L"contraction", 3, 3}, {L"adjectiveorder", 3, 3}, {L"copula", 3, 3},
     {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
     {L"commabefore", 2, 2}, {L"commajoin", 2, 2},   {L"parenthetical", 2, 2}, {L"habitual", 2, 2}, {L"noreflexive", 2, 2},   {L"infinitivemark", 2, 2}, {L"purpose", 3, 3}, {L"singular", 4, 4},
     {L"pluralending", 2, 2}, {L"contracted", 3, 3}, {L"contractedhost", 3, 3}, {L"contractedword", 3, 3}, {L"possessive", 3, 4}, {L"contractedbefore", 3, 3}, {L"contractedpast", 3, 3},
-    {L"afterverb", 3, 3}, {L"partitive", 3, 3}, {L"beforeverb", 2, 2}, {L"inplace", 2, 2}, {L"weather", 4, 4}, {L"joined", 3, 3}, {L"durationpreposition", 2, 2}, {L"durationarticle", 2, 2}, {L"duration", 2, 2}, {L"genitiveplural", 3, 3},
+    {L"afterverb", 3, 3}, {L"partitive", 3, 3}, {L"beforeverb", 2, 2}, {L"inplace", 2, 2}, {L"weather", 4, 4}, {L"joined", 3, 3}, {L"beparticiple", 2, 2}, {L"agent", 2, 2}, {L"durationpreposition", 2, 2}, {L"durationarticle", 2, 2}, {L"duration", 2, 2}, {L"genitiveplural", 3, 3},
     {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
     {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 7}, {L"adverbplace", 2, 2},
     {L"nounpreposition", 3, 5}, {L"elide", 2, 2},   {L"prepositioncase", 3, 3}, {L"motion", 2, 2}, {L"motionpreposition", 3, 3},

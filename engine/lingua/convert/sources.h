@@ -47,6 +47,9 @@ size_t FollowReferences(std::vector<SourceEntry>& entries);
 struct PhrasePair {
     std::wstring source, target;
     std::vector<std::wstring> labels;
+    // A phrase of several senses (a verb and its particle: "pick up" разрыхлять, поднимать, ...):
+    // the first translation of each later one, of which the commonest may be given.
+    std::vector<std::wstring> others;
 };
 
 // A dictd dictionary (index + uncompressed body): the entries in index order. The headword is the

@@ -165,6 +165,7 @@ private:
     void SayWhen(std::vector<Unit>& units) const;
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     void SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const;
+    void SayObligationsAsVerbs(std::vector<Unit>& units) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
     static std::wstring ShortPassiveParticiple(const std::wstring& perfective);
@@ -182,6 +183,7 @@ private:
     void PutAdverbsBeforeVerbs(std::vector<Unit>& units) const;
     bool AdverbBeforeVerb(const Unit& unit) const;
     void SayTheWeather(std::vector<Unit>& units) const;
+    void ReadBeParticiples(std::vector<Unit>& units) const;
     void SayComparisons(std::vector<Unit>& units) const;
     void SayTimesAndPlaces(std::vector<Unit>& units) const;
     bool MarkUnrealConditions(std::vector<Unit>& units) const;

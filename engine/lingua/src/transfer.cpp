@@ -25,7 +25,7 @@ void Engine::Transfer(Sentence& s) const {
             CloseVerbBrackets(units), MarkPoliteOrders(s),
             PutSubjectPronounsFirst(units);
     if (source_ == Language::French)
-        ReadInvertedSubjects(s), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayTheWeather(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
+        ReadInvertedSubjects(s), ReadBeParticiples(units), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayTheWeather(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
             SayComparisons(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
@@ -97,7 +97,16 @@ void Engine::Transfer(Sentence& s) const {
                 }
                 if (c == L"be" || c == L"have" || c == L"modal" || c == L"must" || c == L"will" || c == L"aux" || c == L"neg") break;
             }
-        if (unit.cls == L"prep") {
+        // "signé par les deux parties": who does what a passive says is in the instrumental, with
+        // no preposition (подписан обеими сторонами): the rules' "agent" prepositions.
+        bool agent = (unit.cls == L"prep" || unit.cls == L"open") && target_ == Language::Russian && Rule(L"agent", FoldKey(unit.source)) &&
+                     [&] {
+                         for (size_t k = u; k-- > 0 && !units[k].clauseEnd;)
+                             if (units[k].passive) return true;
+                         return false;
+                     }();
+        if (agent) unit.lemma.clear(), pending = L"ins";
+        else if (unit.cls == L"prep") {
             pending = unit.features;
             // "for five years", "for an hour": how long, in the accusative with no preposition (пять
             // лет, час): a noun of the rules' "duration" lines counted or after a "durationarticle".
@@ -294,7 +303,7 @@ void Engine::Transfer(Sentence& s) const {
         }
     if (target_ == Language::Russian && source_ == Language::English) SayWhatThingsDo(units);
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
-    if (source_ == Language::Russian) SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units);
+    if (source_ == Language::Russian) SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -315,9 +324,10 @@ void Engine::Transfer(Sentence& s) const {
 // "will be sent", "must be signed" (был построен, будет отправлен, должен быть подписан), not what
 // is being done or is done again and again ("is saved", "is checked every day": the reflexive verb).
 bool Engine::FinishedPassive(const std::vector<Unit>& units, size_t be) const {
-    if (target_ != Language::Russian || source_ != Language::English) return false;
+    if (target_ != Language::Russian || !(source_ == Language::English || source_ == Language::French)) return false;
     const Unit& form = units[be];
-    bool past = HasTag(form.features, L"past");
+    // French says the future in be's own form (sera vendue: будет продана).
+    bool past = HasTag(form.features, L"past") || HasTag(form.features, L"fut");
     bool afterAVerb = HasTag(form.features, L"inf") && be > 0 &&
                       (units[be - 1].cls == L"will" || units[be - 1].cls == L"must" || units[be - 1].cls == L"modal" ||
                        units[be - 1].cls == L"neg");
@@ -794,6 +804,19 @@ void Engine::SayWhatThereIs(std::vector<Unit>& units) const {
 // il faisait beau, il fera du vent); Russian with a word of its own and no subject (холодно, была
 // хорошая погода, будет ветрено): the rules' "weather" lines give the word and the gender its past
 // agrees in. faire is "be" in its tense (было холодно).
+// French makes be's perfect with avoir (a été): after it the participle of être (the rules'
+// "beparticiple") is be's past, and a participle after that a passive done once (a été construit:
+// был построен).
+void Engine::ReadBeParticiples(std::vector<Unit>& units) const {
+    for (size_t u = 1; u < units.size(); ++u) {
+        size_t h = u - 1;
+        while (h > 0 && units[h].cls == L"neg" && !units[h - 1].clauseEnd) --h;  // n'a pas été
+        if (units[h].cls != L"have" || units[h].clauseEnd || !Rule(L"beparticiple", FoldKey(units[u].source))) continue;
+        Unit& been = units[u];
+        been.cls = been.pos = L"be", been.lemma.clear(), been.features = L"past", been.grammaticalCase.clear();
+    }
+}
+
 void Engine::SayTheWeather(std::vector<Unit>& units) const {
     for (size_t u = 0; u + 2 < units.size(); ++u) {
         Unit& il = units[u];
@@ -1530,6 +1553,34 @@ void Engine::SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const {
                 break;
             }
         }
+    }
+}
+
+// Russian says an obligation with a short adjective (должен, должны идти); a target whose word for
+// it is a verb (the rules' "modalverb": müssen, devoir) conjugates it as the clause's finite verb:
+// in the person of the subject pronoun before it (else the third), the adjective's number, and in
+// the past or future of a быть beside it, which then has no word (должен был: musste).
+void Engine::SayObligationsAsVerbs(std::vector<Unit>& units) const {
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& must = units[u];
+        if (must.cls != L"modal" || !Rule(L"modalverb", FoldKey(must.lemma))) continue;
+        std::wstring person = L"p3";
+        for (size_t k = u; k-- > 0 && !units[k].clauseEnd;)
+            if (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj")) {
+                person = HasTag(units[k].features, L"p1") ? L"p1" : HasTag(units[k].features, L"p2") ? L"p2" : L"p3";
+                break;
+            }
+        std::wstring tense = L"pres";
+        for (size_t k = u + 1; k < units.size() && k <= u + 2; ++k)
+            if (units[k].pos == L"v" && units[k].sourceLemma == L"быть" && (HasTag(units[k].features, L"past") || HasTag(units[k].features, L"fut"))) {
+                tense = HasTag(units[k].features, L"past") ? L"past" : L"fut";
+                units[k].cls = L"drop", units[k].pos.clear(), units[k].lemma.clear(), units[k].features.clear();
+                break;
+            }
+        bool plural = HasTag(must.features, L"pl") || FoldKey(must.source).ends_with(L"ы");
+        must.cls = L"open", must.pos = L"v";
+        must.sourceLemma = L"должен";
+        must.features = L"vblex.impf." + tense + L"." + person + L"." + (plural ? L"pl" : L"sg");
     }
 }
 

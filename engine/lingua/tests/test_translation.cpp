@@ -636,6 +636,22 @@ TEST(TranslationTest, FrenchWeatherReflexivesAndPrepositionPhrases) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A French passive done once (a été construit, sera vendue, doit être signé) is быть and the
+// perfective's short participle; one in the present or done again and again the reflexive verb;
+// who does it (par) is in the instrumental.
+TEST(TranslationTest, FrenchPassives) {
+    const TranslationCase cases[] = {
+        {L"FR", L"La lettre a été envoyée hier.", "было послано|было отправлено", "лето"},
+        {L"FR", L"La maison sera vendue.", "будет продан", "продаваться"},
+        {L"FR", L"Le contrat doit être signé.", "должен быть подписан", "подписываться"},
+        {L"FR", L"Les fichiers sont vérifiés chaque jour.", "проверяются", "проверены"},
+        {L"FR", L"La lettre a été signée par le directeur.", "подписано директором", "через"},
+        {L"FR", L"Les rues étaient blanches.", "были", "был "},
+        {L"FR", L"L'été est chaud.", "Лето", nullptr},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // French pronouns before the verb: an indirect object (lui, leur) is in the dative, a subject
 // pronoun after the subject is the object (вас), one a verb governs takes its case (помочь мне), a
 // stressed one after a preposition its case; "à" before a person is the dative, before an
@@ -941,6 +957,9 @@ TEST(TranslationTest, GermanNounGroupsAndBecoming) {
         {L"Alte Häuser brauchen Pflege.", "Старые дома", "Альт"},
         {L"Der Vogel singt.", "Птица", "Фогель"},
         {L"Das Wetter wird kalt.", "становится", "будет"},
+        // Senses the German-Russian dictionary lacks, from the rule tables.
+        {L"Die frische Luft ist gut.", "воздух", "люфт"},
+        {L"Ich mag Kaffee.", "люблю", "возможн"},
     };
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
@@ -1181,6 +1200,21 @@ TEST(TranslationTest, RussianOwnPossessiveIsTheSubjects) {
         {L"RF", L"Я потерял свою сумку.", "mon sac"},
         {L"RF", L"Мы продали свой дом.", "notre maison"},
         {L"RF", L"Дети любят своих родителей.", "leurs parents"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// должен is the target's verb of obligation, conjugated as the clause's finite verb: its subject's
+// person, its own number, the past of был beside it; the infinitive goes where the modal's does.
+TEST(TranslationTest, RussianObligationIsAModalVerb) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Он должен работать.", "Er muss arbeiten", "müssen"},
+        {L"RG", L"Вы должны закрыть дверь.", "Sie müssen die Tür schließen"},
+        {L"RG", L"Я должен был уйти.", "Ich musste", "sein"},
+        {L"RG", L"Завтра мы должны работать.", "Morgen müssen wir arbeiten"},
+        {L"RF", L"Он должен работать.", "Il doit travailler"},
+        {L"RF", L"Мы должны идти.", "Nous devons"},
+        {L"RF", L"Я должен был уйти.", "Je devais", "être"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1616,6 +1650,21 @@ TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
         {L"ER", L"He went home.", "домой", "дом."},
         {L"ER", L"She came home late.", "домой"},
         {L"ER", L"I sold my home.", "дом", "домой"},
+        // домой is no form of домыть (to finish washing), though spelt as its order is.
+        {L"RE", L"Он пошёл домой.", "home", "wash"},
+        {L"RE", L"Мы вернулись домой поздно.", "home", "wash"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// Words the old English-Russian dictionary lacks come through the German and French dictionaries'
+// translations; the commonest closed words it only refers to have their own rules.
+TEST(TranslationTest, WordsTheDictionaryLacksAreStillTranslated) {
+    const TranslationCase cases[] = {
+        {L"ER", L"The programmer bought a laptop.", "рограммист"},
+        {L"ER", L"The programmer bought a laptop.", "ноутбук"},
+        {L"ER", L"Those books are old.", "Те книги", "Those"},
+        {L"ER", L"I talked to others.", "други", "others"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1633,6 +1682,8 @@ TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
         {L"ER", L"Mr. Brown works in an office.", "Браун|Броун", "оричнев"},
         {L"RE", L"Я видел Тома вчера.", "Tom"},
         {L"RE", L"Мэри пошла домой.", "Mary"},
+        {L"RE", L"Том и Мэри живут здесь.", "Tom and Mary"},  // a name English always capitalises
+        {L"RE", L"Лев спит.", "lion"},                        // a word English writes in lower case too
         {L"RE", L"Мы живём в Лондоне с Анной.", "with Anna", "the Anna"},
         {L"RG", L"Я дал Тому книгу.", "Tom"},
         {L"RF", L"Мэри и Том живут здесь.", "Mary et Tom"},
@@ -1662,6 +1713,22 @@ TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
         {L"ER", L"The pump moves water from the well.", "колодц", "родник"},
         {L"ER", L"She booked a room in the hotel.", "комнат", "место"},
         {L"ER", L"The computer has a large memory.", "компьютер"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A verb and its particle that head senses of their own in the dictionary are one verb, the
+// commonest of those senses' first translations ("pick up": поднимать); a verb and a preposition
+// of place stay apart ("works in": работает в), and so does one whose first sense is a paraphrase
+// ("look at": смотреть на).
+TEST(TranslationTest, VerbsWithTheirParticlesAreOneVerb) {
+    const TranslationCase cases[] = {
+        {L"ER", L"I am looking for my keys.", "ищу", "смотрю"},
+        {L"ER", L"Pick up the phone.", "Поднимите", "Выбирайте"},
+        {L"ER", L"I get up at seven.", "встаю"},
+        {L"ER", L"We went out.", "вышли"},
+        {L"ER", L"She works in a hospital.", "работает в больнице"},
+        {L"ER", L"Look at the picture.", "на картину"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
