@@ -197,6 +197,13 @@ Readings Engine::Analyse(std::wstring key) const {
             // where adjectives do (на втором этаже: on the second floor).
             if (r.pos == L"det" && HasTag(r.features, L"ord")) r.pos = L"adj";
         }
+        // An adverb the paradigms lack, spelt as another lemma's form (домой: домыть's order), is
+        // the dictionary's own word first.
+        if (!readings.empty() && std::none_of(readings.begin(), readings.end(), [&](const Analysis& r) { return r.lemma == key; })) {
+            auto senses = Senses(key);
+            if (std::any_of(senses.begin(), senses.end(), [](const Sense& s) { return s.pos == L"adv"; }))
+                readings.insert(readings.begin(), Analysis{key, L"adv", L""});
+        }
     }
     auto analysed = std::make_shared<AnalysedWord>();
     analysed->readings = std::move(readings);

@@ -654,7 +654,10 @@ void Engine::MarkInfinitives(std::vector<Unit>& units) const {
         Unit& verb = units[u];
         if (verb.pos != L"v" || verb.out.empty() || !HasTag(verb.features, L"inf")) continue;
         size_t p = u;
-        while (p > 0 && units[p - 1].out.empty()) --p;
+        // Past the infinitive's own object pronouns (забыл их купить).
+        while (p > 0 && (units[p - 1].out.empty() || (units[p - 1].cls == L"pron" && HasTag(units[p - 1].features, L"obj") && p - 1 > 0 &&
+                                                      units[p - 2].pos == L"v")))
+            --p;
         if (p == 0) continue;
         Unit& before = units[p - 1];
         if (auto purpose = Rule(L"purpose", FoldKey(before.source)); purpose && before.cls == L"fixed") {
@@ -664,7 +667,24 @@ void Engine::MarkInfinitives(std::vector<Unit>& units) const {
         std::wstring last = before.out.substr(before.out.rfind(L' ') + 1);
         if (FoldKey(last) == FoldKey(std::wstring(*mark)) || Rule(L"auxiliary", FoldKey(last)) || before.clauseEnd) continue;
         if (!(before.pos == L"v" || before.pos == L"adj" || before.pos == L"n")) continue;
-        verb.out = std::wstring(*mark) + L" " + verb.out;
+        // A language whose verbs take the plain infinitive or another word by the verb (German
+        // modals: kann lesen; French commencer à, aimer): the "auxiliary" lemmas none, a verb's own
+        // "infinitiveword" line its word.
+        if (before.pos == L"v" && Rule(L"auxiliary", FoldKey(before.lemma))) continue;
+        std::wstring word(before.pos == L"v" ? Rule(L"infinitiveword", FoldKey(before.lemma)).value_or(*mark) : *mark);
+        // A separable verb takes the word between its particle and its verb (anzurufen).
+        if (auto particle = Rule(L"particle", FoldKey(verb.out)); particle && verb.out.find(L' ') == std::wstring::npos) {
+            verb.out = std::wstring(*particle) + word + verb.out.substr(particle->size());
+            continue;
+        }
+        // The infinitive's object pronouns stand after the word (oublié de lui téléphoner), which
+        // elides before a vowel (d'ouvrir).
+        if (!verb.clitics.empty()) verb.out = BeforeWord(verb.clitics, verb.out), verb.clitics.clear();
+        auto elision = Rule(L"elision", L"before");
+        if (elision && word.size() > 1 && Rule(L"elide", FoldKey(word)) && elision->find(ToLower(verb.out[0])) != std::wstring_view::npos)
+            verb.out = word.substr(0, word.size() - 1) + L"'" + verb.out;
+        else
+            verb.out = word + L" " + verb.out;
     }
 }
 
@@ -961,9 +981,12 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return L"более " + Inflect(plain, clause);
     }
     if (unit.pos == L"adj") {
-        // A predicative adjective agrees with the subject.
-        std::wstring wanted = HasTag(subject, L"pl") ? L"pl.nom"
-                              : L"sg.nom." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
+        // A predicative adjective agrees with the subject; one the rules' "shortpredicate" lines
+        // name says a state in its short form (я уверен, вы правы, она готова).
+        std::wstring gender = HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m";
+        if (Rule(L"shortpredicate", FoldKey(lemma)))
+            if (auto form = russian_.Generate(lemma, L"adj", HasTag(subject, L"pl") ? L"short.pl" : L"short.sg." + gender)) return *form;
+        std::wstring wanted = HasTag(subject, L"pl") ? L"pl.nom" : L"sg.nom." + gender;
         return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
     }
     return lemma;

@@ -22,6 +22,10 @@ constexpr int kNameInLowerCase = 20;
 // it is not: as much as the reading the context asks for, since the capital says the same.
 constexpr int kCapitalNoun = 10;
 
+// What a Russian adverb the paradigms lack gains (домой): more than the reading the model asks for
+// gains (10) over it, less than that and a preposition's noun (у дома: the house's).
+constexpr int kOwnAdverb = 6;
+
 // What a participle's reading gains after "have": more than the reading the context asks for
 // (10), since the auxiliary says the perfect.
 constexpr int kPerfectParticiple = 12;
@@ -353,6 +357,10 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 // A name's reading (Лета, the river) is not the one of a word written in lower case
                 // (лета, summer's).
                 if (HasTag(a.features, L"np") && !IsUpper(unit.source[0])) score += kNameInLowerCase;
+                // An adverb the paradigms lack (домой) is read as itself before a rare form of
+                // another lemma spelt alike (домыть's order), which the part-of-speech model, never
+                // having seen the adverb, asks for.
+                if (source_ == Language::Russian && a.pos == L"adv" && a.lemma == key && a.features.empty()) score -= kOwnAdverb;
                 if (score < bestScore) {
                     bestScore = score;
                     best = &a;

@@ -1219,6 +1219,25 @@ TEST(TranslationTest, RussianObligationIsAModalVerb) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// An infinitive after a verb takes German zu (inside a separable verb: anzurufen) and French de, à
+// after the verbs that take it; the modals and the verbs of the rules' "auxiliary" lines take the
+// plain infinitive; object pronouns of the infinitive stay beside it, and de elides.
+TEST(TranslationTest, InfinitivesTakeTheWordTheirVerbAsks) {
+    const TranslationCase cases[] = {
+        {L"RG", L"Он забыл закрыть дверь.", "die Tür zu schließen"},
+        {L"RG", L"Я забыл их купить.", "sie zu kaufen"},
+        {L"RG", L"Она пытается понять.", "zu verstehen"},
+        {L"RG", L"Я хочу читать.", "Ich will lesen", "zu"},
+        {L"RG", L"Я могу помочь.", "Ich kann helfen", "zu"},
+        {L"RF", L"Он забыл закрыть дверь.", "oublié de fermer"},
+        {L"RF", L"Он начал работать.", "commencé à travailler"},
+        {L"RF", L"Я забыл позвонить ему.", "de lui "},
+        {L"RF", L"Не забудьте выключить свет.", "d'"},
+        {L"RF", L"Я хочу читать.", "Je veux lire", "de lire"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // The strong and mixed verbs the dictionary names no forms of have the rules' own, and verbs of -eln
 // and -ern keep their e in the past.
 TEST(TranslationTest, GermanStrongVerbsHaveTheirForms) {
@@ -1650,6 +1669,9 @@ TEST(TranslationTest, HomeAfterAVerbIsWhereItGoes) {
         {L"ER", L"He went home.", "домой", "дом."},
         {L"ER", L"She came home late.", "домой"},
         {L"ER", L"I sold my home.", "дом", "домой"},
+        // домой is no form of домыть (to finish washing), though spelt as its order is.
+        {L"RE", L"Он пошёл домой.", "home", "wash"},
+        {L"RE", L"Мы вернулись домой поздно.", "home", "wash"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1710,6 +1732,18 @@ TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
         {L"ER", L"The pump moves water from the well.", "колодц", "родник"},
         {L"ER", L"She booked a room in the hotel.", "комнат", "место"},
         {L"ER", L"The computer has a large memory.", "компьютер"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A predicate adjective of the rules' "shortpredicate" lines says a state in its short form,
+// agreeing with the subject (она готова, мы свободны); others keep the long form (погода хорошая).
+TEST(TranslationTest, StatesArePredicatedInTheShortForm) {
+    const TranslationCase cases[] = {
+        {L"ER", L"She is ready.", "готова", "готовая"},
+        {L"ER", L"We are free today.", "свободны", "свободные"},
+        {L"ER", L"I am hungry.", "голоден"},
+        {L"ER", L"The weather is good.", "хорошая"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
