@@ -981,9 +981,12 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return L"более " + Inflect(plain, clause);
     }
     if (unit.pos == L"adj") {
-        // A predicative adjective agrees with the subject.
-        std::wstring wanted = HasTag(subject, L"pl") ? L"pl.nom"
-                              : L"sg.nom." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
+        // A predicative adjective agrees with the subject; one the rules' "shortpredicate" lines
+        // name says a state in its short form (я уверен, вы правы, она готова).
+        std::wstring gender = HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m";
+        if (Rule(L"shortpredicate", FoldKey(lemma)))
+            if (auto form = russian_.Generate(lemma, L"adj", HasTag(subject, L"pl") ? L"short.pl" : L"short.sg." + gender)) return *form;
+        std::wstring wanted = HasTag(subject, L"pl") ? L"pl.nom" : L"sg.nom." + gender;
         return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
     }
     return lemma;

@@ -1735,6 +1735,18 @@ TEST(TranslationTest, SenseInUseComesBeforeAnUnusedFirstSense) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A predicate adjective of the rules' "shortpredicate" lines says a state in its short form,
+// agreeing with the subject (она готова, мы свободны); others keep the long form (погода хорошая).
+TEST(TranslationTest, StatesArePredicatedInTheShortForm) {
+    const TranslationCase cases[] = {
+        {L"ER", L"She is ready.", "готова", "готовая"},
+        {L"ER", L"We are free today.", "свободны", "свободные"},
+        {L"ER", L"I am hungry.", "голоден"},
+        {L"ER", L"The weather is good.", "хорошая"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A verb and its particle that head senses of their own in the dictionary are one verb, the
 // commonest of those senses' first translations ("pick up": поднимать); a verb and a preposition
 // of place stay apart ("works in": работает в), and so does one whose first sense is a paraphrase
