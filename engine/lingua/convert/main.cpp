@@ -1128,7 +1128,8 @@ int Forward(const std::vector<std::wstring>& a) {
     // derivations): the perfective partners of the imperfective verbs given.
     // russian=RULES (the Russian rules): the facts of Russian as a target they hold (time units,
     // times of day, places said with на, the government of objects, the pronouns' cases, the
-    // genitive plurals of another stem, the cases a preposition takes).
+    // genitive plurals of another stem, the cases a preposition takes, the verbs whose predicate is
+    // in the instrumental).
     std::wstring wordnet, formsListing, frequencyText;
     std::unordered_map<std::wstring, uint32_t> lemmaCounts;  // how common each Russian lemma is
     PivotOptions pivot;
@@ -1170,7 +1171,8 @@ int Forward(const std::vector<std::wstring>& a) {
             if (!ReadRules(a[i].substr(8), &russian, &error)) return Fail(error);
             for (const auto& f : russian.lines)
                 if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon" || f[0] == L"govern" || f[0] == L"pronoun" ||
-                    f[0] == L"genitiveplural" || f[0] == L"prepositioncase" || f[0] == L"place")
+                    f[0] == L"genitiveplural" || f[0] == L"prepositioncase" || f[0] == L"place" ||
+                    f[0] == L"instrumentalpredicate")
                     russianTarget.lines.push_back(f);
         } else return Fail(L"unknown option " + a[i]);
     }

@@ -79,6 +79,7 @@ private:
         bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
         bool clauseEnd = false;    // the last unit before punctuation or the sentence's end
         bool bare = false;         // a noun said without its article ("en congé", "am Montag")
+        bool instrumental = false; // a predicative adjective after a verb that asks the instrumental (становится зелёной)
         std::wstring attribute;    // a noun's genitive said after it, as formed (Reifendruck: давление шины)
         bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
         std::wstring clitics;      // object pronouns said before this verb (French "me", "le")

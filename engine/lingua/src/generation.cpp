@@ -981,12 +981,14 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return L"более " + Inflect(plain, clause);
     }
     if (unit.pos == L"adj") {
-        // A predicative adjective agrees with the subject; one the rules' "shortpredicate" lines
-        // name says a state in its short form (я уверен, вы правы, она готова).
+        // A predicative adjective agrees with the subject, in the instrumental after a verb that asks
+        // it (становится зелёным); one the rules' "shortpredicate" lines name says a state in its
+        // short form (я уверен, вы правы, она готова).
         std::wstring gender = HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m";
-        if (Rule(L"shortpredicate", FoldKey(lemma)))
+        if (!unit.instrumental && Rule(L"shortpredicate", FoldKey(lemma)))
             if (auto form = russian_.Generate(lemma, L"adj", HasTag(subject, L"pl") ? L"short.pl" : L"short.sg." + gender)) return *form;
-        std::wstring wanted = HasTag(subject, L"pl") ? L"pl.nom" : L"sg.nom." + gender;
+        std::wstring predicateCase = unit.instrumental ? L"ins" : L"nom";
+        std::wstring wanted = HasTag(subject, L"pl") ? L"pl." + predicateCase : L"sg." + predicateCase + L"." + gender;
         return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
     }
     return lemma;

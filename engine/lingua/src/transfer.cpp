@@ -301,6 +301,17 @@ void Engine::Transfer(Sentence& s) const {
             units[u].lemma = std::wstring(*adverb), units[u].cls = L"fixed", units[u].pos = L"adv";
             units[u].grammaticalCase.clear();
         }
+    // "devient vert", "wird grün": a predicative adjective after a verb of becoming or seeming (the
+    // Russian rules' "instrumentalpredicate") is in the instrumental (становится зелёной).
+    if (target_ == Language::Russian)
+        for (size_t u = 0; u + 1 < units.size(); ++u) {
+            if (units[u].pos != L"v" || units[u].clauseEnd || !Rule(L"instrumentalpredicate", FoldKey(units[u].lemma))) continue;
+            size_t k = u + 1;
+            while (k < units.size() && units[k].pos == L"adv" && !units[k - 1].clauseEnd) ++k;
+            if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"adj") continue;
+            bool noun = k + 1 < units.size() && !units[k].clauseEnd && units[k + 1].pos == L"n";
+            if (!noun && units[k].grammaticalCase.empty()) units[k].instrumental = true;
+        }
     if (target_ == Language::Russian && source_ == Language::English) SayWhatThingsDo(units);
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
     if (source_ == Language::Russian) SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units);
@@ -1277,8 +1288,11 @@ void Engine::Govern(std::vector<Unit>& units) const {
     auto animate = [&](const Unit& x) { return x.cls == L"pron" || HasTag(russian_.LemmaTags(x.lemma, L"n"), L"aa"); };
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         Unit& head = units[u];
-        if (!(head.pos == L"v" || head.cls == L"phrase") || head.clauseEnd) continue;
+        if (head.clauseEnd) continue;
         auto rules = Rule(L"govern", FoldKey(head.lemma));
+        // Another word governs by a rule of its own, a preposition's object only (merci pour: спасибо за).
+        bool word = !(head.pos == L"v" || head.cls == L"phrase");
+        if (word && !(rules && u + 1 < units.size() && (units[u + 1].cls == L"prep" || units[u + 1].cls == L"to"))) continue;
         size_t k = u + 1;
         while (k < units.size() && units[k].pos == L"adv" && !units[k - 1].clauseEnd) ++k;
         if (k >= units.size() || units[k - 1].clauseEnd) continue;

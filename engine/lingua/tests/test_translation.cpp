@@ -638,7 +638,7 @@ TEST(TranslationTest, FrenchWeatherReflexivesAndPrepositionPhrases) {
 
 // A French passive done once (a été construit, sera vendue, doit être signé) is быть and the
 // perfective's short participle; one in the present or done again and again the reflexive verb;
-// who does it (par) is in the instrumental.
+// who does it (par) is in the instrumental, as is an adjective after a verb of becoming.
 TEST(TranslationTest, FrenchPassives) {
     const TranslationCase cases[] = {
         {L"FR", L"La lettre a été envoyée hier.", "было послано|было отправлено", "лето"},
@@ -648,6 +648,11 @@ TEST(TranslationTest, FrenchPassives) {
         {L"FR", L"La lettre a été signée par le directeur.", "подписано директором", "через"},
         {L"FR", L"Les rues étaient blanches.", "были", "был "},
         {L"FR", L"L'été est chaud.", "Лето", nullptr},
+        // A predicative adjective after a verb of becoming is in the instrumental.
+        {L"FR", L"Le ciel devient gris.", "становится серым", "станет"},
+        {L"FR", L"Elle devient belle.", "становится красивой", nullptr},
+        // A word other than a verb governs a preposition's object by its own rule.
+        {L"FR", L"Merci pour votre réponse rapide.", "Спасибо за ваш быстрый ответ", "для"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
