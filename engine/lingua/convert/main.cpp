@@ -900,26 +900,43 @@ std::unordered_map<std::wstring, CaseCounts> CountCases(const std::wstring& text
     return counts;
 }
 
+// What the names are made of: an analyser's listed names, how a text writes each word (when a
+// text is given) and the places' names in each language (when a catalogue folder is given).
+struct NameSources {
+    std::map<std::wstring, ListedName> names;
+    std::unordered_map<std::wstring, CaseCounts> cases;
+    bool counted = false;
+    std::vector<PlaceName> places;
+    CaseCounts CasesOf(const std::wstring& key) const {
+        auto it = cases.find(key);
+        return it == cases.end() ? CaseCounts{} : it->second;
+    }
+};
+
+bool LoadNameSources(const std::wstring& listingPath, const std::wstring& textPath, const std::wstring& placesDir, const Rules& rules,
+                     NameSources* sources, std::wstring* error) {
+    std::wstring text;
+    if (!ReadText(listingPath, &text)) return *error = L"cannot read " + listingPath, false;
+    sources->names = ReadNames(text);
+    if (!textPath.empty()) {
+        if (!ReadText(textPath, &text)) return *error = L"cannot read " + textPath, false;
+        sources->cases = CountCases(text);
+        sources->counted = true;
+    }
+    return placesDir.empty() || ReadPlaces(placesDir, rules, &sources->places, error);
+}
+
 // The names a source text may hold, as "name:KEY" rules for a Latin source: "person" or "place",
 // the gender, and "always" for a name the text (when given) never or hardly ever writes in lower
 // case, so that even a sentence's first word is read as the name (Tom, not tom, a male animal).
 // A listed name the text writes in lower case more often than with a capital (Brown, Bill, May)
 // is not one: it is read as a name only after a title (Mr Brown).
-size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, const std::vector<PlaceName>& places,
-                wchar_t language, DataWriter& dict, std::wstring* error) {
-    std::unordered_map<std::wstring, CaseCounts> counts;
-    if (!textPath.empty()) {
-        std::wstring text;
-        if (!ReadText(textPath, &text)) {
-            *error = L"cannot read " + textPath;
-            return 0;
-        }
-        counts = CountCases(text);
-    }
+size_t AddNames(const NameSources& sources, wchar_t language, DataWriter& dict) {
+    const auto& names = sources.names;
     // A country of one word, with the Russian name it has (Germany: Германия): always a name,
     // whatever a word of its spelling is (China, Turkey).
     std::map<std::wstring, std::wstring> countries;
-    for (const auto& p : places)
+    for (const auto& p : sources.places)
         if (!p.In(language).empty() && p.In(language).find_first_of(L" ,(") == std::wstring::npos)
             countries.try_emplace(FoldKey(p.In(language)), p.russian);
     for (const auto& [key, russian] : countries) dict.Add("rule", L"name:" + key, Fields({L"place.always", russian}));
@@ -928,9 +945,8 @@ size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstr
         if (countries.count(key)) continue;
         std::wstring tags = name.place ? L"place" : L"person";
         if (!name.gender.empty()) tags += L"." + name.gender;
-        if (!textPath.empty()) {
-            auto c = counts.find(key);
-            CaseCounts n = c == counts.end() ? CaseCounts{} : c->second;
+        if (sources.counted) {
+            CaseCounts n = sources.CasesOf(key);
             if (n.lower > n.capital) tags += L".title";
             else if (n.lower * kAlwaysCapital <= n.capital) tags += L".always";
         }
@@ -943,28 +959,17 @@ size_t AddNames(const std::map<std::wstring, ListedName>& names, const std::wstr
 // For a Russian source: the names of the listing as Russian writes them (Том, Мэри, Лондон),
 // each "latinname:KEY" with the name's own spelling and its tags. Where two names are written
 // alike in Russian (Jon and John: Джон), the one the text (when given) shows more often.
-size_t AddLatinNames(const std::map<std::wstring, ListedName>& names, const std::wstring& textPath, const std::vector<PlaceName>& places,
-                     wchar_t language, DataWriter& dict, std::wstring* error) {
-    std::unordered_map<std::wstring, CaseCounts> counts;
-    if (!textPath.empty()) {
-        std::wstring text;
-        if (!ReadText(textPath, &text)) {
-            *error = L"cannot read " + textPath;
-            return 0;
-        }
-        counts = CountCases(text);
-    }
+size_t AddLatinNames(const NameSources& sources, wchar_t language, DataWriter& dict) {
     std::map<std::wstring, std::pair<const ListedName*, CaseCounts>> byRussian;
-    for (const auto& [key, name] : names) {
+    for (const auto& [key, name] : sources.names) {
         std::wstring russian = FoldKey(Transcribe(name.spelling, Spelling::English, Spelling::Russian));
-        auto c = counts.find(key);
-        CaseCounts n = c == counts.end() ? CaseCounts{} : c->second;
+        CaseCounts n = sources.CasesOf(key);
         auto [it, added] = byRussian.try_emplace(russian, &name, n);
         if (!added && n.capital + n.lower > it->second.second.capital + it->second.second.lower) it->second = {&name, n};
     }
     // A country (Германия: Germany, Deutschland, Allemagne) goes before a name spelt alike.
     std::map<std::wstring, std::wstring> countries;
-    for (const auto& p : places)
+    for (const auto& p : sources.places)
         if (!p.In(language).empty() && p.russian.find_first_of(L" ,(") == std::wstring::npos)
             countries.try_emplace(FoldKey(p.russian), p.In(language));
     for (const auto& [russian, spelling] : countries) {
@@ -1329,13 +1334,9 @@ int Forward(const std::vector<std::wstring>& a) {
         }
     }
     if (!namesListing.empty()) {
-        std::wstring listing;
-        if (!ReadText(namesListing, &listing)) return Fail(L"cannot read " + namesListing);
-        std::vector<PlaceName> places;
-        if (!placesDir.empty() && !ReadPlaces(placesDir, russianTarget, &places, &error)) return Fail(error);
-        size_t added = AddNames(ReadNames(listing), namesText, places, prefix[0], dict, &error);
-        if (!error.empty()) return Fail(error);
-        std::printf("%s: %zu names\n", ToUtf8(prefix).c_str(), added);
+        NameSources sources;
+        if (!LoadNameSources(namesListing, namesText, placesDir, russianTarget, &sources, &error)) return Fail(error);
+        std::printf("%s: %zu names\n", ToUtf8(prefix).c_str(), AddNames(sources, prefix[0], dict));
     }
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!morph.Write(HostPath(outDir + L"/source.morph"), "MORF", &error)) return Fail(error);
@@ -1707,13 +1708,9 @@ int Inverse(const std::vector<std::wstring>& a) {
         }
     }
     if (!namesListing.empty()) {
-        std::wstring listing;
-        if (!ReadText(namesListing, &listing)) return Fail(L"cannot read " + namesListing);
-        std::vector<PlaceName> places;
-        if (!placesDir.empty() && !ReadPlaces(placesDir, rules, &places, &error)) return Fail(error);
-        size_t added = AddLatinNames(ReadNames(listing), namesText, places, prefix[1], dict, &error);
-        if (!error.empty()) return Fail(error);
-        std::printf("%s: %zu names\n", ToUtf8(prefix).c_str(), added);
+        NameSources sources;
+        if (!LoadNameSources(namesListing, namesText, placesDir, rules, &sources, &error)) return Fail(error);
+        std::printf("%s: %zu names\n", ToUtf8(prefix).c_str(), AddLatinNames(sources, prefix[1], dict));
     }
     if (!dict.Write(HostPath(outDir + L"/general.dic"), "DICT", &error)) return Fail(error);
     if (!WriteSubjects(prefix, outDir, rules, subjectDicts, subjectCounts, &error)) return Fail(error);

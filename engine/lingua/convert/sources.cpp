@@ -167,29 +167,32 @@ void MinePhrase(std::wstring_view segment, std::vector<std::wstring> labels, std
 
 }  // namespace
 
-bool ReadText(const std::wstring& path, std::wstring* text) {
+namespace {
+
+bool ReadBytes(const std::wstring& path, std::string* bytes) {
     HANDLE file = CreateFileW(HostPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size{};
     GetFileSizeEx(file, &size);
-    std::string bytes(size_t(size.QuadPart), '\0');
+    bytes->assign(size_t(size.QuadPart), '\0');
     DWORD read = 0;
-    bool ok = ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size();
+    bool ok = ReadFile(file, bytes->data(), DWORD(bytes->size()), &read, nullptr) && read == bytes->size();
     CloseHandle(file);
-    if (ok) *text = FromUtf8(bytes);
     return ok;
 }
 
+}  // namespace
+
+bool ReadText(const std::wstring& path, std::wstring* text) {
+    std::string bytes;
+    if (!ReadBytes(path, &bytes)) return false;
+    *text = FromUtf8(bytes);
+    return true;
+}
+
 bool ReadMessageCatalog(const std::wstring& path, std::vector<std::pair<std::wstring, std::wstring>>* messages) {
-    HANDLE file = CreateFileW(HostPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size{};
-    GetFileSizeEx(file, &size);
-    std::string bytes(size_t(size.QuadPart), '\0');
-    DWORD read = 0;
-    bool ok = ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size();
-    CloseHandle(file);
-    if (!ok || bytes.size() < 20) return false;
+    std::string bytes;
+    if (!ReadBytes(path, &bytes) || bytes.size() < 20) return false;
     // The header: magic, revision, count, then the offsets of the originals' and the
     // translations' tables of (length, offset) pairs; the magic says the byte order.
     auto word = [&](size_t at, bool swap) -> uint32_t {
