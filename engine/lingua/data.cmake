@@ -21,9 +21,9 @@ add_custom_command(OUTPUT ${LINGUA_WORK}/ru-generator.att
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator ${LINGUA_WORK}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fetch-generator ${CMAKE_CURRENT_SOURCE_DIR}/unpack-package
     COMMENT "Fetching and listing the Russian generator")
-add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph ${LINGUA_WORK}/ru.lemmas
+add_custom_command(OUTPUT ${LINGUA_WORK}/russian.morph ${LINGUA_WORK}/ru.lemmas ${LINGUA_WORK}/ru-paradigm-perfective.forms
     COMMAND ${convert} rumorph ${LINGUA_WORK}/russian.morph ${LINGUA_WORK}/ru-generator.att ${LINGUA_WORK}/ru.text
-            ${LINGUA_WORK}/ru.lemmas
+            ${LINGUA_WORK}/ru.lemmas ${LINGUA_WORK}/ru-paradigm-perfective.forms
     DEPENDS lingua-convert device_init ${LINGUA_WORK}/ru-generator.att ${LINGUA_WORK}/ru.text
     COMMENT "Compiling Russian paradigms and counting how common each lemma is")
 
@@ -89,6 +89,8 @@ function(lingua_forms name package fst)
 endfunction()
 lingua_forms(en apertium-eng-spa eng-spa.automorf.bin -a n vblex adj adv)
 lingua_forms(en-generated apertium-eng-spa spa-eng.autogen.bin n vblex)
+# The perfective verbs: those the package's transducer lists by pattern (verbs of both aspects too)
+# and, for a Russian source, also those only the paradigms hold (homonyms: написать¹).
 lingua_forms(ru-perfective apertium-rus-ukr ukr-rus.autogen.bin "*<vblex><perf><tv><inf>" "*<vblex><perf><iv><inf>")
 lingua_forms(fr apertium-fr-es fr-es.automorf.bin -a n vblex vbser vbhaver vbmod adj adv)
 lingua_forms(fr-generated apertium-fr-es es-fr.autogen.bin n vblex vbmod)
@@ -223,8 +225,9 @@ function(lingua_inverse prefix)
         list(APPEND pairs ${LINGUA_WORK}/${p}.pairs)
     endforeach()
     # Every Russian source shares the language's rules and takes its perfective verbs.
-    list(APPEND pairs rules=${LINGUA_RULES}/russian.rules perfective=${LINGUA_WORK}/ru-perfective.forms)
-    set(inputs ${pairs} ${LINGUA_RULES}/russian.rules ${LINGUA_WORK}/ru-perfective.forms)
+    list(APPEND pairs rules=${LINGUA_RULES}/russian.rules perfective=${LINGUA_WORK}/ru-perfective.forms
+         perfective=${LINGUA_WORK}/ru-paradigm-perfective.forms)
+    set(inputs ${pairs} ${LINGUA_RULES}/russian.rules ${LINGUA_WORK}/ru-perfective.forms ${LINGUA_WORK}/ru-paradigm-perfective.forms)
     list(FILTER inputs EXCLUDE REGEX "=")
     if(F_FORMS)
         list(APPEND pairs forms=${LINGUA_WORK}/${F_FORMS}.forms)

@@ -1,7 +1,8 @@
 // The data converter: turns the Debian dictionary sources and our hand-written rule tables into
 // the engine's compiled data files. Runs at build time (in the emulator when cross-compiling).
-//   lingua-convert rumorph OUT ATT [TEXT [COUNTS]]   (TEXT: a Russian text, to count how common each
-//                          lemma is; COUNTS: every lemma's count written as "lemma<TAB>count" lines)
+//   lingua-convert rumorph OUT ATT [TEXT [COUNTS [PERFECTIVES]]]   (TEXT: a Russian text, to count how
+//                          common each lemma is; COUNTS: every lemma's count written as "lemma<TAB>count"
+//                          lines; PERFECTIVES: the perfective verbs, listed as the generator's infinitives)
 //   lingua-convert forward PREFIX OUTDIR PAIRS RULES FORMAT INDEX BODY [wordnet=DIR] [forms=LISTING]
 //                          [frequency=TEXT] [perfective=LISTING aspect=RULES] [russian=RULES]
 //   lingua-convert inverse PREFIX OUTDIR RULES PAIRS... [forms=LISTING]
@@ -156,7 +157,7 @@ std::map<std::pair<std::wstring, std::wstring>, double> LemmaCounts(
 }
 
 int RussianMorph(const std::wstring& out, const std::wstring& att, const std::wstring& frequencyText,
-                 const std::wstring& countsOut) {
+                 const std::wstring& countsOut, const std::wstring& perfectivesOut) {
     std::wstring text;
     if (!ReadText(att, &text)) return Fail(L"cannot read " + att);
     std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>> lemmas;  // (lemma, pos) -> cells
@@ -220,6 +221,24 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
         };
         walk(0);
         sectionStart = end + 1;
+    }
+    if (!perfectivesOut.empty()) {
+        // The perfective verbs, listed as a generator's infinitives ("lemma<vblex><perf><inf>:form"):
+        // every one the paradigms hold, homonyms included (написать¹), which a listing made by
+        // pattern from the package's transducer leaves out; not a verb also imperfective (покупать,
+        // buy, is купать's perfective too), which the dictionaries mostly mean as the imperfective.
+        std::wstring listing;
+        for (const auto& [key, cells] : lemmas) {
+            if (key.second != L"vblex" ||
+                std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return HasTag(c.tags, L"impf"); }))
+                continue;
+            for (const auto& c : cells)
+                if (HasTag(c.tags, L"perf") && HasTag(c.tags, L"inf")) {
+                    listing += key.first + L"<vblex><perf><inf>:" + c.form + L"\n";
+                    break;
+                }
+        }
+        if (!WriteUtf8(perfectivesOut, listing)) return Fail(L"cannot write " + perfectivesOut);
     }
     DataWriter writer;
     std::map<std::wstring, uint32_t> paradigmIds;
@@ -1362,8 +1381,10 @@ constexpr double kPartnerSense = 1.0;
 // Each perfective verb of the listing that the dictionary lacks takes the verb senses of its
 // imperfective partner: the first "aspect" derivation (prefix and ending off, prefix and ending on)
 // that gives a verb of the dictionary. Returns how many were added.
+// `ownKept`: perfective verbs the dictionary has whose own senses stay alone (a homonym the
+// pattern listing misses, изменить, is given for its betrayal sense as often as for change).
 size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
-                         std::map<std::wstring, std::vector<Candidate>>& inverted) {
+                         std::map<std::wstring, std::vector<Candidate>>& inverted, const std::set<std::wstring>& ownKept = {}) {
     auto field = [](const std::wstring& f) { return f == L"-" ? std::wstring() : f; };
     auto verbsOf = [&](const std::wstring& key) -> const std::vector<Candidate>* {
         auto it = inverted.find(key);
@@ -1395,7 +1416,7 @@ size_t AddAspectPartners(const Rules& rules, const std::wstring& listing,
             // A perfective verb of the dictionary means what its partner does: the partner's verb
             // senses join its own, a little behind (открыть: "open", which the dictionary gives
             // only for открывать, before "unblock").
-            const auto* partner = partnerOf(verb, L"", true);
+            const auto* partner = ownKept.count(verb) ? nullptr : partnerOf(verb, L"", true);
             if (!partner || partner == &own->second) continue;
             std::vector<Candidate> joined;
             for (const auto& c : *partner)
@@ -1549,11 +1570,12 @@ int Inverse(const std::vector<std::wstring>& a) {
     std::map<std::wstring, std::vector<Candidate>> inverted;
     // Options: forms=LISTING (the target language's forms, for its generation rules), rules=TABLE
     // (the rules of the source language every direction from it shares), perfective=LISTING (the
-    // source's perfective verbs, given their partners' senses).
+    // source's perfective verbs, given their partners' senses; each listing given is read).
     // names=LISTING (an English analyser's names) with nametext=TEXT (English): the names as Russian
     // writes them, back to their own spelling; places=DIR (the message catalogues' folder): the
     // countries' names.
-    std::wstring formsListing, perfectiveListing, frequencyText, pivotDictionary, englishPairs, namesListing, namesText, placesDir;
+    std::wstring formsListing, frequencyText, pivotDictionary, englishPairs, namesListing, namesText, placesDir;
+    std::vector<std::wstring> perfectiveListings;
     std::vector<std::pair<std::wstring, std::wstring>> through;
     std::vector<std::wstring> sources;
     for (size_t i = 3; i < a.size(); ++i)
@@ -1564,7 +1586,7 @@ int Inverse(const std::vector<std::wstring>& a) {
         else if (a[i].starts_with(L"names=")) namesListing = a[i].substr(6);
         else if (a[i].starts_with(L"nametext=")) namesText = a[i].substr(9);
         else if (a[i].starts_with(L"places=")) placesDir = a[i].substr(7);
-        else if (a[i].starts_with(L"perfective=")) perfectiveListing = a[i].substr(11);
+        else if (a[i].starts_with(L"perfective=")) perfectiveListings.push_back(a[i].substr(11));
         else if (a[i].starts_with(L"through=")) {
             // through=DICTIONARY,PAIRS: an X-English dictionary and the X-Russian pairs.
             std::wstring v = a[i].substr(8);
@@ -1606,23 +1628,34 @@ int Inverse(const std::vector<std::wstring>& a) {
     // A perfective verb takes its partner's senses before the words through English, which would
     // give it a sense of its own of a rarer kind; a partner that only came through English gives
     // its senses after.
+    // Of several listings, the verbs only a later one has keep their own senses where the
+    // dictionary gives some.
     std::wstring perfectives;
-    if (!perfectiveListing.empty() && !ReadText(perfectiveListing, &perfectives)) return Fail(L"cannot read " + perfectiveListing);
+    std::set<std::wstring> listed, ownKept;
+    for (size_t l = 0; l < perfectiveListings.size(); ++l) {
+        std::wstring text;
+        if (!ReadText(perfectiveListings[l], &text)) return Fail(L"cannot read " + perfectiveListings[l]);
+        ForEachListed(text, [&](const std::wstring& lemma, const std::wstring&, const std::wstring&) {
+            if (l == 0) listed.insert(FoldKey(lemma));
+            else if (!listed.count(FoldKey(lemma))) ownKept.insert(FoldKey(lemma));
+        });
+        perfectives += text + L"\n";
+    }
     if (!perfectives.empty())
         std::printf("%s: %zu perfective verbs from their partners\n", ToUtf8(prefix).c_str(),
-                    AddAspectPartners(rules, perfectives, inverted));
+                    AddAspectPartners(rules, perfectives, inverted, ownKept));
     if (!pivotDictionary.empty()) {
         if (englishPairs.empty()) return Fail(L"pivot= needs englishpairs=");
         size_t added = AddWordsThroughEnglish(pivotDictionary, englishPairs, inverted, &error);
         if (!error.empty()) return Fail(error);
         std::printf("%s: %zu words through English, %zu perfective verbs from them\n", ToUtf8(prefix).c_str(), added,
-                    perfectives.empty() ? size_t(0) : AddAspectPartners(rules, perfectives, inverted));
+                    perfectives.empty() ? size_t(0) : AddAspectPartners(rules, perfectives, inverted, ownKept));
     }
     if (!through.empty()) {
         size_t added = AddWordsThroughOtherLanguages(through, inverted, &error);
         if (!error.empty()) return Fail(error);
         std::printf("%s: %zu words through other languages, %zu perfective verbs from them\n", ToUtf8(prefix).c_str(), added,
-                    perfectives.empty() ? size_t(0) : AddAspectPartners(rules, perfectives, inverted));
+                    perfectives.empty() ? size_t(0) : AddAspectPartners(rules, perfectives, inverted, ownKept));
     }
     DataWriter dict;
     std::map<std::wstring, DataWriter> subjectDicts;
@@ -1735,8 +1768,9 @@ int wmain(int argc, wchar_t** argv) {
     if (args.empty()) return Fail(L"usage: rumorph | forward | inverse");
     std::wstring command = args[0];
     args.erase(args.begin());
-    if (command == L"rumorph" && args.size() >= 2 && args.size() <= 4)
-        return RussianMorph(args[0], args[1], args.size() >= 3 ? args[2] : L"", args.size() == 4 ? args[3] : L"");
+    if (command == L"rumorph" && args.size() >= 2 && args.size() <= 5)
+        return RussianMorph(args[0], args[1], args.size() >= 3 ? args[2] : L"", args.size() >= 4 ? args[3] : L"",
+                            args.size() == 5 ? args[4] : L"");
     if (command == L"forward") return Forward(args);
     if (command == L"inverse") return Inverse(args);
     if (command == L"tagger" && args.size() == 4) {

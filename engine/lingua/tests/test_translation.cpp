@@ -1144,6 +1144,9 @@ TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
         // A verb the French-Russian source lacks comes through English, its perfective with it.
         {L"RF", L"Завтра я отремонтирую велосипед.", "la bicyclette"},
         {L"RG", L"Завтра я отремонтирую велосипед.", "das Fahrrad"},
+        // A perfective only the paradigms list (a homonym's: нажать), with its partner нажимать.
+        {L"RE", L"Нажмите кнопку.", "Press"},
+        {L"RE", L"Он нажал кнопку.", "pressed"},
     };
     for (const auto& c : cases) {
         std::string out = Translate(c.prefix, c.source);
