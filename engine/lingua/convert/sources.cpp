@@ -730,7 +730,7 @@ struct RuleKind {
 };
 static constexpr RuleKind kRuleKinds[] = {
     {L"become", 3, 3},      {L"genderending", 3, 3},  {L"nametitle", 2, 2},  {L"place", 5, 5},
-    {L"direction", 4, 4},   {L"directionending", 3, 3},
+    {L"direction", 4, 4},   {L"directionending", 3, 3}, {L"postposition", 3, 4},
     {L"perfectperson", 2, 2}, {L"participle", 3, 3}, {L"conditional", 3, 3},
     {L"closed", 3, 3},   {L"word", 4, 4},        {L"suffix", 4, 5},      {L"form", 4, 5},
     {L"lemma", 3, 3},    {L"penalty", 2, 2},     {L"subject", 4, 4},     {L"nophrase", 2, 2},

@@ -156,6 +156,7 @@ private:
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     std::wstring RussianAdverbOf(std::wstring_view adjective) const;
     void SayPlainAdjectivesBesideVerbsAsAdverbs(std::vector<Unit>& units) const;
+    void ReadPostpositions(std::vector<Unit>& units) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
     void Govern(std::vector<Unit>& units) const;
     void SayWhoHasWhat(std::vector<Unit>& units) const;

@@ -21,7 +21,7 @@ void Engine::Transfer(Sentence& s) const {
     }
     if (source_ == Language::German)
         ReadPronounNumberFromVerbs(units), ReadNounNumberFromDeterminers(units), ReadDirectionsFromDeterminers(units),
-            SayPlainAdjectivesBesideVerbsAsAdverbs(units),
+            SayPlainAdjectivesBesideVerbsAsAdverbs(units), ReadPostpositions(units),
             CloseVerbBrackets(units), MarkPoliteOrders(s),
             PutSubjectPronounsFirst(units);
     if (source_ == Language::French)
@@ -1072,6 +1072,26 @@ void Engine::ReadNounNumberFromDeterminers(std::vector<Unit>& units) const {
         auto first = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos.starts_with(L"n"); });
         if (first == senses.end() || !(HasTag(first->pos, L"m") || HasTag(first->pos, L"nt"))) continue;
         noun.features = noun.features.empty() ? L"pl" : noun.features + L".pl";
+    }
+}
+
+// A German postposition follows its noun group ("am Fluss entlang", "die Straße entlang": along
+// the river, the street); Russian says its "postposition" line's preposition before the group, in
+// that line's case (вдоль реки), in place of the preposition or article that opens the group.
+void Engine::ReadPostpositions(std::vector<Unit>& units) const {
+    for (size_t u = 2; u < units.size(); ++u) {
+        auto rule = Rule(L"postposition", FoldKey(units[u].source));
+        if (!rule || units[u - 1].clauseEnd || units[u - 1].pos != L"n") continue;
+        size_t k = u - 1;
+        while (k > 0 && !units[k - 1].clauseEnd && units[k - 1].pos == L"adj") --k;
+        if (k == 0 || units[k - 1].clauseEnd || !(units[k - 1].cls == L"prep" || units[k - 1].cls == L"drop")) continue;
+        auto f = Split(*rule, kField);
+        Unit& opener = units[k - 1];
+        opener.cls = opener.pos = L"prep";
+        opener.lemma = std::wstring(f[0]);
+        opener.features = f.size() > 1 ? std::wstring(f[1]) : L"";
+        units[u].cls = units[u].pos = L"drop";
+        units[u].lemma.clear();
     }
 }
 

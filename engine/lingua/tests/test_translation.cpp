@@ -1021,6 +1021,9 @@ TEST(TranslationTest, GermanPrepositionsOfPlaceTellDirectionByTheirCase) {
         {L"Schließen Sie das Kabel an den Computer an.", "к компьютеру", "на компьютере"},
         {L"Die Kinder spielen in den Häusern.", "в домах", "в дома "},
         {L"Die Kinder gehen in die Häuser.", "в дома", "в домах"},
+        // A postposition's Russian preposition goes before the group.
+        {L"Er ging am Fluss entlang.", "вдоль реки", "на реке"},
+        {L"Wir gingen die Straße entlang.", "вдоль", "дорога вдоль"},
     };
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
