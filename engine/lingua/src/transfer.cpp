@@ -1569,8 +1569,10 @@ void Engine::SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const {
     if (!Rule(L"pluralonly", L"singular")) return;
     for (size_t u = 0; u < units.size(); ++u) {
         Unit& noun = units[u];
+        // An adjective's plural said as a noun (данные: Daten, données) stays a plural.
+        std::wstring lemma = FoldKey(noun.sourceLemma);
         if (noun.pos != L"n" || noun.cls != L"open" || !HasTag(noun.features, L"pl") || !noun.countNumber.empty() ||
-            !HasTag(russian_.LemmaTags(noun.sourceLemma, L"n"), L"pl"))
+            lemma.ends_with(L"ые") || lemma.ends_with(L"ие") || !HasTag(russian_.LemmaTags(noun.sourceLemma, L"n"), L"pl"))
             continue;
         noun.features = WithoutTag(noun.features, L"pl") + L".sg";
         // The subject: a nominative, or a form of both cases (деньги) before the verb in a clause

@@ -1184,7 +1184,8 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
 }
 
 // A Russian noun with only plural forms is one thing in German and French: the noun, its determiner
-// and the verb it is the subject of are singular; as an object it leaves its verb's number alone.
+// and the verb it is the subject of are singular; as an object it leaves its verb's number alone;
+// an adjective's plural said as a noun (данные) stays plural.
 TEST(TranslationTest, RussianPluralOnlyNounsAreSingular) {
     const TranslationCase cases[] = {
         {L"RG", L"Деньги лежат на столе.", "Das Geld liegt", "liegen"},
@@ -1193,6 +1194,7 @@ TEST(TranslationTest, RussianPluralOnlyNounsAreSingular) {
         {L"RG", L"Где мои деньги?", "mein Geld"},
         {L"RF", L"Деньги были в сумке.", "L'argent était", "étaient"},
         {L"RF", L"Мы нашли деньги.", "Nous avons trouvé l'argent"},
+        {L"RG", L"Программа проверяет данные.", "die Daten", "Datum"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
