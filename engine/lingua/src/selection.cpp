@@ -609,9 +609,22 @@ bool Engine::ReadName(const Sentence& s, size_t w, const std::vector<Unit>& unit
         // Another word of the dictionary (Бог: God), or none (reported, and spelt letter by letter).
         if (!name && !spelt) return false;
         // A sentence's first word: a name the analyser knows, one the English names spell that is
-        // no other word (Мэри), or one English hardly ever writes in lower case (Том: Tom, not
-        // the volume).
-        if (w == 0 && !name && !afterTitle && known() && !(spelt && HasTag(Split(*spelt, kField)[1], L"always"))) return false;
+        // no other word (Мэри), or a given name English hardly ever writes in lower case (Том:
+        // Tom, not the volume); a word that may be a determiner is one before a noun group (Наш
+        // офис: our, not Nash; Том книги: the volume).
+        auto givenName = [&] {
+            auto tags = Split(*spelt, kField)[1];
+            if (!HasTag(tags, L"always") || !(HasTag(tags, L"m") || HasTag(tags, L"f"))) return false;
+            bool determiner = std::any_of(readings.begin(), readings.end(), [&](const Analysis& a) {
+                return a.pos != L"n" && a.pos != L"v" && Rule(L"closed", a.lemma).has_value();
+            });
+            if (!determiner || w + 1 >= s.words.size()) return true;
+            bool punctuationBetween = std::any_of(s.tokens.begin() + std::ptrdiff_t(s.words[w] + 1), s.tokens.begin() + std::ptrdiff_t(s.words[w + 1]),
+                                                  [](const Token& t) { return t.kind == Token::Punct; });
+            return punctuationBetween || Rule(L"closed", s.folded[w + 1]) ||
+                   std::none_of(s.readings[w + 1].begin(), s.readings[w + 1].end(), [](const Analysis& a) { return a.pos == L"n" || a.pos == L"adj"; });
+        };
+        if (w == 0 && !name && !afterTitle && known() && !(spelt && givenName())) return false;
         if (spelt) {
             auto f = Split(*spelt, kField);
             TakeName(std::wstring(f[0]), features + L"." + std::wstring(f[1]), unit);

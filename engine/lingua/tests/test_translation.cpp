@@ -1713,6 +1713,7 @@ TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
         {L"RE", L"Мэри пошла домой.", "Mary"},
         {L"RE", L"Том и Мэри живут здесь.", "Tom and Mary"},  // a name English always capitalises
         {L"RE", L"Лев спит.", "lion"},                        // a word English writes in lower case too
+        {L"RG", L"Наш офис находится в центре.", "Unser", "Nash"},  // a closed word, though a surname's spelling
         {L"RE", L"Мы живём в Лондоне с Анной.", "with Anna", "the Anna"},
         {L"RG", L"Я дал Тому книгу.", "Tom"},
         {L"RF", L"Мэри и Том живут здесь.", "Mary et Tom"},
