@@ -667,7 +667,7 @@ TEST(TranslationTest, FrenchPassives) {
 // French pronouns before the verb: an indirect object (lui, leur) is in the dative, a subject
 // pronoun after the subject is the object (вас), one a verb governs takes its case (помочь мне), a
 // stressed one after a preposition its case; "à" before a person is the dative, before an
-// infinitive nothing.
+// infinitive nothing; "de" after a verb of motion is where from.
 TEST(TranslationTest, FrenchObjectPronounsAndRecipients) {
     const TranslationCase cases[] = {
         {L"FR", L"Je lui ai donné le livre.", "дал ему", "светил"},
@@ -678,6 +678,10 @@ TEST(TranslationTest, FrenchObjectPronounsAndRecipients) {
         {L"FR", L"Ils sont rentrés chez eux.", "у них", "eux"},
         {L"FR", L"Il donne le livre au garçon.", "мальчику", "в мальчик"},
         {L"FR", L"Elle a commencé à lire.", "начала читать", "в читать"},
+        // "de" after a verb of motion says where from: из, с a place one is on; after a noun, whose.
+        {L"FR", L"Il est sorti de la maison.", "из дома", nullptr},
+        {L"FR", L"Elle est revenue du travail.", "с работы", "из работы"},
+        {L"FR", L"Le frère de Marie est venu.", "Брат Мари", "из Мари"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
