@@ -16,7 +16,7 @@ using namespace layout;
 namespace {
 
 // Eight bytes a step ("slicing by eight"), where the processor has no instruction for it.
-uint32_t Crc32cTable(const unsigned char* p, size_t bytes) {
+uint32_t Crc32cTable(const unsigned char* p, size_t bytes, uint32_t before) {
     static const auto tables = [] {
         std::array<std::array<uint32_t, 256>, 8> t{};
         for (uint32_t i = 0; i < 256; ++i) {
@@ -28,7 +28,7 @@ uint32_t Crc32cTable(const unsigned char* p, size_t bytes) {
             for (size_t s = 1; s < 8; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
         return t;
     }();
-    uint32_t crc = 0xFFFFFFFFu;
+    uint32_t crc = before ^ 0xFFFFFFFFu;
     for (; bytes >= 8; bytes -= 8, p += 8) {
         uint32_t lo, hi;
         std::memcpy(&lo, p, 4);
@@ -44,8 +44,8 @@ uint32_t Crc32cTable(const unsigned char* p, size_t bytes) {
 #if defined(__x86_64__)
 // The processor's own CRC-32C instruction, eight bytes at a time: a direction's 20 MB in a few
 // milliseconds, where the table takes a dozen or more.
-__attribute__((target("sse4.2"))) uint32_t Crc32cInstruction(const unsigned char* p, size_t bytes) {
-    uint64_t crc = 0xFFFFFFFFu;
+__attribute__((target("sse4.2"))) uint32_t Crc32cInstruction(const unsigned char* p, size_t bytes, uint32_t before) {
+    uint64_t crc = before ^ 0xFFFFFFFFu;
     for (; bytes >= 8; bytes -= 8, p += 8) {
         uint64_t v;
         std::memcpy(&v, p, 8);
@@ -59,15 +59,17 @@ __attribute__((target("sse4.2"))) uint32_t Crc32cInstruction(const unsigned char
 
 }  // namespace
 
-uint32_t Crc32cPortable(const void* data, size_t bytes) { return Crc32cTable(static_cast<const unsigned char*>(data), bytes); }
+uint32_t Crc32cPortable(const void* data, size_t bytes, uint32_t before) {
+    return Crc32cTable(static_cast<const unsigned char*>(data), bytes, before);
+}
 
-uint32_t Crc32c(const void* data, size_t bytes) {
+uint32_t Crc32c(const void* data, size_t bytes, uint32_t before) {
     auto p = static_cast<const unsigned char*>(data);
 #if defined(__x86_64__)
     static const bool instruction = __builtin_cpu_supports("sse4.2");
-    if (instruction) return Crc32cInstruction(p, bytes);
+    if (instruction) return Crc32cInstruction(p, bytes, before);
 #endif
-    return Crc32cTable(p, bytes);
+    return Crc32cTable(p, bytes, before);
 }
 
 void DataWriter::Add(std::string_view table, std::wstring_view key, std::wstring_view value) {

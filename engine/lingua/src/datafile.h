@@ -82,9 +82,11 @@ private:
     std::map<std::string, std::map<std::wstring, std::wstring>> tables_;
 };
 
-// CRC-32C (the Castagnoli polynomial, as the x86 instruction computes it) of the bytes.
-uint32_t Crc32c(const void* data, size_t bytes);
+// CRC-32C (the Castagnoli polynomial, as the x86 instruction computes it) of the bytes. `before`:
+// the CRC of the bytes that come first, so that a file can be checked a piece at a time
+// (Crc32c(b, nb, Crc32c(a, na)) is the CRC of a followed by b).
+uint32_t Crc32c(const void* data, size_t bytes, uint32_t before = 0);
 // The same without the processor's instruction (for the tests: both must agree).
-uint32_t Crc32cPortable(const void* data, size_t bytes);
+uint32_t Crc32cPortable(const void* data, size_t bytes, uint32_t before = 0);
 
 }  // namespace lingua

@@ -134,39 +134,54 @@ void DataFile::Close() {
     indexes_.clear();
 }
 
+// The checksum is taken by reading the file a piece at a time, not through the view: a page of the
+// view becomes the process's memory only when a look-up touches it, and most of a direction's
+// data (the forms and senses of words a text never has) is never touched.
 bool DataFile::Load(const std::wstring& path, std::string_view kind, std::wstring* error) {
     Close();
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         if (error) *error = Win32Error(L"cannot open", path);
         return false;
     }
-    LARGE_INTEGER size{};
-    bool sized = GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
-    HANDLE mapping = sized && size.QuadPart > 0 ? CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr) : nullptr;
-    view_ = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-    // The view keeps the file mapped after both handles are closed.
-    if (mapping) CloseHandle(mapping);
-    CloseHandle(file);
     auto fail = [&](const wchar_t* why) {
         if (error) *error = path + L": " + why;
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
         Close();
         return false;
     };
-    if (!sized) return fail(L"cannot read");
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart >= 0x7FFFFFFF) return fail(L"cannot read");
     bytes_ = size_t(size.QuadPart);
     if (bytes_ < sizeof(Header)) return fail(L"too short");
-    if (!view_) return fail(L"cannot read");
-    const char* base = static_cast<const char*>(view_);
     Header header;
-    std::memcpy(&header, base, sizeof header);
+    DWORD read = 0;
+    if (!ReadFile(file, &header, sizeof header, &read, nullptr) || read != sizeof header) return fail(L"cannot read");
     if (std::memcmp(header.magic, kMagic, 4) != 0) return fail(L"not an engine data file");
     if (header.version != kVersion) return fail(L"data of another version");
     if (kind.size() != 4 || std::memcmp(header.kind, kind.data(), 4) != 0) return fail(L"data of another kind");
     size_t directoryBytes = sizeof(DirectoryEntry) * size_t(header.tableCount);
     if (header.payloadBytes != bytes_ - sizeof(Header) || directoryBytes > header.payloadBytes)
         return fail(L"truncated");
-    if (Crc32c(base + sizeof(Header), header.payloadBytes) != header.checksum) return fail(L"checksum mismatch");
+    {
+        std::vector<char> piece(64 * 1024);
+        uint32_t crc = 0;
+        for (size_t left = header.payloadBytes; left > 0;) {
+            DWORD want = DWORD(std::min(left, piece.size()));
+            if (!ReadFile(file, piece.data(), want, &read, nullptr) || read != want) return fail(L"cannot read");
+            crc = Crc32c(piece.data(), want, crc);
+            left -= want;
+        }
+        if (crc != header.checksum) return fail(L"checksum mismatch");
+    }
+    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    view_ = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    // The view keeps the file mapped after both handles are closed.
+    if (mapping) CloseHandle(mapping);
+    CloseHandle(file);
+    file = INVALID_HANDLE_VALUE;
+    if (!view_) return fail(L"cannot read");
+    const char* base = static_cast<const char*>(view_);
     const char* payload = base + sizeof(Header);
     for (uint32_t t = 0; t < header.tableCount; ++t) {
         DirectoryEntry e;

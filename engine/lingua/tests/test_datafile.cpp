@@ -73,6 +73,12 @@ TEST(DataFileChecksumTest, IsCrc32cWithAndWithoutTheInstruction) {
     for (int i = 0; i < 1000; ++i) text += char(i * 7 + i / 13);
     for (size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(999)})
         EXPECT_EQ(Crc32c(text.data(), n), Crc32cPortable(text.data(), n)) << n;
+    // Taken a piece at a time, as a file is read: the CRC of the whole.
+    for (size_t cut : {size_t(0), size_t(1), size_t(8), size_t(13), size_t(500), size_t(1000)}) {
+        EXPECT_EQ(Crc32c(text.data() + cut, text.size() - cut, Crc32c(text.data(), cut)), Crc32c(text.data(), text.size())) << cut;
+        EXPECT_EQ(Crc32cPortable(text.data() + cut, text.size() - cut, Crc32cPortable(text.data(), cut)),
+                  Crc32c(text.data(), text.size())) << cut;
+    }
 }
 
 // A table of many keys is found through its hash: every key, and no text longer than the longest.
@@ -130,6 +136,31 @@ TEST_F(DataFileTest, RefusesDamagedOrForeignFiles) {
     DataFile missing;
     std::wstring error;
     EXPECT_FALSE(missing.Load(TempPath(L"absent.dat"), "TEST", &error));
+}
+
+// A file of many pieces (the check reads it 64 KB at a time): a byte changed in any piece, the
+// first, a middle one or the last, is found, and the intact file loads.
+TEST(DataFileLargeTest, AChangeInAnyPieceOfALargeFileIsFound) {
+    const std::wstring path = TempPath(L"large.dat");
+    DataWriter writer;
+    for (int i = 0; i < 20000; ++i) writer.Add("word", L"key" + std::to_wstring(i), L"a value of some length " + std::to_wstring(i));
+    std::wstring error;
+    ASSERT_TRUE(writer.Write(path, "TEST", &error)) << ToUtf8(error);
+    const std::string good = ReadBytes(path);
+    ASSERT_GT(good.size(), 3u * 64 * 1024);
+    {
+        DataFile file;
+        ASSERT_TRUE(file.Load(path, "TEST", &error)) << ToUtf8(error);
+        EXPECT_EQ(file.Get("word").Find(L"key12345").value_or(L"?"), L"a value of some length 12345");
+    }
+    for (size_t at : {size_t(100), size_t(64 * 1024 + 24), good.size() / 2, good.size() - 1}) {
+        std::string changed = good;
+        changed[at] ^= 0x01;
+        WriteBytes(path, changed);
+        DataFile file;
+        EXPECT_FALSE(file.Load(path, "TEST", &error)) << "byte " << at;
+    }
+    DeleteFileW(path.c_str());
 }
 
 }  // namespace
