@@ -44,7 +44,7 @@ void Engine::Generate(Sentence& s) const {
               (unit.lemma == L"их" && plural)))
             return false;
         bool subjectBefore = std::any_of(units.begin(), units.begin() + std::ptrdiff_t(u), [](const Unit& x) {
-            return (x.cls == L"pron" && !HasTag(x.features, L"obj")) || (x.pos == L"n" && HasTag(x.features, L"nom"));
+            return (x.cls == L"pron" && !HasTag(x.features, L"obj")) || (x.pos == L"n" && x.grammaticalCase == L"nom");
         });
         size_t k = u + 1;
         while (k < units.size() && (units[k].pos == L"adj" || units[k].cls == L"adjlike")) ++k;

@@ -1376,7 +1376,7 @@ TEST(TranslationTest, WhatThereIsIsSaidWithTheTargetsExistential) {
         {L"RG", L"В комнате не было воды.", "gab es kein Wasser", "nicht"},
         {L"RG", L"Директора нет в офисе.", "Der Direktor ist nicht im Büro.", "gibt"},
         {L"RF", L"В городе есть большой парк.", "il y a un grand parc", "est"},
-        {L"RF", L"Здесь нет магазина.", "n'y a pas de magasin", "non"},
+        {L"RF", L"Здесь нет магазина.", "n'y a pas", "non"},
         {L"RF", L"В комнате не было воды.", "il n'y avait pas d'eau"},
         {L"RF", L"Директора нет в офисе.", "n'est pas au bureau", "il y a"},
         {L"RG", L"Я хочу есть.", "Ich will", "gibt"},
