@@ -51,6 +51,19 @@ void Engine::Transfer(Sentence& s) const {
                 units[u].cls = units[u].pos = std::wstring(f[0]);
                 units[u].lemma = f.size() > 1 ? std::wstring(f[1]) : L"";
             }
+    // "Combien coûte cette chemise ?", "Que fait ton frère ?": a French question may put its noun
+    // subject after the verb, when nothing before the verb in its clause is one (Сколько стоит эта
+    // рубашка?).
+    auto subjectAfterVerb = [&](size_t verb) {
+        if (source_ != Language::French) return false;
+        size_t start = verb;
+        while (start > 0 && !units[start - 1].clauseEnd) --start;
+        for (size_t k = start; k < verb; ++k)
+            if (units[k].pos == L"n" || (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj"))) return false;
+        size_t end = verb;
+        while (end + 1 < units.size() && !units[end].clauseEnd) ++end;
+        return AsksAQuestion(s, end);
+    };
     bool unreal = MarkUnrealConditions(units);
     std::wstring pending;
     bool verbSeen = false, negativeWord = false;
@@ -153,7 +166,7 @@ void Engine::Transfer(Sentence& s) const {
             else verbSeen = true, pending.clear();
             if (HasTag(unit.features, L"neg")) unit.negated = true;  // "cannot"
         } else if (isVerb(unit) || unit.cls == L"have") {
-            verbSeen = true, pending.clear();
+            verbSeen = !subjectAfterVerb(u), pending.clear();
             if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
         } else if (unit.pos == L"n" && u > 0 && units[u - 1].pos == L"n" && !units[u - 1].clauseEnd && source_ != Language::Russian &&
                    Rule(L"measure", FoldKey(units[u - 1].sourceLemma))) {
@@ -179,7 +192,8 @@ void Engine::Transfer(Sentence& s) const {
                 bool perfectWithBe = units[k].cls == L"be" && (unit.perfective || Rule(L"perfect", FoldKey(unit.sourceLemma)));
                 if (units[k].cls == L"have" || perfectWithBe) unit.perfective = true;
                 else if (units[k].cls == L"be") unit.passive = true, unit.perfective = FinishedPassive(units, k);
-                if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
+                // A word said by none between them (the inverted "il" of "est-il ouvert") is no break.
+                if (!(units[k].cls == L"neg" || units[k].pos == L"adv" || (units[k].cls == L"drop" && units[k].lemma.empty()))) break;
             }
         // A past narrated as a single event (the French simple past), and the consequence of an
         // unreal condition, are finished events: продал, пришла бы (a polite "je voudrais" is not).
@@ -248,8 +262,9 @@ void Engine::Transfer(Sentence& s) const {
     }
     // "The bank opened a new branch", "we heard a noise": a simple past done to an object that a
     // determiner makes definite or counts is a finished act ("played football", a bare noun, is
-    // an activity).
-    for (size_t u = 0; u < units.size(); ++u) {
+    // an activity). French tells its pasts apart itself: the imparfait is a scene or a habit
+    // (chantait une chanson: пела), the passé composé and the passé simple finished events.
+    for (size_t u = 0; u < units.size() && source_ != Language::French; ++u) {
         Unit& verb = units[u];
         if (!isVerb(verb) || verb.cls != L"open" || !HasTag(verb.features, L"past") || verb.infinitive || verb.passive) continue;
         bool auxiliary = u > 0 && (units[u - 1].cls == L"have" || units[u - 1].cls == L"be" || units[u - 1].cls == L"aux" || units[u - 1].cls == L"neg");
@@ -317,8 +332,28 @@ void Engine::Transfer(Sentence& s) const {
             bool noun = k + 1 < units.size() && !units[k].clauseEnd && units[k + 1].pos == L"n";
             if (!noun && units[k].grammaticalCase.empty()) units[k].instrumental = true;
         }
+    // "était calme", "will be simple": a predicative adjective after быть in the past, the future or
+    // the infinitive is in the instrumental too (был тихим, будет простым, должен быть простым);
+    // one whose predicate is short (the Russian rules' "shortpredicate") keeps its short form (был
+    // готов), and the present has no быть to take it (город тихий).
+    if (target_ == Language::Russian)
+        for (size_t u = 0; u + 1 < units.size(); ++u) {
+            const Unit& be = units[u];
+            if (be.cls != L"be" || be.existential || be.clauseEnd ||
+                !(HasTag(be.features, L"past") || HasTag(be.features, L"fut") || HasTag(be.features, L"inf")))
+                continue;
+            size_t k = u + 1;
+            while (k < units.size() && (units[k].pos == L"adv" || units[k].cls == L"neg") && !units[k - 1].clauseEnd) ++k;
+            if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"adj" || !units[k].grammaticalCase.empty() ||
+                HasTag(units[k].features, L"comp") || Rule(L"shortpredicate", FoldKey(units[k].lemma)))
+                continue;
+            bool noun = k + 1 < units.size() && !units[k].clauseEnd && units[k + 1].pos == L"n";
+            if (!noun) units[k].instrumental = true;
+        }
     if (target_ == Language::Russian && source_ == Language::English) SayWhatThingsDo(units);
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
+    // French says when with a bare noun group (ouvre le lundi): known by now, it is no object.
+    if (target_ == Language::Russian && source_ == Language::French) SayWhatThingsDo(units);
     if (source_ == Language::Russian) SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
@@ -351,11 +386,16 @@ bool Engine::FinishedPassive(const std::vector<Unit>& units, size_t be) const {
     return std::none_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
 }
 
-// English uses many verbs both with an object and without ("opens the door", "the shop opens");
-// Russian says what happens to a thing, with no object, by the reflexive verb: магазин
-// открывается, дверь закрылась, совещание начнётся (a single event to come: the perfective). A
-// person's verb without an object keeps its own meaning (она читает).
+// English and French use many verbs both with an object and without ("opens the door", "the shop
+// opens", "le magasin ouvre"); Russian says what happens to a thing, with no object, by the
+// reflexive verb: магазин открывается, дверь закрылась, совещание начнётся (a single event to
+// come: the perfective). A person's verb without an object keeps its own meaning (она читает).
 void Engine::SayWhatThingsDo(std::vector<Unit>& units) const {
+    // A noun group after the verb that says when (в понедельник, вечером) is no object.
+    auto saysWhen = [&](size_t k) {
+        while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj") && !units[k].clauseEnd) ++k;
+        return k < units.size() && units[k].pos == L"n" && (!units[k].prepositionBefore.empty() || units[k].grammaticalCase == L"ins");
+    };
     bool habitual = std::any_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
     for (size_t u = 0; u < units.size(); ++u) {
         const Unit& subject = units[u];
@@ -364,12 +404,16 @@ void Engine::SayWhatThingsDo(std::vector<Unit>& units) const {
             continue;
         size_t v = u + 1;
         bool future = false;
-        while (v < units.size() && !units[v - 1].clauseEnd && (units[v].cls == L"will" || units[v].cls == L"neg" || units[v].pos == L"adv"))
+        // French says "not" with ne before the verb (ne marche pas).
+        while (v < units.size() && !units[v - 1].clauseEnd &&
+               (units[v].cls == L"will" || units[v].cls == L"neg" || units[v].pos == L"adv" || (units[v].cls == L"drop" && HasTag(units[v].features, L"neg"))))
             future = future || units[v].cls == L"will", ++v;
         if (v >= units.size() || units[v - 1].clauseEnd) continue;
         Unit& verb = units[v];
+        // French says the future in the verb's own form (commencera: начнётся).
+        future = future || HasTag(verb.features, L"fut");
         if (verb.pos != L"v" || verb.cls != L"open" || verb.passive || verb.infinitive || verb.imperative ||
-            verb.lemma.find(L' ') != std::wstring::npos || verb.lemma.ends_with(L"ся") || TakesAnObject(units, v))
+            verb.lemma.find(L' ') != std::wstring::npos || verb.lemma.ends_with(L"ся") || (TakesAnObject(units, v) && !saysWhen(v + 1)))
             continue;
         if (russian_.LemmaTags(verb.lemma + L"ся", L"vblex").empty() || Rule(L"noreflexive", FoldKey(verb.lemma))) continue;
         verb.lemma += L"ся";
@@ -446,7 +490,13 @@ bool Engine::OpensAClause(const std::vector<Unit>& units, size_t u) const {
                   next.cls == L"have" || next.cls == L"be" || next.cls == L"modal" || next.cls == L"must" || next.cls == L"will";
     if (!finite) return false;
     size_t k = u;
-    while (k > 0 && (units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike" || units[k - 1].cls == L"drop")) --k;
+    auto groupStart = [&](size_t k) {
+        while (k > 0 && (units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike" || units[k - 1].cls == L"drop")) --k;
+        return k;
+    };
+    k = groupStart(k);
+    // A time of day before the subject says when ("et le matin les rues étaient blanches").
+    if (k > 0 && !units[k - 1].clauseEnd && units[k - 1].pos == L"n" && Rule(L"timeofday", FoldKey(units[k - 1].lemma))) k = groupStart(k - 1);
     return k > 0 && (units[k - 1].clauseEnd || (units[k - 1].cls == L"fixed" && Rule(L"commajoin", FoldKey(units[k - 1].lemma))));
 }
 
@@ -613,9 +663,21 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
         Unit& unit = units[u];
         if (isVerb(unit)) clauseVerb = &unit;
         bool time = u + 1 < units.size() && units[u + 1].cls == L"num";  // à dix heures: в десять часов
-        if (unit.cls == L"prep" && unit.lemma == L"в" && unit.features == L"acc" && !time &&
-            !(clauseVerb && Rule(L"perfect", FoldKey(clauseVerb->sourceLemma))))
+        bool motion = clauseVerb && Rule(L"perfect", FoldKey(clauseVerb->sourceLemma));
+        if (unit.cls == L"prep" && unit.lemma == L"в" && unit.features == L"acc" && !time && !motion)
             unit.features = L"prp";
+        // "de" right after a verb of motion is where one comes from: из a place, с one that one is
+        // on (с работы), от a person (sortir de la maison: из дома, venir de son frère: от брата).
+        if (motion && unit.cls == L"prep" && unit.lemma.empty() && unit.features == L"gen" && u > 0) {
+            size_t v = u - 1;
+            while (v > 0 && units[v].pos == L"adv" && !units[v].clauseEnd) --v;
+            size_t k = u + 1;
+            while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj") && !units[k - 1].clauseEnd) ++k;
+            if (&units[v] == clauseVerb && !units[v].clauseEnd && k < units.size() && units[k].pos == L"n" && units[k].cls == L"open" && !units[k - 1].clauseEnd) {
+                const std::wstring& place = units[k].lemma;
+                unit.lemma = HasTag(russian_.LemmaTags(place, L"n"), L"aa") ? L"от" : Rule(L"placeon", FoldKey(place)) ? L"с" : L"из";
+            }
+        }
         if (unit.clauseEnd) clauseVerb = nullptr;
     }
     auto finiteNext = [&](size_t u) {
@@ -1006,6 +1068,13 @@ void Engine::SayTimesAndPlaces(std::vector<Unit>& units) const {
         return k < units.size() && units[k].pos == L"n" ? k : units.size();
     };
     auto singular = [](std::wstring& features) { features = WithoutTag(features, L"pl"); };
+    // A time of day that opens a clause before its subject says when ("Le matin, les rues étaient
+    // blanches": утром), not what the clause is about.
+    auto beforeASubject = [&](size_t noun) {
+        if (noun + 1 >= units.size()) return false;
+        const Unit& next = units[noun + 1];
+        return next.cls == L"drop" || next.cls == L"adjlike" || next.pos == L"n" || (next.cls == L"pron" && !HasTag(next.features, L"obj"));
+    };
     for (size_t u = 0; u < units.size(); ++u) {
         Unit& unit = units[u];
         size_t k = nounAfter(u + 1);
@@ -1016,7 +1085,7 @@ void Engine::SayTimesAndPlaces(std::vector<Unit>& units) const {
             singular(unit.features), singular(noun.features);
         } else if (Rule(L"timeofday", FoldKey(noun.lemma)) && !HasTag(noun.features, L"pl") && k == u + 1 && unit.cls == L"drop" &&
                    (u == 0 || (units[u - 1].cls != L"prep" && units[u - 1].cls != L"adjlike")) &&
-                   (noun.grammaticalCase == L"acc" || noun.grammaticalCase.empty())) {
+                   (noun.grammaticalCase == L"acc" || noun.grammaticalCase.empty() || beforeASubject(k))) {
             noun.grammaticalCase = L"ins";
         } else if (unit.cls == L"prep" && (unit.lemma == L"в" || unit.lemma == L"на") && Rule(L"timeofday", FoldKey(noun.lemma)) &&
                    !HasTag(noun.features, L"pl") && k <= u + 2) {

@@ -648,6 +648,13 @@ TEST(TranslationTest, FrenchPassives) {
         {L"FR", L"La lettre a été signée par le directeur.", "подписано директором", "через"},
         {L"FR", L"Les rues étaient blanches.", "были", "был "},
         {L"FR", L"L'été est chaud.", "Лето", nullptr},
+        // After быть in the past or the future the predicate is in the instrumental, unless
+        // Russian says it short (готово); a time of day before the subject says when.
+        {L"FR", L"Le ciel était gris.", "было серым", "серое"},
+        {L"FR", L"La maison sera grande.", "будет большим", "большой"},
+        {L"FR", L"L'appareil est prêt.", "готово", "готовое"},
+        {L"FR", L"Le soir, les rues étaient vides.", "Вечером", "Вечер,"},
+        {L"FR", L"Il neigeait et le matin les rues étaient blanches.", "утром улицы были белыми", "был "},
         // A predicative adjective after a verb of becoming is in the instrumental.
         {L"FR", L"Le ciel devient gris.", "становится серым", "станет"},
         {L"FR", L"Elle devient belle.", "становится красивой", nullptr},
@@ -660,7 +667,7 @@ TEST(TranslationTest, FrenchPassives) {
 // French pronouns before the verb: an indirect object (lui, leur) is in the dative, a subject
 // pronoun after the subject is the object (вас), one a verb governs takes its case (помочь мне), a
 // stressed one after a preposition its case; "à" before a person is the dative, before an
-// infinitive nothing.
+// infinitive nothing; "de" after a verb of motion is where from.
 TEST(TranslationTest, FrenchObjectPronounsAndRecipients) {
     const TranslationCase cases[] = {
         {L"FR", L"Je lui ai donné le livre.", "дал ему", "светил"},
@@ -671,6 +678,10 @@ TEST(TranslationTest, FrenchObjectPronounsAndRecipients) {
         {L"FR", L"Ils sont rentrés chez eux.", "у них", "eux"},
         {L"FR", L"Il donne le livre au garçon.", "мальчику", "в мальчик"},
         {L"FR", L"Elle a commencé à lire.", "начала читать", "в читать"},
+        // "de" after a verb of motion says where from: из, с a place one is on; after a noun, whose.
+        {L"FR", L"Il est sorti de la maison.", "из дома", nullptr},
+        {L"FR", L"Elle est revenue du travail.", "с работы", "из работы"},
+        {L"FR", L"Le frère de Marie est venu.", "Брат Мари", "из Мари"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -682,6 +693,9 @@ TEST(TranslationTest, FrenchInversionAndWhatThereIs) {
     const TranslationCase cases[] = {
         {L"FR", L"Aimez-vous le café ?", "Вы любите", "Любите вы"},
         {L"FR", L"Le musée est-il ouvert ?", "Музей", " он "},
+        // A noun subject after the verb of a question is the subject still.
+        {L"FR", L"Combien coûte ce livre ?", "Сколько стоит эта книга", "эту"},
+        {L"FR", L"Que fait ton frère ?", "твой брат", "твоего"},
         {L"FR", L"Il y a un petit café près de notre maison.", "Есть маленьк", "назад"},
         {L"FR", L"Il y avait trois chambres.", "Были три комнаты|Было три комнаты", "Он"},
         {L"FR", L"Il n'y a pas de lait.", "Нет молока", "Он"},
@@ -704,13 +718,16 @@ TEST(TranslationTest, FrenchTimes) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
-// Common French nouns in their sense of today's text, not the dictionary's first, dated one.
+// Common French nouns and verbs in their sense of today's text, not the dictionary's first, dated one.
 TEST(TranslationTest, FrenchCommonNounSenses) {
     const TranslationCase cases[] = {
         {L"FR", L"J'ai lu un livre.", "книгу", "фунт"},
         {L"FR", L"Ouvrez le fichier.", "файл", "пилочк"},
         {L"FR", L"Le dossier est sur la table.", "Папка", "Спинка"},
         {L"FR", L"Il lit le journal.", "газету", "дневник"},
+        {L"FR", L"L'écran affiche un message.", "показывает", "расклеива"},
+        {L"FR", L"Nous discuterons le problème.", "обсудим", "беседовать"},
+        {L"FR", L"Il habite dans un petit village.", "деревне", "ауле"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1107,6 +1124,10 @@ TEST(TranslationTest, FinishedEventsTakeThePerfectiveVerb) {
         {L"FR", L"Elle viendrait si elle pouvait.", "пришла бы", "приходила"},
         {L"FR", L"Nous parlions avec les enfants.", "говорили", "поговорили"},
         {L"FR", L"Je voudrais un café.", "хотел бы", "захотел"},
+        // The perfective whose prefix alone makes it is a fact of Russian for every source.
+        {L"FR", L"Il a écrit une lettre.", "написал", "Он писал"},
+        {L"FR", L"Elle a réservé une table.", "забронировала", "Она бронировала"},
+        {L"FR", L"Ils ont quitté la ville.", "покинули", "покидали"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1705,6 +1726,10 @@ TEST(TranslationTest, ThingsWithoutAnObjectTakeTheReflexiveVerb) {
         {L"ER", L"The wind blows.", "дует", "дуется"},
         {L"ER", L"The book costs ten dollars.", "стоит", "стоится"},
         {L"ER", L"She reads every evening.", "читает", "читается"},
+        {L"FR", L"La banque ouvre le lundi.", "открывается", "открывает "},
+        {L"FR", L"Le concert commencera à huit heures.", "начнётся", "будет начинать"},
+        {L"FR", L"L'imprimante ne marche pas.", "не ", "ходится"},
+        {L"FR", L"Le garçon lit.", "читает", "читается"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
