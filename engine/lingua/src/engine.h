@@ -168,6 +168,8 @@ private:
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     void SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const;
     void SayObligationsAsVerbs(std::vector<Unit>& units) const;
+    void SayBareInstrumentals(std::vector<Unit>& units) const;
+    bool SaysWhatNeuterIs(const Sentence& s, size_t w) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
     static std::wstring ShortPassiveParticiple(const std::wstring& perfective);

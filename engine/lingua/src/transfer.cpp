@@ -354,7 +354,8 @@ void Engine::Transfer(Sentence& s) const {
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
     // French says when with a bare noun group (ouvre le lundi): known by now, it is no object.
     if (target_ == Language::Russian && source_ == Language::French) SayWhatThingsDo(units);
-    if (source_ == Language::Russian) SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units);
+    if (source_ == Language::Russian)
+        SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units), SayBareInstrumentals(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -1813,6 +1814,56 @@ void Engine::SayObligationsAsVerbs(std::vector<Unit>& units) const {
         must.cls = L"open", must.pos = L"v";
         must.sourceLemma = L"должен";
         must.features = L"vblex.impf." + tense + L"." + person + L"." + (plural ? L"pl" : L"sg");
+    }
+}
+
+// A Russian noun group in the instrumental with no preposition says by whom a passive is done
+// (подписан директором: by the director), or what something is done with or a state is about
+// (пишет ручкой, доволен обслуживанием: with); after a verb of being or becoming it is what the
+// subject is and takes none (стал врачом), and a verb that takes its object in the instrumental has
+// the target's own (пользоваться телефоном: uses the phone). The target's words are the rules'
+// "instrumentalpreposition" lines (passive, means) and "instrumentalobject" lines.
+void Engine::SayBareInstrumentals(std::vector<Unit>& units) const {
+    auto byAgent = Rule(L"instrumentalpreposition", L"passive"), byMeans = Rule(L"instrumentalpreposition", L"means");
+    if (!byAgent || !byMeans) return;
+    auto formOfBe = [&](const Unit& unit) {
+        if (unit.source.empty() || !(unit.pos == L"v" || unit.cls == L"fixed")) return false;
+        auto readings = Analyse(FoldKey(unit.source));
+        return std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos == L"v" && a.lemma == L"быть"; });
+    };
+    for (size_t u = 0; u < units.size(); ++u) {
+        const Unit& noun = units[u];
+        if (noun.pos != L"n" || noun.cls != L"open" || !HasTag(noun.features, L"ins")) continue;
+        // The group's first word: past the adjectives, determiners and numerals that agree with the
+        // noun (моим братом, обеими сторонами; not a predicate's short adjective: доволен).
+        auto agrees = [&](const Unit& word) {
+            if (word.source.empty() || word.pos == L"n" || word.pos == L"v") return false;
+            auto readings = Analyse(FoldKey(word.source));
+            return std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos != L"n" && HasTag(a.features, L"ins"); });
+        };
+        size_t first = u;
+        while (first > 0 && !units[first - 1].clauseEnd && agrees(units[first - 1])) --first;
+        // A preposition before it, or a phrase that is one (рядом с: beside), governs the case.
+        if (first > 0 && !units[first - 1].clauseEnd) {
+            const Unit& before = units[first - 1];
+            if (IsPreposition(before) || Rule(L"prepositioncase", FoldKey(before.source)) || (before.cls == L"phrase" && before.pos.empty()))
+                continue;
+        }
+        // What the group depends on: the nearest verb before it in its clause.
+        std::optional<std::wstring_view> preposition = byMeans;
+        for (size_t k = first; k-- > 0 && !units[k].clauseEnd;) {
+            const Unit& verb = units[k];
+            if (verb.pos == L"v" && (HasTag(verb.features, L"pp") || HasTag(verb.features, L"pass"))) {
+                preposition = byAgent;
+                break;
+            }
+            if (!(verb.pos == L"v" || formOfBe(verb))) continue;
+            std::wstring lemma = FoldKey(verb.sourceLemma);
+            if (auto own = Rule(L"instrumentalobject", lemma)) preposition = *own == L"-" ? std::nullopt : own;
+            else if (formOfBe(verb) || Rule(L"instrumentalpredicate", lemma)) preposition = std::nullopt;
+            break;
+        }
+        if (preposition) units[first].prepositionBefore = std::wstring(*preposition);
     }
 }
 

@@ -457,6 +457,11 @@ TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
         {L"RE", L"Погода хорошая.", "is good", "are"},
         {L"RE", L"Где ближайшая станция?", "Where is", "Where the"},
         {L"RE", L"Я читаю книгу.", "I read", " am "},
+        // A short neuter adjective after a neuter subject says what it is, not the adverb of its
+        // form; a subordinate clause's subject is read as one too.
+        {L"RE", L"Окно открыто.", "window is open", "openly"},
+        {L"RE", L"Окно было открыто.", "was open", "openly"},
+        {L"RE", L"Лампа горит, когда устройство готово.", "device is ready", "device ready"},
         {L"RG", L"Погода хорошая.", "ist gut", "Wetter gut"},
         {L"RF", L"Погода хорошая.", "est bon", "temps bon"},
         {L"RE", L"Он не понял вопроса.", "did not", "He not"},
@@ -1199,6 +1204,23 @@ TEST(TranslationTest, PurposeConditionsAndSubordinateClauses) {
         {L"FR", L"Je pense que tu as tort.", "думаю, что", ",,"},
         {L"GR", L"Ich weiß dass er morgen kommt.", "знаю, что", ",,"},
         {L"GR", L"Ich weiß, dass er morgen kommt.", "знаю, что", ",,"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian noun group in the instrumental with no preposition: by whom a passive is done, what
+// something is done with or a state is about; after a verb of becoming what the subject is, and a
+// verb that governs it has its own preposition or none.
+TEST(TranslationTest, RussianBareInstrumentalsTakeTheirPreposition) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Договор должен быть подписан обеими сторонами.", "signed by both", "both by"},
+        {L"RE", L"Письмо было написано моим братом.", "by my brother", "with my"},
+        {L"RE", L"Наши клиенты довольны обслуживанием.", "with the service", "the contented"},
+        {L"RE", L"Он написал письмо ручкой.", "with", "by"},
+        {L"RE", L"Он стал врачом.", "became the doctor|became a doctor", "with"},
+        {L"RE", L"Он пользуется телефоном.", "the telephone|the phone", "with"},
+        {L"RE", L"Рядом с нашим домом есть кафе.", "our house", "with our"},
+        {L"RE", L"Летом мы ездим на море.", "In summer", "with"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
