@@ -957,7 +957,11 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         // A genitive plural of another stem (год: пять лет, много лет).
         if (wanted == L"pl.gen")
             if (auto other = Rule(L"genitiveplural", FoldKey(lemma))) return std::wstring(*other);
-        return russian_.Generate(lemma, L"n", wanted).value_or(lemma);
+        if (auto form = russian_.Generate(lemma, L"n", wanted)) return *form;
+        // A noun of plural forms only (деньги): its plural's case (нет денег).
+        if (wanted.starts_with(L"sg."))
+            if (auto form = russian_.Generate(lemma, L"n", L"pl" + wanted.substr(2))) return *form;
+        return lemma;
     }
     if (unit.pos == L"v" || unit.cls == L"modal") {
         if (unit.infinitive) return lemma;
