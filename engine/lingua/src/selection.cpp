@@ -185,6 +185,13 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         // you) has a rule of its own.
         std::optional<std::wstring_view> closed;
         if (unit.cls.empty() && w > 0 && IsUpper(unit.source[0])) closed = Rule(L"capital", key);
+        // Opening a sentence, "Sie" before a modal's present (Sie können, Sie müssen) addresses
+        // someone, as instructions and letters do; before a past (Sie konnten) it may be they.
+        if (unit.cls.empty() && w == 0 && source_ == Language::German && w + 1 < words.size())
+            if (auto next = Rule(L"closed", s.folded[w + 1])) {
+                auto f = Split(Split(*next, kRecord)[0], kField);
+                if ((f[0] == L"modal" || f[0] == L"must") && !HasTag(f.back(), L"past")) closed = Rule(L"capital", key);
+            }
         // Russian capitalises only names inside a sentence: Тому is Tom's, not тот's.
         if (unit.cls.empty() && !closed && source_ == Language::Russian) ReadName(s, w, units, unit);
         if (unit.cls.empty() && !closed) closed = Rule(L"closed", key);
@@ -320,6 +327,15 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                     if (units[k].cls == L"have") closesPerfect = true;
                     if (closesPerfect || (units[k].last + 1 < s.to && tokens[units[k].last + 1].kind == Token::Punct)) break;
                 }
+            // German says a subject pronoun right after the finite verb: a sentence's first word
+            // before one (Schalten Sie, Kommst du) is that verb, not the noun its capital may make it
+            // ("das Schalten").
+            bool beforeSubjectPronoun = false;
+            if (source_ == Language::German && w == 0 && w + 1 < words.size())
+                if (auto next = Rule(L"closed", s.folded[w + 1])) {
+                    auto f = Split(Split(*next, kRecord)[0], kField);
+                    beforeSubjectPronoun = f[0] == L"pron" && !HasTag(f.back(), L"obj");
+                }
             bool neuterPredicate = source_ == Language::Russian && SaysWhatNeuterIs(s, w);
             const Analysis* best = nullptr;
             std::vector<Sense> senses, bestSenses;
@@ -346,6 +362,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (wanted == L"v" && HasTag(a.features, L"ing")) score -= 2;
                 // German writes its nouns, and only them, with a capital inside a sentence.
                 if (source_ == Language::German && w > 0 && a.pos == L"n") score += IsUpper(unit.source[0]) ? -kCapitalNoun : kCapitalNoun;
+                if (beforeSubjectPronoun && a.pos == L"v") score -= kCapitalNoun;
                 if (afterBe && HasTag(a.features, L"pp")) score -= 2;
                 if (afterHave && HasTag(a.features, L"pp")) score -= kPerfectParticiple;
                 if (closesPerfect && a.pos == L"v") score -= kPerfectParticiple;
@@ -485,6 +502,9 @@ bool Engine::ClauseFollows(const Sentence& s, size_t w) const {
             subject = subject || s.posTags[k] == L"n";
         }
     if (!subject || k >= s.words.size() || !joined(k)) return false;
+    // German closes such a clause with its verb ("bis es weich wird"): the clause's last word.
+    if (source_ == Language::German)
+        while (k + 1 < s.words.size() && joined(k + 1)) ++k;
     auto cls = closedClass(k);
     if (cls.empty()) return s.posTags[k] == L"v";
     return cls == L"be" || cls == L"will" || cls == L"aux" || cls == L"have" || cls == L"modal" || cls == L"must" || cls == L"cond" || cls == L"neg";
