@@ -457,6 +457,11 @@ TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
         {L"RE", L"Погода хорошая.", "is good", "are"},
         {L"RE", L"Где ближайшая станция?", "Where is", "Where the"},
         {L"RE", L"Я читаю книгу.", "I read", " am "},
+        // A short neuter adjective after a neuter subject says what it is, not the adverb of its
+        // form; a subordinate clause's subject is read as one too.
+        {L"RE", L"Окно открыто.", "window is open", "openly"},
+        {L"RE", L"Окно было открыто.", "was open", "openly"},
+        {L"RE", L"Лампа горит, когда устройство готово.", "device is ready", "device ready"},
         {L"RG", L"Погода хорошая.", "ist gut", "Wetter gut"},
         {L"RF", L"Погода хорошая.", "est bon", "temps bon"},
         {L"RE", L"Он не понял вопроса.", "did not", "He not"},
@@ -961,6 +966,61 @@ TEST(TranslationTest, GermanClausesReadAsRussianSays) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part);
 }
 
+// A clause a German conjunction opens closes with its finite verb, which Russian says after the
+// subject (a perfect's participle beside it); bis, als and während are conjunctions before such a
+// clause, prepositions before a noun group. A noun subject after the finite verb, past a phrase
+// that opens the clause or in a question without a question word, goes before the verb, in the
+// nominative; an infinitive's clause and a clause whose subject opens it keep their order.
+TEST(TranslationTest, GermanSubordinateClausesAndSubjectsAfterTheVerb) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Er sagt, dass der Mann das Buch gelesen hat.", "что мужчина прочитал книгу", "имеет"},
+        {L"Schalten Sie den Strom aus, bevor Sie das Gehäuse öffnen.", "прежде чем вы откроете", "открываете"},
+        {L"Erhitzen Sie das Metall, bis es weich wird.", "пока", " до "},
+        {L"Bitte schicken Sie mir den Bericht bis Freitag.", "до пятницы", "пока"},
+        {L"Weil der Zug spät war, kamen wir zu spät.", "поезд был поздно", "поздно был"},
+        {L"Nachts war die Stadt ruhig.", "город был", "был город"},
+        {L"Am Morgen öffnete die Frau das Fenster.", "женщина открыла окно", "женщине"},
+        {L"Morgen besucht uns der Onkel.", "дядя", "дядю"},
+        {L"Der Vorstand hat die neuen Regeln genehmigt.", "новые правила", "правила санкционировали"},
+        {L"Drücken Sie die Taste, um die Maschine zu starten.", "чтобы", "чтобы машина"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
+// A sentence's first word before its subject pronoun is its verb (Schalten Sie ... aus: выключите),
+// a separable particle a word of its own (nach Hause: домой, not nachkommen); a verb of weather has
+// no subject in Russian and agrees with its noun (идёт дождь, шёл снег); bei is у before a person,
+// при elsewhere; kein denies what someone has (у меня нет времени), a plural-only noun in its
+// plural's case (нет денег); Sie opening a sentence before a modal's present is the polite you;
+// von after a passive names who does it.
+TEST(TranslationTest, GermanWeatherPersonsAndDenials) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Schalten Sie das Licht aus.", "Выключите", " вы "},
+        {L"Er kam nach Hause.", "домой", "следовал"},
+        {L"Heute regnet es wieder.", "идёт дождь", "это"},
+        {L"Es schneite die ganze Nacht.", "Шёл снег", "Шло"},
+        {L"Wasser kocht bei hundert Grad.", "при ста", " у "},
+        {L"Wir waren bei unseren Freunden.", "у наших друзей", "при "},
+        {L"Ich habe keine Zeit.", "У меня нет времени", "не время"},
+        {L"Heute hat der Direktor keine Zeit.", "у директора нет времени", "имеет"},
+        {L"Er hat kein Geld.", "нет денег", "деньги"},
+        // Opening a sentence, Sie before a modal's present addresses someone; before its past, they.
+        {L"Sie können die Einstellungen im Menü ändern.", "Вы можете", "Они"},
+        {L"Sie konnten nicht kommen.", "Они", "Вы"},
+        // von after a passive says who does it, in the instrumental.
+        {L"Der Vertrag muss von beiden Seiten unterschrieben werden.", "обеими сторонами", "от "},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // A German noun group says what its noun's form does not: a plural of the singular's form after a
 // determiner or adjective ending in -e (die Lehrer, meine Schlüssel, alte Häuser), the entry of the
 // gender its determiner allows (das Wetter: погода, not der Wetter), an adjective that opens a
@@ -982,6 +1042,11 @@ TEST(TranslationTest, GermanNounGroupsAndBecoming) {
         // Senses the German-Russian dictionary lacks, from the rule tables.
         {L"Die frische Luft ist gut.", "воздух", "люфт"},
         {L"Ich mag Kaffee.", "люблю", "возможн"},
+        {L"Unsere Kunden sind zufrieden.", "клиенты", "сведения"},
+        {L"Ich wohne im zweiten Stock.", "на втором этаже", "палк"},
+        {L"Das Programm prüft die Daten.", "проверяет данные", "свидани"},
+        {L"Der Drucker funktioniert nicht.", "не работает", "действует"},
+        {L"Vielen Dank für Ihre Antwort.", "спасибо за ваш ответ", "для"},
     };
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
@@ -1114,7 +1179,7 @@ TEST(TranslationTest, GermanSubjectsTakeTheirVerbsNumber) {
         const char* part;
     } cases[] = {
         {L"Sie hat die Tür geöffnet.", "Она открыла"},
-        {L"Heute hat sie keine Zeit.", "она"},
+        {L"Heute hat sie keine Zeit.", "у неё"},
         {L"Sie haben die Tür geöffnet.", "Они открыли"},
         {L"Ich habe Hunger und mein Bruder hat Durst.", "мой брат хочет пить"},
     };
@@ -1150,6 +1215,44 @@ TEST(TranslationTest, PurposeConditionsAndSubordinateClauses) {
         {L"FR", L"Je pense que tu as tort.", "думаю, что", ",,"},
         {L"GR", L"Ich weiß dass er morgen kommt.", "знаю, что", ",,"},
         {L"GR", L"Ich weiß, dass er morgen kommt.", "знаю, что", ",,"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian noun group in the instrumental with no preposition: by whom a passive is done, what
+// something is done with or a state is about; after a verb of becoming what the subject is, and a
+// verb that governs it has its own preposition or none.
+TEST(TranslationTest, RussianBareInstrumentalsTakeTheirPreposition) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Договор должен быть подписан обеими сторонами.", "signed by both", "both by"},
+        {L"RE", L"Письмо было написано моим братом.", "by my brother", "with my"},
+        {L"RE", L"Наши клиенты довольны обслуживанием.", "with the service", "the contented"},
+        {L"RE", L"Он написал письмо ручкой.", "with", "by"},
+        {L"RE", L"Он стал врачом.", "became the doctor|became a doctor", "with"},
+        {L"RE", L"Он пользуется телефоном.", "the telephone|the phone", "with"},
+        {L"RE", L"Рядом с нашим домом есть кафе.", "our house", "with our"},
+        {L"RE", L"Летом мы ездим на море.", "In summer", "with"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian comparative is the target's (the generator's form, else "more" before the adjective),
+// one the paradigms lack or read only as an unknown adverb included; what it compares with, in the
+// genitive, follows "than". After a word of quantity a form that may be a plural is the genitive
+// singular (much bread, less fuel). English forms: a noun without a plural, a verb of two words.
+TEST(TranslationTest, RussianComparativesQuantitiesAndEnglishForms) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Поезд быстрее автобуса.", "is quicker than the bus|is faster than the bus", "of the bus"},
+        {L"RE", L"Сталь прочнее железа.", "than", "прочнее"},
+        {L"RE", L"Эта машина дороже.", "is dearer|is more expensive", "дороже"},
+        {L"RE", L"Сегодня теплее, чем вчера.", "warmer", "теплее"},
+        {L"RE", L"Он купил много хлеба.", "bread", "breads"},
+        {L"RE", L"Двигатель расходует меньше топлива.", "fuel", "fuels"},
+        // An English noun without a plural stays as it is for a Russian plural.
+        {L"RE", L"У меня нет денег.", "money", "moneys"},
+        // A verb of two words is inflected on its first.
+        {L"RE", L"Он выключил свет.", "switched off|turned off", "switch off"},
+        {L"RE", L"Завтра он выключит свет.", "will switch off|will turn off", "switched"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1322,8 +1425,8 @@ TEST(TranslationTest, RussianPastWithByIsTheConditional) {
 }
 
 // Russian says what someone has as what there is at them: German and French make the owner the
-// subject of haben and avoir in its person, the thing its object, newly named; у in a clause with a verb of its
-// own says where.
+// subject of haben and avoir in its person, the thing its object, newly named, or denied with the
+// article of none (keine Zeit, pas de temps); у in a clause with a verb of its own says where.
 TEST(TranslationTest, OwnersAreTheSubjectOfHaveInGermanAndFrench) {
     const TranslationCase cases[] = {
         {L"RG", L"У наших соседей большая собака.", "Unsere Nachbarn haben einen", "Bei"},
@@ -1333,6 +1436,31 @@ TEST(TranslationTest, OwnersAreTheSubjectOfHaveInGermanAndFrench) {
         {L"RF", L"У наших соседей большая собака.", "Nos voisins ont", "Chez"},
         {L"RF", L"У меня есть машина.", "J'ai une voiture.", "-je"},
         {L"RF", L"У телефона маленькая клавиатура.", "Le téléphone a un petit clavier."},
+        // What is denied takes kein / de, in the object's case, the tense быть gives.
+        {L"RG", L"У меня нет времени.", "Ich habe keine Zeit.", "nein"},
+        {L"RG", L"У брата нет собаки.", "Der Bruder hat keinen Hund."},
+        {L"RG", L"У меня не было денег.", "Ich hatte kein Geld.", "nicht"},
+        {L"RF", L"У нас нет денег.", "Nous n'avons pas d'argent.", "non"},
+        {L"RF", L"У меня нет ключей.", "Je n'ai pas de clés.", "les"},
+        {L"RF", L"У меня не было времени.", "Je n'avais pas de temps."},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// Russian says that something is there with есть, that it is not with нет and the genitive:
+// German es gibt (kein), French il y a (pas de), the thing newly named; a genitive before нет is
+// someone absent (ist nicht, n'est pas).
+TEST(TranslationTest, WhatThereIsIsSaidWithTheTargetsExistential) {
+    const TranslationCase cases[] = {
+        {L"RG", L"В городе есть большой парк.", "In der Stadt gibt es einen großen Park.", "ist"},
+        {L"RG", L"Здесь нет магазина.", "Hier gibt es kein Geschäft.", "nein"},
+        {L"RG", L"В комнате не было воды.", "gab es kein Wasser", "nicht"},
+        {L"RG", L"Директора нет в офисе.", "Der Direktor ist nicht im Büro.", "gibt"},
+        {L"RF", L"В городе есть большой парк.", "il y a un grand parc", "est"},
+        {L"RF", L"Здесь нет магазина.", "n'y a pas", "non"},
+        {L"RF", L"В комнате не было воды.", "il n'y avait pas d'eau"},
+        {L"RF", L"Директора нет в офисе.", "n'est pas au bureau", "il y a"},
+        {L"RG", L"Я хочу есть.", "Ich will", "gibt"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
