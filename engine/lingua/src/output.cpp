@@ -62,7 +62,10 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
             bool all = unit.source.size() > 1 && std::all_of(unit.source.begin(), unit.source.end(), [](wchar_t ch) { return !IsLetter(ch) || IsUpper(ch); });
             // Inside a sentence English capitalises more than a name ("I", "German", "May"): a
             // name's translation has its own capital; German capitalises every noun.
-            bool capital = (carryCapital || (IsUpper(unit.source[0]) && (first || (source_ != Language::German && source_ != Language::English)))) &&
+            // Inside a sentence a word already written with a capital (a name after an elided word:
+            // d'Italie) keeps it where it is.
+            bool ownCapital = !first && std::any_of(unit.out.begin(), unit.out.end(), [](wchar_t ch) { return IsUpper(ch); });
+            bool capital = (carryCapital || (IsUpper(unit.source[0]) && !ownCapital && (first || (source_ != Language::German && source_ != Language::English)))) &&
                            unit.cls != L"unknown";
             carryCapital = false;
             sink.Text(capital || all ? Capitalised(unit.out, all) : unit.out);

@@ -1885,6 +1885,14 @@ TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
         {L"RG", L"Я живу в Германии.", "Deutschland", "Germanium"},
         {L"RE", L"Мы приехали из Японии.", "Japan"},
         {L"RF", L"Мы поехали в Москву.", "Moscou"},
+        // A place's name chooses its preposition: where one goes (nach), a name in -e en, else à;
+        // a name keeps its own capital after an elided word.
+        {L"RG", L"Завтра мы поедем в Германию.", "nach Deutschland", "in Deutschland"},
+        {L"RG", L"Мы летим в Берлин.", "nach Berlin"},
+        {L"RG", L"Мы были во Франции.", "in Frankreich"},
+        {L"RF", L"Мы были во Франции.", "en France", "dans"},
+        {L"RF", L"Я живу в Москве.", "à Moscou", "dans"},
+        {L"RF", L"Она приехала из Италии.", "d'Italie", "D'Italie"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
