@@ -457,6 +457,11 @@ TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
         {L"RE", L"Погода хорошая.", "is good", "are"},
         {L"RE", L"Где ближайшая станция?", "Where is", "Where the"},
         {L"RE", L"Я читаю книгу.", "I read", " am "},
+        // A short neuter adjective after a neuter subject says what it is, not the adverb of its
+        // form; a subordinate clause's subject is read as one too.
+        {L"RE", L"Окно открыто.", "window is open", "openly"},
+        {L"RE", L"Окно было открыто.", "was open", "openly"},
+        {L"RE", L"Лампа горит, когда устройство готово.", "device is ready", "device ready"},
         {L"RG", L"Погода хорошая.", "ist gut", "Wetter gut"},
         {L"RF", L"Погода хорошая.", "est bon", "temps bon"},
         {L"RE", L"Он не понял вопроса.", "did not", "He not"},
@@ -972,6 +977,61 @@ TEST(TranslationTest, GermanClausesReadAsRussianSays) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part);
 }
 
+// A clause a German conjunction opens closes with its finite verb, which Russian says after the
+// subject (a perfect's participle beside it); bis, als and während are conjunctions before such a
+// clause, prepositions before a noun group. A noun subject after the finite verb, past a phrase
+// that opens the clause or in a question without a question word, goes before the verb, in the
+// nominative; an infinitive's clause and a clause whose subject opens it keep their order.
+TEST(TranslationTest, GermanSubordinateClausesAndSubjectsAfterTheVerb) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Er sagt, dass der Mann das Buch gelesen hat.", "что мужчина прочитал книгу", "имеет"},
+        {L"Schalten Sie den Strom aus, bevor Sie das Gehäuse öffnen.", "прежде чем вы откроете", "открываете"},
+        {L"Erhitzen Sie das Metall, bis es weich wird.", "пока", " до "},
+        {L"Bitte schicken Sie mir den Bericht bis Freitag.", "до пятницы", "пока"},
+        {L"Weil der Zug spät war, kamen wir zu spät.", "поезд был поздно", "поздно был"},
+        {L"Nachts war die Stadt ruhig.", "город был", "был город"},
+        {L"Am Morgen öffnete die Frau das Fenster.", "женщина открыла окно", "женщине"},
+        {L"Morgen besucht uns der Onkel.", "дядя", "дядю"},
+        {L"Der Vorstand hat die neuen Regeln genehmigt.", "новые правила", "правила санкционировали"},
+        {L"Drücken Sie die Taste, um die Maschine zu starten.", "чтобы", "чтобы машина"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
+// A sentence's first word before its subject pronoun is its verb (Schalten Sie ... aus: выключите),
+// a separable particle a word of its own (nach Hause: домой, not nachkommen); a verb of weather has
+// no subject in Russian and agrees with its noun (идёт дождь, шёл снег); bei is у before a person,
+// при elsewhere; kein denies what someone has (у меня нет времени), a plural-only noun in its
+// plural's case (нет денег); Sie opening a sentence before a modal's present is the polite you;
+// von after a passive names who does it.
+TEST(TranslationTest, GermanWeatherPersonsAndDenials) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Schalten Sie das Licht aus.", "Выключите", " вы "},
+        {L"Er kam nach Hause.", "домой", "следовал"},
+        {L"Heute regnet es wieder.", "идёт дождь", "это"},
+        {L"Es schneite die ganze Nacht.", "Шёл снег", "Шло"},
+        {L"Wasser kocht bei hundert Grad.", "при ста", " у "},
+        {L"Wir waren bei unseren Freunden.", "у наших друзей", "при "},
+        {L"Ich habe keine Zeit.", "У меня нет времени", "не время"},
+        {L"Heute hat der Direktor keine Zeit.", "у директора нет времени", "имеет"},
+        {L"Er hat kein Geld.", "нет денег", "деньги"},
+        // Opening a sentence, Sie before a modal's present addresses someone; before its past, they.
+        {L"Sie können die Einstellungen im Menü ändern.", "Вы можете", "Они"},
+        {L"Sie konnten nicht kommen.", "Они", "Вы"},
+        // von after a passive says who does it, in the instrumental.
+        {L"Der Vertrag muss von beiden Seiten unterschrieben werden.", "обеими сторонами", "от "},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // A German noun group says what its noun's form does not: a plural of the singular's form after a
 // determiner or adjective ending in -e (die Lehrer, meine Schlüssel, alte Häuser), the entry of the
 // gender its determiner allows (das Wetter: погода, not der Wetter), an adjective that opens a
@@ -993,6 +1053,11 @@ TEST(TranslationTest, GermanNounGroupsAndBecoming) {
         // Senses the German-Russian dictionary lacks, from the rule tables.
         {L"Die frische Luft ist gut.", "воздух", "люфт"},
         {L"Ich mag Kaffee.", "люблю", "возможн"},
+        {L"Unsere Kunden sind zufrieden.", "клиенты", "сведения"},
+        {L"Ich wohne im zweiten Stock.", "на втором этаже", "палк"},
+        {L"Das Programm prüft die Daten.", "проверяет данные", "свидани"},
+        {L"Der Drucker funktioniert nicht.", "не работает", "действует"},
+        {L"Vielen Dank für Ihre Antwort.", "спасибо за ваш ответ", "для"},
     };
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
@@ -1125,7 +1190,7 @@ TEST(TranslationTest, GermanSubjectsTakeTheirVerbsNumber) {
         const char* part;
     } cases[] = {
         {L"Sie hat die Tür geöffnet.", "Она открыла"},
-        {L"Heute hat sie keine Zeit.", "она"},
+        {L"Heute hat sie keine Zeit.", "у неё"},
         {L"Sie haben die Tür geöffnet.", "Они открыли"},
         {L"Ich habe Hunger und mein Bruder hat Durst.", "мой брат хочет пить"},
     };
@@ -1162,6 +1227,23 @@ TEST(TranslationTest, PurposeConditionsAndSubordinateClauses) {
         {L"FR", L"Je pense que tu as tort.", "думаю, что", ",,"},
         {L"GR", L"Ich weiß dass er morgen kommt.", "знаю, что", ",,"},
         {L"GR", L"Ich weiß, dass er morgen kommt.", "знаю, что", ",,"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian noun group in the instrumental with no preposition: by whom a passive is done, what
+// something is done with or a state is about; after a verb of becoming what the subject is, and a
+// verb that governs it has its own preposition or none.
+TEST(TranslationTest, RussianBareInstrumentalsTakeTheirPreposition) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Договор должен быть подписан обеими сторонами.", "signed by both", "both by"},
+        {L"RE", L"Письмо было написано моим братом.", "by my brother", "with my"},
+        {L"RE", L"Наши клиенты довольны обслуживанием.", "with the service", "the contented"},
+        {L"RE", L"Он написал письмо ручкой.", "with", "by"},
+        {L"RE", L"Он стал врачом.", "became the doctor|became a doctor", "with"},
+        {L"RE", L"Он пользуется телефоном.", "the telephone|the phone", "with"},
+        {L"RE", L"Рядом с нашим домом есть кафе.", "our house", "with our"},
+        {L"RE", L"Летом мы ездим на море.", "In summer", "with"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
