@@ -1028,9 +1028,16 @@ std::wstring Engine::InflectAdjectiveNoun(const Unit& unit) const {
 // "past:buy" -> bought); others follow the regular endings.
 std::wstring Engine::InflectEnglish(const Unit& unit) const {
     const std::wstring& word = unit.lemma;
-    if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
-    const wchar_t* kind = nullptr;
+    if (word.empty()) return word;
     bool verb = unit.pos == L"v";
+    // A verb of two words (switch off) is inflected on its first (switched off, will switch off).
+    if (size_t space = word.find(L' '); space != std::wstring::npos) {
+        if (!verb) return word;
+        Unit head = unit;
+        head.lemma = word.substr(0, space);
+        return InflectEnglish(head) + word.substr(space);
+    }
+    const wchar_t* kind = nullptr;
     // A passive (a Russian reflexive read as its transitive verb's: сохраняется) is "be" in the
     // verb's tense and number (the rules' "passivebe") and the participle: is saved, were built.
     if (verb && HasTag(unit.features, L"pass") && !unit.infinitive && !HasTag(unit.features, L"inf"))
