@@ -201,6 +201,7 @@ private:
     bool MarkUnrealConditions(std::vector<Unit>& units) const;
     // Moves units[from] to index `to`: each place keeps its source words, the units take new places.
     static void MoveUnit(std::vector<Unit>& units, size_t from, size_t to);
+    static bool SubjectPronounInClause(const std::vector<Unit>& units, size_t u);
     void ReadPronounNumberFromVerbs(std::vector<Unit>& units) const;
     bool OpensAClause(const std::vector<Unit>& units, size_t u) const;
     bool FinishedPassive(const std::vector<Unit>& units, size_t be) const;

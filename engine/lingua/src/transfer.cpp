@@ -184,6 +184,13 @@ void Engine::Transfer(Sentence& s) const {
             bool dative = unit.cls == L"pron" && HasTag(unit.features, L"dat");
             unit.grammaticalCase = !pending.empty() ? pending : dative ? L"dat" : verbSeen && !OpensAClause(units, u) ? L"acc" : L"nom";
             pending.clear();
+            // A Russian form of both cases before the verb of a clause whose subject is a pronoun is
+            // no subject: an object or a time put first (Каждый день я читаю: Jeden Tag lese ich).
+            if (unit.grammaticalCase == L"nom" && unit.pos == L"n" && source_ == Language::Russian && SubjectPronounInClause(units, u)) {
+                auto readings = Analyse(FoldKey(unit.source));
+                if (std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos == L"n" && HasTag(a.features, L"acc"); }))
+                    unit.grammaticalCase = L"acc";
+            }
         }
         // "going to" + verb: an intention, собираться + infinitive.
         // "is saved", "was built": a participle after a form of "be" is a passive (сохраняется).
@@ -544,6 +551,16 @@ void Engine::ReadPronounNumberFromVerbs(std::vector<Unit>& units) const {
         pronoun.lemma = std::wstring(f[0]);
         pronoun.features = f.size() > 1 ? std::wstring(f[1]) : L"";
     }
+}
+
+// Whether the clause of units[u] has a subject pronoun (ich, je; no object form).
+bool Engine::SubjectPronounInClause(const std::vector<Unit>& units, size_t u) {
+    size_t first = u, last = u;
+    while (first > 0 && !units[first - 1].clauseEnd) --first;
+    while (last + 1 < units.size() && !units[last].clauseEnd) ++last;
+    for (size_t k = first; k <= last; ++k)
+        if (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj")) return true;
+    return false;
 }
 
 // Moves units[from] to index `to`, the units between shifting by one. Each place keeps the source

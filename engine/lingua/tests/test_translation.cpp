@@ -1315,6 +1315,12 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
         {L"Дети хотят играть на улице.", "wollen draußen spielen."},
         {L"Закройте дверь.", "Schließen Sie die Tür"},
         {L"Выключите свет.", " aus."},
+        // A time or an object put before a subject pronoun is in the accusative, the verb second.
+        {L"Каждый день я читаю газету.", "Jeden Tag lese ich"},
+        {L"Каждое утро мы пьём кофе.", "Jeden Morgen trinken wir"},
+        // A negated order opens with its verb, "nicht" after its objects.
+        {L"Не открывайте окно.", "Öffnen Sie das Fenster nicht."},
+        {L"Не забудьте свой зонт.", "Vergessen Sie Ihren Schirm nicht."},
     };
     for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
 }
