@@ -206,6 +206,7 @@ private:
     bool OpensAClause(const std::vector<Unit>& units, size_t u) const;
     bool FinishedPassive(const std::vector<Unit>& units, size_t be) const;
     void SayWhatThingsDo(std::vector<Unit>& units) const;
+    bool GovernsThePrepositionAfter(const std::vector<Unit>& units, size_t verb) const;
     bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;
