@@ -1019,6 +1019,10 @@ TEST(TranslationTest, GermanWeatherPersonsAndDenials) {
         // Opening a sentence, Sie before a modal's present addresses someone; before its past, they.
         {L"Sie können die Einstellungen im Menü ändern.", "Вы можете", "Они"},
         {L"Sie konnten nicht kommen.", "Они", "Вы"},
+        // A verb in -ern or -eln keeps its e (änderte: ändern), not a noun's ending read as one
+        // (Seiten: not sein); a Russian verb of several words inflects its first.
+        {L"Er wanderte durch den Wald.", "путешествовал пешком", "путешествовать"},
+        {L"Das Buch hat viele Seiten.", "стороны", "был"},
         // von after a passive says who does it, in the instrumental.
         {L"Der Vertrag muss von beiden Seiten unterschrieben werden.", "обеими сторонами", "от "},
     };
