@@ -1244,6 +1244,27 @@ TEST(TranslationTest, RussianBareInstrumentalsTakeTheirPreposition) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// A Russian comparative is the target's (the generator's form, else "more" before the adjective),
+// one the paradigms lack or read only as an unknown adverb included; what it compares with, in the
+// genitive, follows "than". After a word of quantity a form that may be a plural is the genitive
+// singular (much bread, less fuel). English forms: a noun without a plural, a verb of two words.
+TEST(TranslationTest, RussianComparativesQuantitiesAndEnglishForms) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Поезд быстрее автобуса.", "is quicker than the bus|is faster than the bus", "of the bus"},
+        {L"RE", L"Сталь прочнее железа.", "than", "прочнее"},
+        {L"RE", L"Эта машина дороже.", "is dearer|is more expensive", "дороже"},
+        {L"RE", L"Сегодня теплее, чем вчера.", "warmer", "теплее"},
+        {L"RE", L"Он купил много хлеба.", "bread", "breads"},
+        {L"RE", L"Двигатель расходует меньше топлива.", "fuel", "fuels"},
+        // An English noun without a plural stays as it is for a Russian plural.
+        {L"RE", L"У меня нет денег.", "money", "moneys"},
+        // A verb of two words is inflected on its first.
+        {L"RE", L"Он выключил свет.", "switched off|turned off", "switch off"},
+        {L"RE", L"Завтра он выключит свет.", "will switch off|will turn off", "switched"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A Russian perfective verb the dictionary lacks is translated by its imperfective partner, in
 // its own tense: past, and the future its present-looking forms have.
 TEST(TranslationTest, RussianPerfectiveVerbsAreKnownInEveryTense) {
