@@ -205,6 +205,7 @@ private:
     void ReadPronounNumberFromVerbs(std::vector<Unit>& units) const;
     bool OpensAClause(const std::vector<Unit>& units, size_t u) const;
     bool FinishedPassive(const std::vector<Unit>& units, size_t be) const;
+    bool SaysAHabit(const std::vector<Unit>& units) const;
     void SayWhatThingsDo(std::vector<Unit>& units) const;
     bool GovernsThePrepositionAfter(const std::vector<Unit>& units, size_t verb) const;
     bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;

@@ -395,7 +395,13 @@ bool Engine::FinishedPassive(const std::vector<Unit>& units, size_t be) const {
                       (units[be - 1].cls == L"will" || units[be - 1].cls == L"must" || units[be - 1].cls == L"modal" ||
                        units[be - 1].cls == L"neg");
     if (!past && !afterAVerb) return false;
-    return std::none_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
+    return !SaysAHabit(units);
+}
+
+// Whether a word of the sentence says that something happens again and again (the rules'
+// "habitual": every, chaque, jeden).
+bool Engine::SaysAHabit(const std::vector<Unit>& units) const {
+    return std::any_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
 }
 
 // English and French use many verbs both with an object and without ("opens the door", "the shop
@@ -1458,6 +1464,8 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             Rule(L"passive", FoldKey(last.source)) && participle(units[end - 1])) {
             Unit& passive = units[end - 1];
             passive.passive = true, passive.infinitive = true;
+            // "muss unterschrieben werden": what is to be done once (должен быть подписан).
+            passive.perfective = !SaysAHabit(units);
             last.lemma.clear(), last.cls = L"drop", last.pos.clear();
             if (finite > start && end - 1 > finite + 1) MoveUnit(units, end - 1, finite + 1);
             start = end + 1;
@@ -1477,6 +1485,8 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                 // "wird ... gemessen", "wurde ... gebaut": the passive, in werden's tense
                 // (измеряется, строился); werden has no word of its own.
                 last.passive = true, last.infinitive = false, last.features.clear();
+                // "wurde ... gebaut": what was done, once (был построен).
+                last.perfective = *passiveTense == L"past" && !SaysAHabit(units);
                 verb.lemma.clear(), verb.cls = verb.pos = L"aux", verb.features = std::wstring(*passiveTense);
                 if (finite > start) moveAfter = finite;
             } else if (verb.pos == L"v" && particle) {

@@ -762,14 +762,18 @@ TEST(TranslationTest, FrenchNounGroups) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
-// German werden: with a participle closing the clause it makes the passive in its own tense, said
-// by the reflexive verb (мерится, строился), a weak participle without ge- included; with an
-// infinitive, the future (будет приходить; one act done to an object, the perfective's future).
+// German werden: with a participle closing the clause it makes the passive in its own tense: a
+// process or a habit by the reflexive verb (мерится), a weak participle without ge- included; what
+// was done, or is to be done after a modal, once by быть and the perfective's short participle
+// (был построен, должен быть подписан); with an infinitive, the future (будет приходить; one act
+// done to an object, the perfective's future).
 TEST(TranslationTest, GermanWerdenMakesThePassiveAndTheFuture) {
     const TranslationCase cases[] = {
         {L"GR", L"Die Raumtemperatur wird jede Stunde gemessen.", "мерится|измеряется", "будет"},
-        {L"GR", L"Die Brücke wurde aus Stein gebaut.", "строился|построился|строилась", "будет"},
-        {L"GR", L"Das Haus wurde verkauft.", "продавался|продался", "был"},
+        {L"GR", L"Die Brücke wurde aus Stein gebaut.", "был построен", "строился"},
+        {L"GR", L"Das Haus wurde verkauft.", "был продан", "продавался"},
+        {L"GR", L"Der Vertrag muss unterschrieben werden.", "должен быть подписан", "подписываться"},
+        {L"GR", L"Der Akku muss jeden Tag geladen werden.", "заряжаться", "быть заряжен"},
         {L"GR", L"Er wird morgen kommen.", "будет приходить|придёт", "Он приходить"},
         {L"GR", L"Ich werde das Buch lesen.", "прочитаю", "стану"},
     };
@@ -1026,6 +1030,10 @@ TEST(TranslationTest, GermanWeatherPersonsAndDenials) {
         // Opening a sentence, Sie before a modal's present addresses someone; before its past, they.
         {L"Sie können die Einstellungen im Menü ändern.", "Вы можете", "Они"},
         {L"Sie konnten nicht kommen.", "Они", "Вы"},
+        // A verb in -ern or -eln keeps its e (änderte: ändern), not a noun's ending read as one
+        // (Seiten: not sein); a Russian verb of several words inflects its first.
+        {L"Er wanderte durch den Wald.", "путешествовал пешком", "путешествовать"},
+        {L"Das Buch hat viele Seiten.", "стороны", "был"},
         // von after a passive says who does it, in the instrumental.
         {L"Der Vertrag muss von beiden Seiten unterschrieben werden.", "обеими сторонами", "от "},
     };
