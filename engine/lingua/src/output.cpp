@@ -43,8 +43,18 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
         if (Rule(L"parenthetical", written->out) || Rule(L"parenthetical", out)) return true;
         return (Rule(L"commabefore", out) || Rule(L"commabefore", out.substr(0, out.find(L' ')))) && !Rule(L"commajoin", written->out);
     };
+    // The source sets off what the target does not: a comma before a unit whose source word the
+    // rules' "nocommabefore" lines name (знаю, что: know that; ..., когда: ... when), or after a
+    // word of their "nocommaafter" lines that opens the sentence (Пожалуйста, закройте: Please close).
+    auto commaDropped = [&](size_t i) {
+        if (tokens[i].kind != Token::Punct || tokens[i].text != L",") return false;
+        size_t next = u;
+        if (next < units.size() && units[next].first > i && Rule(L"nocommabefore", FoldKey(units[next].source))) return true;
+        return written && written == &units.front() && written->last < i && Rule(L"nocommaafter", FoldKey(written->source));
+    };
     for (size_t i = from; i < to; ++i) {
         const Token& t = tokens[i];
+        if (commaDropped(i)) continue;
         if (u < units.size() && i == units[u].first) {
             auto& unit = units[u];
             i = unit.last;

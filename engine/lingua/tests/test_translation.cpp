@@ -1612,7 +1612,7 @@ TEST(TranslationTest, EnglishInfinitivesAndMonths) {
         {L"RE", L"Мы хотим купить дом.", "want to buy", "want buy"},
         {L"RE", L"Я могу читать.", "can read", "to read"},
         {L"RE", L"Вы должны прийти завтра.", "must come tomorrow", "to come"},
-        {L"RE", L"Он пришёл, чтобы помочь.", "came, to ", "so that"},
+        {L"RE", L"Он пришёл, чтобы помочь.", "came to ", "so that"},
         {L"RE", L"Мы поедем в горы в июле.", "in July", "the July"},
         // в with a numeral and hours is a time of the clock; the numeral and hours alone a length.
         {L"RE", L"Поезд уходит в семь часов.", "at seven o'clock", "hours"},
@@ -1654,12 +1654,17 @@ TEST(TranslationTest, EnglishWordsComeThroughOtherLanguagesAndNegationsWordByWor
 }
 
 // A Russian sentence that opens with a form of an order or a statement, with no subject, asking
-// nothing, gives the order, also past a plea set off by a comma; thanks and pleas are English's.
+// nothing, gives the order, also past a plea set off by a comma; thanks and pleas are English's,
+// and so is English's comma: none after a plea that opens the sentence, none before a subordinate
+// clause that follows its main clause.
 TEST(TranslationTest, RussianOrdersAndPleas) {
     const TranslationCase cases[] = {
         {L"RE", L"Выключите свет.", "the light", "will"},
-        {L"RE", L"Пожалуйста, откройте окно.", "Please, open", "will"},
+        {L"RE", L"Пожалуйста, откройте окно.", "Please open", "will"},
         {L"RE", L"Спасибо за помощь.", "Thank you"},
+        {L"RE", L"Лампа горит, когда устройство готово.", "s when the device", ", when"},
+        {L"RE", L"Когда он пришёл, мы ушли.", "came, we"},
+        {L"RE", L"Нажмите кнопку, чтобы запустить машину.", "button to", ", to"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
