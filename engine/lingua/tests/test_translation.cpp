@@ -1024,6 +1024,10 @@ TEST(TranslationTest, GermanWeatherPersonsAndDenials) {
         {L"Es schneite die ganze Nacht.", "Шёл снег", "Шло"},
         {L"Wasser kocht bei hundert Grad.", "при ста", " у "},
         {L"Wir waren bei unseren Freunden.", "у наших друзей", "при "},
+        // A dative pronoun is in the case its preposition governs (у него, со мной, с ними).
+        {L"Ich war bei ihm.", "у него", "ему"},
+        {L"Er spielt mit mir.", "со мной", "мне"},
+        {L"Er sprach mit ihnen.", "с ними", " им"},
         {L"Ich habe keine Zeit.", "У меня нет времени", "не время"},
         {L"Heute hat der Direktor keine Zeit.", "у директора нет времени", "имеет"},
         {L"Er hat kein Geld.", "нет денег", "деньги"},
