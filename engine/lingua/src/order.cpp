@@ -134,7 +134,7 @@ void Engine::OrderVerbs(Sentence& s) const {
     // adverb before an adjective ("sehr alte").
     auto isModifier = [&](size_t k) {
         const Unit& u = units[k];
-        if (u.pos == L"adj" || u.cls == L"adjlike" || u.cls == L"num") return true;
+        if (u.pos == L"adj" || u.pos == L"det" || u.cls == L"adjlike" || u.cls == L"own" || u.cls == L"num") return true;
         if (u.cls == L"fixed" && Rule(L"determiner", FoldKey(u.lemma))) return true;
         return (u.pos == L"adv" || (u.cls == L"fixed" && FoldKey(u.source) == L"очень")) && k + 1 < units.size() &&
                units[k + 1].pos == L"adj";
@@ -193,8 +193,11 @@ void Engine::OrderVerbs(Sentence& s) const {
             if (!words.empty() && !words[0].empty())
                 units[first].out = std::wstring(past && words.size() > 1 && !words[1].empty() ? words[1] : words[0]);
         }
-        // An order opens with its verb ("Geben Sie Ihren Namen ein").
-        bool order = verb > end && units[first].pos == L"v" && (units[first].imperative || HasTag(units[first].features, L"imp"));
+        // An order opens with its verb ("Geben Sie Ihren Namen ein"), a negated one too, its
+        // "nicht" after the verb's objects ("Öffnen Sie das Fenster nicht").
+        auto isOrder = [&](const Unit& u) { return u.pos == L"v" && (u.imperative || HasTag(u.features, L"imp")); };
+        if (verb > end && first + 1 <= end && isNegation(units[first]) && isOrder(units[first + 1])) MoveUnit(units, first, first + 1);
+        bool order = verb > end && isOrder(units[first]);
         if (order) verb = first;
         if (verb > end && subordinator) {
             // A subordinate clause that says what something is: the copula the Russian leaves out
@@ -388,6 +391,20 @@ void Engine::ChoosePrepositions(std::vector<Unit>& units) const {
         while (k < units.size() && k <= u + 3 && !units[k - 1].clauseEnd && (units[k].pos == L"adj" || units[k].cls == L"num" || units[k].pos == L"num"))
             ++k;
         if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"n") continue;
+        // A place's name chooses by the Russian case (в Германию, where it goes: nach) and by its
+        // ending (a name in -e, mostly a feminine country's: en Allemagne; else à Berlin): the
+        // rules' "placepreposition" lines, the most particular first.
+        if (HasTag(units[k].features, L"place") && !units[k].out.empty()) {
+            std::wstring preposition = FoldKey(units[u].out);
+            std::wstring grammaticalCase = HasTag(units[k].features, L"acc") ? L".acc" : HasTag(units[k].features, L"gen") ? L".gen" : L"";
+            std::wstring ending = ToLower(units[k].out.back()) == L'e' ? L".e" : L"";
+            for (const auto& key : {preposition + grammaticalCase + ending, preposition + grammaticalCase, preposition + ending, preposition})
+                if (auto said = Rule(L"placepreposition", key)) {
+                    units[u].out = *said == L"-" ? L"" : std::wstring(*said);
+                    break;
+                }
+            continue;
+        }
         auto rule = Rule(L"nounpreposition", FoldKey(units[u].out) + L"." + FoldKey(units[k].lemma));
         if (!rule) continue;
         auto f = Split(*rule, kField);
