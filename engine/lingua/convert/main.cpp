@@ -12,7 +12,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <tuple>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -55,6 +54,10 @@ std::wstring JoinLabels(const std::vector<std::wstring>& labels) {
 
 // ---- Russian paradigms from the generator's transducer (lt-print's listing) ----
 
+struct Cell {
+    std::wstring tags, form;
+};
+
 // Some of the generator's paradigms join a stem in й to its ending letter by letter ("чайа",
 // "крайу", "чайом"). Russian spells й and a following vowel as one soft vowel: я, ю, е, и (ё is
 // written е, as in ordinary text).
@@ -77,7 +80,17 @@ constexpr double kSharedEvenly = 0.5;
 std::map<std::pair<std::wstring, std::wstring>, double> LemmaCounts(
     const std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>>& lemmas, const std::wstring& text,
     bool competingOnly) {
-    auto words = CountWords(text);
+    // The text's words, folded, each with how often it is written in lower case and capitalised.
+    std::unordered_map<std::wstring, std::pair<uint32_t, uint32_t>> words;
+    std::wstring word;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i < text.size() && IsLetter(text[i])) {
+            word += text[i];
+        } else if (!word.empty()) {
+            auto& c = words[FoldKey(word)];
+            (IsUpper(word[0]) ? c.second : c.first)++;
+            word.clear();
+        }
     // The lemmas each word of the text is a form of.
     using Key = std::pair<std::wstring, std::wstring>;
     std::vector<Key> keys;
@@ -227,16 +240,19 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
         }
         if (!WriteUtf8(perfectivesOut, listing)) return Fail(L"cannot write " + perfectivesOut);
     }
-    std::wstring corpus;
-    if (!frequencyText.empty() && !ReadText(frequencyText, &corpus)) return Fail(L"cannot read " + frequencyText);
-    OrderHomonymForms(lemmas, CountWords(corpus));
     DataWriter writer;
     std::map<std::wstring, uint32_t> paradigmIds;
     std::vector<std::wstring> paradigms;
     std::map<std::wstring, std::map<std::wstring, std::wstring>> endings;  // ending -> lemma ending -> "id:cell ..."
     for (auto& [key, cells] : lemmas) {
         const auto& [lemma, pos] = key;
-        size_t stem = StemLength(lemma, cells);
+        std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.tags < b.tags; });
+        size_t stem = lemma.size();
+        for (const auto& c : cells) {
+            size_t k = 0;
+            while (k < stem && k < c.form.size() && c.form[k] == lemma[k]) ++k;
+            stem = k;
+        }
         // Tags every cell shares (after the part of speech): gender and animacy of a noun.
         auto first = Split(cells[0].tags, L'.');
         std::wstring common;
@@ -257,6 +273,8 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
         writer.Add("lemma", FoldKey(lemma), std::to_wstring(it->second) + kField + lemma);
     }
     if (!frequencyText.empty()) {
+        std::wstring corpus;
+        if (!ReadText(frequencyText, &corpus)) return Fail(L"cannot read " + frequencyText);
         for (const auto& [key, n] : LemmaCounts(lemmas, corpus, true))
             writer.Add("often", key.first, Fields({key.second, std::to_wstring(uint32_t(n + 0.5))}));
         // Every lemma's count, whatever its part of speech, for the dictionaries' sense order.
@@ -408,7 +426,14 @@ constexpr double kTargetFrequencyWeight = 0.5;
 // Folded words of a text and how often each occurs.
 std::unordered_map<std::wstring, uint32_t> WordCounts(const std::wstring& text) {
     std::unordered_map<std::wstring, uint32_t> counts;
-    for (const auto& [word, cased] : CountWords(text)) counts[word] = cased.first + cased.second;
+    std::wstring word;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i < text.size() && IsLetter(text[i])) {
+            word += text[i];
+        } else if (!word.empty()) {
+            ++counts[FoldKey(word)];
+            word.clear();
+        }
     return counts;
 }
 

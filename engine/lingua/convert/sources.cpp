@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <tuple>
 #include <cwchar>
 #include <map>
 #include <optional>
@@ -792,71 +791,6 @@ bool ReadRules(const std::wstring& path, Rules* rules, std::wstring* error) {
         else rules->lines.push_back(std::move(f));
     }
     return true;
-}
-
-
-CasedWordCounts CountWords(const std::wstring& text) {
-    CasedWordCounts words;
-    std::wstring word;
-    for (size_t i = 0; i <= text.size(); ++i)
-        if (i < text.size() && IsLetter(text[i])) {
-            word += text[i];
-        } else if (!word.empty()) {
-            auto& c = words[FoldKey(word)];
-            (IsUpper(word[0]) ? c.second : c.first)++;
-            word.clear();
-        }
-    return words;
-}
-
-size_t StemLength(const std::wstring& lemma, const std::vector<Cell>& cells) {
-    size_t stem = lemma.size();
-    for (const auto& c : cells) {
-        size_t k = 0;
-        while (k < stem && k < c.form.size() && c.form[k] == lemma[k]) ++k;
-        stem = k;
-    }
-    return stem;
-}
-
-void OrderHomonymForms(std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>>& lemmas, const CasedWordCounts& words) {
-    // The groups of cells of the same tags, as [first, last) index ranges.
-    auto groups = [](const std::vector<Cell>& cells) {
-        std::vector<std::pair<size_t, size_t>> out;
-        for (size_t i = 0; i < cells.size();) {
-            size_t j = i;
-            while (j < cells.size() && cells[j].tags == cells[i].tags) ++j;
-            if (j - i > 1) out.push_back({i, j});
-            i = j;
-        }
-        return out;
-    };
-    std::map<std::wstring, std::vector<double>> scores;  // paradigm -> count of each place in a group
-    std::vector<std::pair<std::vector<Cell>*, const std::vector<double>*>> ordered;
-    for (auto& [key, cells] : lemmas) {
-        std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return std::tie(a.tags, a.form) < std::tie(b.tags, b.form); });
-        auto twice = groups(cells);
-        if (twice.empty()) continue;
-        size_t stem = StemLength(key.first, cells);
-        std::wstring paradigm = key.second + kField + key.first.substr(stem);
-        for (const auto& c : cells) paradigm += kRecord + c.form.substr(stem) + kField + c.tags;
-        auto& score = scores[paradigm];
-        for (auto [first, last] : twice)
-            for (size_t k = first; k < last; ++k) {
-                if (score.size() <= k - first) score.resize(k - first + 1);
-                if (auto it = words.find(FoldKey(cells[k].form)); it != words.end())
-                    score[k - first] += it->second.first + it->second.second;
-            }
-        ordered.push_back({&cells, &score});
-    }
-    for (auto [cells, score] : ordered) {
-        size_t best = size_t(std::max_element(score->begin(), score->end()) - score->begin());
-        if (best == 0) continue;
-        for (auto [first, last] : groups(*cells))
-            if (first + best < last)
-                std::rotate(cells->begin() + std::ptrdiff_t(first), cells->begin() + std::ptrdiff_t(first + best),
-                            cells->begin() + std::ptrdiff_t(first + best + 1));
-    }
 }
 
 

@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace lingua::convert {
@@ -17,24 +16,6 @@ bool WriteUtf8(const std::wstring& path, const std::wstring& text);
 bool ReadMessageCatalog(const std::wstring& path, std::vector<std::pair<std::wstring, std::wstring>>* messages);
 // A path of this machine ("/usr/share/...") as the emulated system sees it ("Z:/usr/share/...").
 std::wstring HostPath(const std::wstring& path);
-
-// One form of a Russian lemma from the generator: its tags ("vblex.perf.tv.imp.p2.pl") and spelling.
-struct Cell {
-    std::wstring tags, form;
-};
-// The words of a text, folded, each with how often it is written in lower case and capitalised.
-using CasedWordCounts = std::unordered_map<std::wstring, std::pair<uint32_t, uint32_t>>;
-CasedWordCounts CountWords(const std::wstring& text);
-// How many letters a lemma and all its forms begin with alike: the stem its paradigm is added to.
-size_t StemLength(const std::wstring& lemma, const std::vector<Cell>& cells);
-// Homonyms of one part of speech (жать: жму, to press, and жну, to reap) come out of the generator
-// as one lemma with two forms for some tags, and the engine says a lemma's first form for the tags
-// it wants: the forms are put in an order that keeps to one homonym. Each group of forms of the
-// same tags is sorted, and the homonym whose place in the groups the text's words have more of,
-// counted over every lemma of the same paradigm (нажать, пожать, выжать: нажмите, пожму), goes
-// first; with none of them in the text, the alphabetical order stands. Every lemma's cells end
-// sorted by tags. (lemma, part of speech) -> cells.
-void OrderHomonymForms(std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>>& lemmas, const CasedWordCounts& words);
 
 // One sense of a source entry: part of speech, labels, translations in order.
 struct SourceSense {

@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
-#include <map>
-
 #include "../convert/sources.h"
 #include "text.h"
 
@@ -230,43 +227,6 @@ TEST(SourcesTest, RuleTablesAreCheckedAgainstTheirVocabulary) {
         Rules r;
         EXPECT_FALSE(ReadTable(b.table, &r, &error));
         EXPECT_NE(ToUtf8(error).find(b.why), std::string::npos) << ToUtf8(error);
-    }
-}
-
-// Homonyms merged under one lemma (жать: жму, to press; жну, to reap) are ordered so that every
-// form the engine says first is of one homonym: the one the text has more forms of, counted over
-// every lemma of the same paradigm; alphabetically when the text has none.
-TEST(SourcesTest, MergedHomonymsSayTheFormsOfOneOfThem) {
-    using Lemmas = std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>>;
-    auto verb = [](const std::wstring& prefix) {
-        // the reaping homonym's forms first, as the generator may list them
-        return std::vector<Cell>{{L"v.imp.p2.pl", prefix + L"жните"}, {L"v.pres.p3.sg", prefix + L"жнёт"},
-                                 {L"v.inf", prefix + L"жать"},       {L"v.imp.p2.pl", prefix + L"жмите"},
-                                 {L"v.pres.p3.sg", prefix + L"жмёт"}};
-    };
-    auto firstForms = [](const std::vector<Cell>& cells) {
-        std::map<std::wstring, std::string> first;
-        for (const auto& c : cells) first.try_emplace(c.tags, ToUtf8(c.form));
-        return first;
-    };
-    const struct {
-        const char* text;
-        const char* imperative;  // what the prefixed verb's imperative and present then are
-        const char* present;
-    } cases[] = {
-        {"Он жмёт руку. Нажмите кнопку.", "нажмите", "нажмёт"},  // only the plain verb's and the prefixed one's forms
-        {"Серп жнёт рожь.", "нажните", "нажнёт"},                // the other homonym, seen once
-        {"Ни одной формы.", "нажмите", "нажмёт"},                // none: alphabetical
-    };
-    for (const auto& c : cases) {
-        Lemmas lemmas{{{L"жать", L"v"}, verb(L"")}, {{L"нажать", L"v"}, verb(L"на")}};
-        OrderHomonymForms(lemmas, CountWords(FromUtf8(c.text)));
-        auto first = firstForms(lemmas[{L"нажать", L"v"}]);
-        EXPECT_EQ(first[L"v.imp.p2.pl"], c.imperative) << c.text;
-        EXPECT_EQ(first[L"v.pres.p3.sg"], c.present) << c.text;
-        const auto& cells = lemmas[{L"нажать", L"v"}];
-        EXPECT_TRUE(std::is_sorted(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.tags < b.tags; }))
-            << c.text;
     }
 }
 
