@@ -120,6 +120,7 @@ private:
     bool ModelDecidesFirst() const;
     bool OrderPossible(const Sentence& s, size_t word) const;
     bool EndsNounGroup(const Sentence& s, size_t word) const;
+    bool VerbAfterNounSubject(const Sentence& s, size_t word) const;
     const Analysis& PreferredNounReading(const Sentence& s, size_t word, const Analysis& best) const;
     bool SaidAsParticiple(const Readings& readings, const std::vector<Sense>& adjectiveSenses) const;
     void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp

@@ -221,6 +221,13 @@ TEST(TranslationTest, VerbsAfterTheirSubjectAreVerbs) {
         {L"The ship left the port.", "Корабль"},
         {L"He lives in a small town.", "живёт"},
         {L"I work in an office.", "работаю"},
+        // A word that is also a noun's plural, after a noun subject, in a clause with no verb yet
+        // (not a compound's modifier: "the system logs show").
+        {L"The program checks the data.", "проверяет"},
+        {L"My father works in a hospital.", "работает"},
+        {L"How much does this shirt cost?", "стоит"},
+        {L"The bus stops here.", "останавливается"},
+        {L"The system logs show errors.", "показывают"},
     };
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
 }
