@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "../src/datafile.h"
@@ -56,7 +57,29 @@ std::wstring JoinLabels(const std::vector<std::wstring>& labels) {
 
 struct Cell {
     std::wstring tags, form;
+    int homonym = 0;  // the generator's homonym number (писать¹: пишут, писать²: писают), 0 for none
 };
+
+// The generator spells some stems with a ё the lemma lacks (песня: "пёсня", "пёсню"). ё is always
+// stressed, so it cannot stand where the lemma's own form (its nominative or infinitive, spelt as
+// the lemma but for ё) has е: every form takes е there. A perfective verb with the prefix вы- is
+// stressed on it (вышел, вынес), so none of its forms has ё ("вышёл").
+void MendYo(const std::wstring& lemma, const std::wstring& pos, std::vector<Cell>& cells) {
+    if (lemma.find(L'ё') != std::wstring::npos) return;
+    auto position = std::wstring::npos;
+    for (const auto& c : cells)
+        if (c.form.size() == lemma.size() && c.form != lemma && FoldKey(c.form) == FoldKey(lemma)) {
+            size_t p = c.form.find(L'ё');
+            if (p != std::wstring::npos && lemma[p] == L'е') position = p;
+            break;
+        }
+    bool stressedPrefix = pos == L"vblex" && lemma.starts_with(L"вы") &&
+                          std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return HasTag(c.tags, L"perf"); });
+    for (auto& c : cells) {
+        if (position != std::wstring::npos && position < c.form.size() && c.form[position] == L'ё') c.form[position] = L'е';
+        if (stressedPrefix) std::replace(c.form.begin(), c.form.end(), L'ё', L'е');
+    }
+}
 
 // Some of the generator's paradigms join a stem in й to its ending letter by letter ("чайа",
 // "крайу", "чайом"). Russian spells й and a following vowel as one soft vowel: я, ю, е, и (ё is
@@ -189,6 +212,9 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                     // The generator marks homonyms with superscript digits, on a few forms too (год¹а).
                     auto superscript = [](wchar_t c) { return c == 0xB9 || c == 0xB2 || c == 0xB3; };
                     std::wstring lemma = in.substr(0, lt), tags, form = outForm;
+                    int homonym = 0;
+                    for (wchar_t c : lemma)
+                        if (superscript(c)) homonym = c == 0xB9 ? 1 : c == 0xB2 ? 2 : 3;
                     std::erase_if(lemma, superscript);
                     std::erase_if(form, superscript);
                     for (size_t p = lt; p < in.size(); ++p) {
@@ -202,7 +228,7 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                                       !(HasTag(tags, L"pasv") && HasTag(tags, L"short"));
                     if (!participle && !form.empty() && !HasTag(tags, L"comp")) {
                         std::wstring pos = tags.substr(0, tags.find(L'.'));
-                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, form)});
+                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, form), homonym});
                     }
                 }
             }
@@ -246,7 +272,9 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
     std::map<std::wstring, std::map<std::wstring, std::wstring>> endings;  // ending -> lemma ending -> "id:cell ..."
     for (auto& [key, cells] : lemmas) {
         const auto& [lemma, pos] = key;
-        std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.tags < b.tags; });
+        MendYo(lemma, pos, cells);
+        // Of homonyms' cells of the same tags, the first homonym's come first: the form generated.
+        std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return std::tie(a.tags, a.homonym) < std::tie(b.tags, b.homonym); });
         size_t stem = lemma.size();
         for (const auto& c : cells) {
             size_t k = 0;

@@ -937,7 +937,18 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return form + (std::wstring_view(L"аеёиоуыэюя").find(form.back()) != std::wstring_view::npos ? L"сь" : L"ся");
     }
     const std::wstring& lemma = unit.lemma;
-    if (lemma.find(L' ') != std::wstring::npos) return unit.pos == L"n" ? InflectAdjectiveNoun(unit) : lemma;
+    if (lemma.find(L' ') != std::wstring::npos) {
+        if (unit.pos == L"n") return InflectAdjectiveNoun(unit);
+        // A verb said with its object or particle ("содержать в себе", "подвергать испытанию"):
+        // the verb, first, takes the clause's form; the words after it stay.
+        if (unit.pos == L"v" && unit.cls == L"open" && !unit.passive) {
+            Unit head = unit;
+            head.lemma = lemma.substr(0, lemma.find(L' '));
+            if (russian_.LemmaTags(head.lemma, L"vblex").empty()) return lemma;
+            return Inflect(head, clause) + lemma.substr(lemma.find(L' '));
+        }
+        return lemma;
+    }
     std::wstring subject = clause.subject;
     std::wstring person = HasTag(subject, L"p1") ? L"p1" : HasTag(subject, L"p2") ? L"p2" : L"p3";
     if (unit.pos == L"n") {
@@ -951,7 +962,11 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         // A genitive plural of another stem (год: пять лет, много лет).
         if (wanted == L"pl.gen")
             if (auto other = Rule(L"genitiveplural", FoldKey(lemma))) return std::wstring(*other);
-        return russian_.Generate(lemma, L"n", wanted).value_or(lemma);
+        if (auto form = russian_.Generate(lemma, L"n", wanted)) return *form;
+        // A noun that has only a plural (деньги, ножницы) says a singular's case in it (в деньгах).
+        if (wanted.starts_with(L"sg."))
+            if (auto plural = russian_.Generate(lemma, L"n", L"pl" + wanted.substr(2))) return *plural;
+        return lemma;
     }
     if (unit.pos == L"v" || unit.cls == L"modal") {
         if (unit.infinitive) return lemma;

@@ -117,8 +117,18 @@ TEST(TranslationTest, AgreesAndInflects) {
         // An ordinal agrees like an adjective with the noun it counts.
         {L"ER", L"On the fifth day he came.", "пятом"},
         {L"ER", L"I live on the second floor.", "втором"},
+        // The generator's forms: a stem spelt with е though the generator writes ё, a perfective
+        // with вы- stressed on it, the first of two homonyms (пишут, not писают; нажмите, not
+        // нажните), a noun that has only a plural, a verb said with the words after it.
+        {L"ER", L"Her mother sang a quiet song.", "песню", "пёсн"},
+        {L"ER", L"The light went out.", "вышел", "вышёл"},
+        {L"ER", L"They write letters.", "пишут"},
+        {L"ER", L"Press the button.", "Нажмите"},
+        {L"ER", L"The company needs money.", "в деньгах"},
+        {L"ER", L"The price includes delivery.", "включает"},
+        {L"ER", L"They test it.", "подвергают", "подвергать"},
     };
-    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // Every form of a source verb is analysed with its tense, and the Russian verb takes it: the
@@ -300,6 +310,9 @@ TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
         {L"Did you close the window?", "закрыли", "закрывали"},
         {L"The children played football.", "играли", "сыграли"},
         {L"Press the button to start the machine.", "чтобы", "нажать кнопку начинать"},
+        // A labial before -лять is the perfective's own, without л.
+        {L"I attached the file.", "прикрепил", "прикреплял"},
+        {L"We have sent the letter.", "отправили|послали", "отправляли"},
     };
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
@@ -791,6 +804,13 @@ TEST(TranslationTest, SensesAreChosenByUse) {
         {L"FR", L"Le programme vérifie les données.", "провер", "останавл"},
         {L"FR", L"Les règles sont simples.", "Правила", "Линейк"},
         {L"GR", L"Der Bus kommt um acht Uhr an.", "прибывает", "успех"},
+        // Common English words of today's text, not the dictionary's dated first sense.
+        {L"ER", L"We have received your letter.", "письмо", "букв"},
+        {L"ER", L"Where is the station?", "станция", "место"},
+        {L"ER", L"The file is saved on the disk.", "Файл сохраняется", "спаса"},
+        {L"ER", L"He works in an office.", "офисе", "служб"},
+        {L"ER", L"Turn off the engine.", "Выключите двигатель"},
+        {L"ER", L"The company has many employees.", "компании", "общества"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
