@@ -156,6 +156,7 @@ private:
     void AskInStatementOrder(Sentence& s) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     std::wstring RussianAdverbOf(std::wstring_view adjective) const;
+    std::wstring RussianComparative(std::wstring_view adjective) const;
     void SayPlainAdjectivesBesideVerbsAsAdverbs(std::vector<Unit>& units) const;
     void ReadPostpositions(std::vector<Unit>& units) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;

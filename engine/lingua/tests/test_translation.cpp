@@ -337,6 +337,10 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
         {L"She speaks French well.", "по-французски", "Франц"},
         {L"I think that I know the answer.", "я знаю", "Я знаю"},
         {L"I would prefer a quieter room, thank you.", "более спокойную комнату", "вспомогательный"},
+        // A predicate's comparative is the Russian one word: -ее, or a stem of its own.
+        {L"Steel is stronger than iron.", "сильнее", "более"},
+        {L"This road is longer.", "длиннее", "более"},
+        {L"The new phone is cheaper.", "дешевле", "более"},
     };
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
