@@ -70,7 +70,8 @@ TEST_F(GatewayChain, ListsEveryDirectionWithItsNameAndSubjects) {
 struct Passage {
     const char* prefix;
     std::wstring text;
-    std::wstring unknown;  // a word the engine cannot know: it comes back as it was
+    std::wstring unknown;  // a word the engine cannot know: it comes back as it was (in lower case:
+                           // a capitalised Russian one would be a name, written in Latin letters)
 };
 void PrintTo(const Passage& p, std::ostream* os) { *os << p.prefix; }
 
@@ -93,11 +94,11 @@ TEST_P(GatewayTranslates, ThroughTheEightBitPathKeepingEveryLetter) {
 INSTANTIATE_TEST_SUITE_P(Directions, GatewayTranslates,
     ::testing::Values(
         Passage{"ER", L"The old man reads a book about Zyxwvütz.\r\nHe likes it.", L"Zyxwvütz"},
-        Passage{"RE", L"Старик читает книгу о Щщёрбюжке.\r\nЕму нравится.", L"Щщёрбюжке"},
+        Passage{"RE", L"Старик читает книгу о щщёрбюжке.\r\nЕму нравится.", L"щщёрбюжке"},
         Passage{"GR", L"Der alte Mann liest ein Buch über Größlümpfe.\r\nEs gefällt ihm.", L"Größlümpfe"},
         Passage{"FR", L"Le vieil homme lit un livre sur Zébulœrçâ.\r\nIl l'aime.", L"Zébulœrçâ"},
-        Passage{"RG", L"Старик читает книгу о Щщёрбюжке.\r\nЕму нравится.", L"Щщёрбюжке"},
-        Passage{"RF", L"Старик читает книгу о Щщёрбюжке.\r\nЕму нравится.", L"Щщёрбюжке"}),
+        Passage{"RG", L"Старик читает книгу о щщёрбюжке.\r\nЕму нравится.", L"щщёрбюжке"},
+        Passage{"RF", L"Старик читает книгу о щщёрбюжке.\r\nЕму нравится.", L"щщёрбюжке"}),
     [](const auto& info) { return std::string(info.param.prefix); });
 
 TEST_F(GatewayChain, DirectionInformationAndPublisherTextComeBackInRussian) {

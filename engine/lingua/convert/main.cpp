@@ -1208,7 +1208,9 @@ int Forward(const std::vector<std::wstring>& a) {
     // russian=RULES (the Russian rules): the facts of Russian as a target they hold (time units,
     // times of day, places said with на, the government of objects, the pronouns' cases, the
     // genitive plurals of another stem, the cases a preposition takes, the verbs whose predicate is
-    // in the instrumental).
+    // in the instrumental, the adjectives whose predicate is short, the verbs whose reflexive means
+    // another thing, the perfective partners of imperfective verbs, which come before the ones the
+    // dictionary's pairs give).
     std::wstring wordnet, formsListing, frequencyText;
     std::unordered_map<std::wstring, uint32_t> lemmaCounts;  // how common each Russian lemma is
     PivotOptions pivot;
@@ -1251,7 +1253,8 @@ int Forward(const std::vector<std::wstring>& a) {
             for (const auto& f : russian.lines)
                 if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon" || f[0] == L"govern" || f[0] == L"pronoun" ||
                     f[0] == L"genitiveplural" || f[0] == L"prepositioncase" || f[0] == L"place" ||
-                    f[0] == L"instrumentalpredicate" || f[0] == L"comparativeform")
+                    f[0] == L"instrumentalpredicate" || f[0] == L"perfective" || f[0] == L"shortpredicate" ||
+                    f[0] == L"noreflexive" || f[0] == L"comparativeform")
                     russianTarget.lines.push_back(f);
         } else return Fail(L"unknown option " + a[i]);
     }
@@ -1280,6 +1283,11 @@ int Forward(const std::vector<std::wstring>& a) {
     std::vector<PhrasePair> phrases;
     AddRuntimeRules(rules, dict, &morph);
     AddRuntimeRules(russianTarget, dict, nullptr);
+    // The Russian rules' aspect pairs also say which imperfective a perfective verb the dictionary
+    // gives first is said by in a present (envoie: посылает, not пошлёт).
+    if (!partners.perfective.empty())
+        for (const auto& f : russianTarget.lines)
+            if (f[0] == L"perfective" && !f[1].starts_with(L"-")) dict.Add("rule", L"imperfective:" + FoldKey(f[2]), f[1]);
     size_t senseCount = 0;
     std::set<std::wstring> known;  // the source's headwords
     std::set<std::wstring> noPhrase, noStart, timeWords, timeNouns;

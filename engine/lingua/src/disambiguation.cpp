@@ -241,7 +241,7 @@ const Analysis& Engine::PreferredNounReading(const Sentence& s, size_t w, const 
     const auto& readings = s.readings;
     // What each hint costs a reading that goes against it: the preposition's cases and the
     // adjective's number are grammar, a verb's number and an object's case only likely.
-    constexpr int kAgainstPreposition = 4, kAgainstAdjective = 4, kAgainstVerb = 2, kNotAnObject = 2, kPlural = 1;
+    constexpr int kAgainstPreposition = 4, kAgainstAdjective = 4, kAgainstVerb = 2, kNotAnObject = 2, kPlural = 1, kNotASubject = 1;
     auto numberOf = [&](size_t k, auto isPos) -> std::wstring {
         bool sg = false, pl = false;
         for (const auto& a : readings[k])
@@ -262,6 +262,15 @@ const Analysis& Engine::PreferredNounReading(const Sentence& s, size_t w, const 
     std::optional<std::wstring_view> cases = k > 0 ? Rule(L"prepositioncase", s.folded[k - 1]) : std::nullopt;
     bool object = !cases && k > 0 && only(k - 1, isVerb);
     std::wstring verbNumber = w + 1 < readings.size() && only(w + 1, isVerb) ? numberOf(w + 1, isVerb) : L"";
+    // A noun group that opens its clause, or follows only the conjunction that opens it, is mostly
+    // the subject (..., когда устройство готово).
+    bool subjectPlace = true;
+    for (size_t b = k; b-- > 0 && subjectPlace;) {
+        if (std::any_of(s.tokens.begin() + std::ptrdiff_t(s.words[b] + 1), s.tokens.begin() + std::ptrdiff_t(s.words[b + 1]),
+                        [](const Token& t) { return t.kind == Token::Punct; }))
+            break;
+        subjectPlace = std::any_of(readings[b].begin(), readings[b].end(), [](const Analysis& a) { return a.pos == L"conj"; });
+    }
     Pieces allowed = cases ? Split(*cases, L'.') : Pieces();
     auto same = [&](const Analysis& a) { return a.lemma == best.lemma && a.pos == best.pos; };
     auto subject = [&](const Analysis& a) { return HasTag(a.features, L"nom") && HasTag(a.features, verbNumber); };
@@ -276,6 +285,7 @@ const Analysis& Engine::PreferredNounReading(const Sentence& s, size_t w, const 
         if (!adjectiveNumber.empty() && !HasTag(a.features, adjectiveNumber)) cost += kAgainstAdjective;
         if (agrees && !subject(a)) cost += kAgainstVerb;
         if (object && !HasTag(a.features, L"acc")) cost += kNotAnObject;
+        if (subjectPlace && !HasTag(a.features, L"nom")) cost += kNotASubject;
         if (cost < lowest) lowest = cost, chosen = &a;
     }
     return *chosen;

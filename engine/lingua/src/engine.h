@@ -170,10 +170,16 @@ private:
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     void SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const;
     void SayObligationsAsVerbs(std::vector<Unit>& units) const;
+    void SayBareInstrumentals(std::vector<Unit>& units) const;
+    bool SaysWhatNeuterIs(const Sentence& s, size_t w) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;
     static std::wstring ShortPassiveParticiple(const std::wstring& perfective);
-    void PutSubjectPronounsFirst(std::vector<Unit>& units) const;
+    void PutSubjectPronounsFirst(Sentence& s) const;
+    void PutFiniteVerbsAfterSubordinateSubjects(std::vector<Unit>& units) const;
+    void ReadPrepositionsBeforePersons(std::vector<Unit>& units) const;
+    void SayImpersonalVerbsWithoutSubject(std::vector<Unit>& units) const;
+    bool GermanFinite(const Unit& x) const;
     std::optional<std::wstring_view> DeterminerGenders(const std::vector<Unit>& units) const;
     void ReadNounNumberFromDeterminers(std::vector<Unit>& units) const;
     void ReadDirectionsFromDeterminers(std::vector<Unit>& units) const;

@@ -352,9 +352,13 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         // A determiner read as a noun ("эту" as эта: ce) is no noun group.
         if (Rule(L"determiner", FoldKey(units[u].out))) continue;
         if (u > 0 && IsUpper(units[u].source[0])) continue;
-        size_t k = u;  // the group's first word, past its adjectives (and an adverb before one: "very old")
-        while (k > 0 && (units[k - 1].pos == L"adj" || (units[k - 1].pos == L"adv" && units[k].pos == L"adj")) &&
-               !Rule(L"determiner", FoldKey(units[k - 1].out)))
+        // The group's first word, past its adjectives (and an adverb before one: "very old"); not past
+        // a word its own preposition opens the group with, nor a predicate's short adjective
+        // (довольны обслуживанием: satisfied with the service).
+        size_t k = u;
+        while (k > 0 && units[k].prepositionBefore.empty() &&
+               (units[k - 1].pos == L"adj" || (units[k - 1].pos == L"adv" && units[k].pos == L"adj")) &&
+               !HasTag(units[k - 1].features, L"short") && !Rule(L"determiner", FoldKey(units[k - 1].out)))
             --k;
         if (units[k].out.empty()) continue;
         Unit* determiner = nullptr;
@@ -963,9 +967,9 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         if (wanted == L"pl.gen")
             if (auto other = Rule(L"genitiveplural", FoldKey(lemma))) return std::wstring(*other);
         if (auto form = russian_.Generate(lemma, L"n", wanted)) return *form;
-        // A noun that has only a plural (деньги, ножницы) says a singular's case in it (в деньгах).
+        // A noun of plural forms only (деньги): its plural's case (нет денег).
         if (wanted.starts_with(L"sg."))
-            if (auto plural = russian_.Generate(lemma, L"n", L"pl" + wanted.substr(2))) return *plural;
+            if (auto form = russian_.Generate(lemma, L"n", L"pl" + wanted.substr(2))) return *form;
         return lemma;
     }
     if (unit.pos == L"v" || unit.cls == L"modal") {

@@ -37,6 +37,11 @@ constexpr int kPerfectParticiple = 12;
 // reading the context asks for gains (10).
 constexpr int kParticipleOrAdjective = 12;
 
+// What a short neuter adjective's reading gains where it says what a neuter subject is (Окно
+// открыто: open, not the adverb openly; Устройство готово: ready): more than the reading the
+// context asks for gains (10), since the subject and the clause without a verb say it.
+constexpr int kShortPredicate = 12;
+
 bool HasShortParticiple(const Readings& readings) {
     return std::any_of(readings.begin(), readings.end(), [](const Analysis& r) {
         return r.pos == L"v" && HasTag(r.features, L"pp") && HasTag(r.features, L"short");
@@ -315,6 +320,16 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                     if (units[k].cls == L"have") closesPerfect = true;
                     if (closesPerfect || (units[k].last + 1 < s.to && tokens[units[k].last + 1].kind == Token::Punct)) break;
                 }
+            // German says a subject pronoun right after the finite verb: a sentence's first word
+            // before one (Schalten Sie, Kommst du) is that verb, not the noun its capital may make it
+            // ("das Schalten").
+            bool beforeSubjectPronoun = false;
+            if (source_ == Language::German && w == 0 && w + 1 < words.size())
+                if (auto next = Rule(L"closed", s.folded[w + 1])) {
+                    auto f = Split(Split(*next, kRecord)[0], kField);
+                    beforeSubjectPronoun = f[0] == L"pron" && !HasTag(f.back(), L"obj");
+                }
+            bool neuterPredicate = source_ == Language::Russian && SaysWhatNeuterIs(s, w);
             const Analysis* best = nullptr;
             std::vector<Sense> senses, bestSenses;
             bool sensesOfBest = false;  // `senses` are the best reading's so far (kept, not copied)
@@ -340,6 +355,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (wanted == L"v" && HasTag(a.features, L"ing")) score -= 2;
                 // German writes its nouns, and only them, with a capital inside a sentence.
                 if (source_ == Language::German && w > 0 && a.pos == L"n") score += IsUpper(unit.source[0]) ? -kCapitalNoun : kCapitalNoun;
+                if (beforeSubjectPronoun && a.pos == L"v") score -= kCapitalNoun;
                 if (afterBe && HasTag(a.features, L"pp")) score -= 2;
                 if (afterHave && HasTag(a.features, L"pp")) score -= kPerfectParticiple;
                 if (closesPerfect && a.pos == L"v") score -= kPerfectParticiple;
@@ -361,6 +377,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 // another lemma spelt alike (домыть's order), which the part-of-speech model, never
                 // having seen the adverb, asks for.
                 if (source_ == Language::Russian && a.pos == L"adv" && a.lemma == key && a.features.empty()) score -= kOwnAdverb;
+                if (neuterPredicate && HasTag(a.features, L"short")) score -= kShortPredicate;
                 if (score < bestScore) {
                     bestScore = score;
                     best = &a;
@@ -419,6 +436,39 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
     }
 }
 
+// Whether the Russian word at w, which may be a short neuter adjective or an adverb of the same
+// form (открыто, готово, важно), says what a neuter subject is: a noun in the neuter nominative
+// singular or это, всё, оно before it in its clause (past a form of быть and не), and no other
+// word of the clause only a verb's form (Окно открыто, Всё было готово; not Солнце ярко светит).
+bool Engine::SaysWhatNeuterIs(const Sentence& s, size_t w) const {
+    const auto& readings = s.readings;
+    auto shortNeuter = [](const Analysis& a) { return (a.pos == L"adj" || a.pos == L"v") && HasTag(a.features, L"short") && HasTag(a.features, L"nt"); };
+    if (std::none_of(readings[w].begin(), readings[w].end(), shortNeuter)) return false;
+    auto punctuationBefore = [&](size_t k) {  // between word k - 1 and word k
+        return std::any_of(s.tokens.begin() + std::ptrdiff_t(s.words[k - 1] + 1), s.tokens.begin() + std::ptrdiff_t(s.words[k]),
+                           [](const Token& t) { return t.kind == Token::Punct; });
+    };
+    size_t first = w, last = w;
+    while (first > 0 && !punctuationBefore(first)) --first;
+    while (last + 1 < readings.size() && !punctuationBefore(last + 1)) ++last;
+    auto be = [](const Analysis& a) { return a.pos == L"v" && a.lemma == L"быть"; };
+    for (size_t k = first; k <= last; ++k)
+        if (k != w && !readings[k].empty() && std::all_of(readings[k].begin(), readings[k].end(), [&](const Analysis& a) {
+                return a.pos == L"v" && !be(a) && !HasTag(a.features, L"inf") && !HasTag(a.features, L"short");
+            }))
+            return false;
+    size_t k = w;
+    while (k > first && (s.folded[k - 1] == L"не" ||
+                         std::any_of(readings[k - 1].begin(), readings[k - 1].end(), be)))
+        --k;
+    if (k == first) return false;
+    const std::wstring& subject = s.folded[k - 1];
+    if (subject == L"это" || subject == L"всё" || subject == L"все" || subject == L"оно") return true;
+    return std::any_of(readings[k - 1].begin(), readings[k - 1].end(), [](const Analysis& a) {
+        return a.pos == L"n" && HasTag(a.features, L"nt") && HasTag(a.features, L"sg") && HasTag(a.features, L"nom");
+    });
+}
+
 // Whether a clause opens after word w: a subject (a subject pronoun, or a noun past its
 // determiners and adjectives) and then a verb, before any punctuation ("before you eat", "until
 // the rain stops"; not "before dinner", "after the meeting").
@@ -445,6 +495,9 @@ bool Engine::ClauseFollows(const Sentence& s, size_t w) const {
             subject = subject || s.posTags[k] == L"n";
         }
     if (!subject || k >= s.words.size() || !joined(k)) return false;
+    // German closes such a clause with its verb ("bis es weich wird"): the clause's last word.
+    if (source_ == Language::German)
+        while (k + 1 < s.words.size() && joined(k + 1)) ++k;
     auto cls = closedClass(k);
     if (cls.empty()) return s.posTags[k] == L"v";
     return cls == L"be" || cls == L"will" || cls == L"aux" || cls == L"have" || cls == L"modal" || cls == L"must" || cls == L"cond" || cls == L"neg";

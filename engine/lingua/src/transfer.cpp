@@ -22,8 +22,8 @@ void Engine::Transfer(Sentence& s) const {
     if (source_ == Language::German)
         ReadPronounNumberFromVerbs(units), ReadNounNumberFromDeterminers(units), ReadDirectionsFromDeterminers(units),
             SayPlainAdjectivesBesideVerbsAsAdverbs(units), ReadPostpositions(units),
-            CloseVerbBrackets(units), MarkPoliteOrders(s),
-            PutSubjectPronounsFirst(units);
+            PutFiniteVerbsAfterSubordinateSubjects(units), CloseVerbBrackets(units), MarkPoliteOrders(s),
+            PutSubjectPronounsFirst(s), ReadPrepositionsBeforePersons(units), SayImpersonalVerbsWithoutSubject(units);
     if (source_ == Language::French)
         ReadInvertedSubjects(s), ReadBeParticiples(units), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayTheWeather(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
             SayComparisons(units);
@@ -51,6 +51,19 @@ void Engine::Transfer(Sentence& s) const {
                 units[u].cls = units[u].pos = std::wstring(f[0]);
                 units[u].lemma = f.size() > 1 ? std::wstring(f[1]) : L"";
             }
+    // "Combien coûte cette chemise ?", "Que fait ton frère ?": a French question may put its noun
+    // subject after the verb, when nothing before the verb in its clause is one (Сколько стоит эта
+    // рубашка?).
+    auto subjectAfterVerb = [&](size_t verb) {
+        if (source_ != Language::French) return false;
+        size_t start = verb;
+        while (start > 0 && !units[start - 1].clauseEnd) --start;
+        for (size_t k = start; k < verb; ++k)
+            if (units[k].pos == L"n" || (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj"))) return false;
+        size_t end = verb;
+        while (end + 1 < units.size() && !units[end].clauseEnd) ++end;
+        return AsksAQuestion(s, end);
+    };
     bool unreal = MarkUnrealConditions(units);
     std::wstring pending;
     bool verbSeen = false, negativeWord = false;
@@ -153,7 +166,7 @@ void Engine::Transfer(Sentence& s) const {
             else verbSeen = true, pending.clear();
             if (HasTag(unit.features, L"neg")) unit.negated = true;  // "cannot"
         } else if (isVerb(unit) || unit.cls == L"have") {
-            verbSeen = true, pending.clear();
+            verbSeen = !subjectAfterVerb(u), pending.clear();
             if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
         } else if (unit.pos == L"n" && u > 0 && units[u - 1].pos == L"n" && !units[u - 1].clauseEnd && source_ != Language::Russian &&
                    Rule(L"measure", FoldKey(units[u - 1].sourceLemma))) {
@@ -179,7 +192,8 @@ void Engine::Transfer(Sentence& s) const {
                 bool perfectWithBe = units[k].cls == L"be" && (unit.perfective || Rule(L"perfect", FoldKey(unit.sourceLemma)));
                 if (units[k].cls == L"have" || perfectWithBe) unit.perfective = true;
                 else if (units[k].cls == L"be") unit.passive = true, unit.perfective = FinishedPassive(units, k);
-                if (!(units[k].cls == L"neg" || units[k].pos == L"adv")) break;
+                // A word said by none between them (the inverted "il" of "est-il ouvert") is no break.
+                if (!(units[k].cls == L"neg" || units[k].pos == L"adv" || (units[k].cls == L"drop" && units[k].lemma.empty()))) break;
             }
         // A past narrated as a single event (the French simple past), and the consequence of an
         // unreal condition, are finished events: продал, пришла бы (a polite "je voudrais" is not).
@@ -248,8 +262,9 @@ void Engine::Transfer(Sentence& s) const {
     }
     // "The bank opened a new branch", "we heard a noise": a simple past done to an object that a
     // determiner makes definite or counts is a finished act ("played football", a bare noun, is
-    // an activity).
-    for (size_t u = 0; u < units.size(); ++u) {
+    // an activity). French tells its pasts apart itself: the imparfait is a scene or a habit
+    // (chantait une chanson: пела), the passé composé and the passé simple finished events.
+    for (size_t u = 0; u < units.size() && source_ != Language::French; ++u) {
         Unit& verb = units[u];
         if (!isVerb(verb) || verb.cls != L"open" || !HasTag(verb.features, L"past") || verb.infinitive || verb.passive) continue;
         bool auxiliary = u > 0 && (units[u - 1].cls == L"have" || units[u - 1].cls == L"be" || units[u - 1].cls == L"aux" || units[u - 1].cls == L"neg");
@@ -317,9 +332,30 @@ void Engine::Transfer(Sentence& s) const {
             bool noun = k + 1 < units.size() && !units[k].clauseEnd && units[k + 1].pos == L"n";
             if (!noun && units[k].grammaticalCase.empty()) units[k].instrumental = true;
         }
+    // "était calme", "will be simple": a predicative adjective after быть in the past, the future or
+    // the infinitive is in the instrumental too (был тихим, будет простым, должен быть простым);
+    // one whose predicate is short (the Russian rules' "shortpredicate") keeps its short form (был
+    // готов), and the present has no быть to take it (город тихий).
+    if (target_ == Language::Russian)
+        for (size_t u = 0; u + 1 < units.size(); ++u) {
+            const Unit& be = units[u];
+            if (be.cls != L"be" || be.existential || be.clauseEnd ||
+                !(HasTag(be.features, L"past") || HasTag(be.features, L"fut") || HasTag(be.features, L"inf")))
+                continue;
+            size_t k = u + 1;
+            while (k < units.size() && (units[k].pos == L"adv" || units[k].cls == L"neg") && !units[k - 1].clauseEnd) ++k;
+            if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"adj" || !units[k].grammaticalCase.empty() ||
+                HasTag(units[k].features, L"comp") || Rule(L"shortpredicate", FoldKey(units[k].lemma)))
+                continue;
+            bool noun = k + 1 < units.size() && !units[k].clauseEnd && units[k + 1].pos == L"n";
+            if (!noun) units[k].instrumental = true;
+        }
     if (target_ == Language::Russian && source_ == Language::English) SayWhatThingsDo(units);
     if (target_ == Language::Russian) SayWhoHasWhat(units), SayThereIsNone(units), SayWhen(units), SayTimesAndPlaces(units);
-    if (source_ == Language::Russian) SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units);
+    // French says when with a bare noun group (ouvre le lundi): known by now, it is no object.
+    if (target_ == Language::Russian && source_ == Language::French) SayWhatThingsDo(units);
+    if (source_ == Language::Russian)
+        SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units), SayBareInstrumentals(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -351,11 +387,16 @@ bool Engine::FinishedPassive(const std::vector<Unit>& units, size_t be) const {
     return std::none_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
 }
 
-// English uses many verbs both with an object and without ("opens the door", "the shop opens");
-// Russian says what happens to a thing, with no object, by the reflexive verb: магазин
-// открывается, дверь закрылась, совещание начнётся (a single event to come: the perfective). A
-// person's verb without an object keeps its own meaning (она читает).
+// English and French use many verbs both with an object and without ("opens the door", "the shop
+// opens", "le magasin ouvre"); Russian says what happens to a thing, with no object, by the
+// reflexive verb: магазин открывается, дверь закрылась, совещание начнётся (a single event to
+// come: the perfective). A person's verb without an object keeps its own meaning (она читает).
 void Engine::SayWhatThingsDo(std::vector<Unit>& units) const {
+    // A noun group after the verb that says when (в понедельник, вечером) is no object.
+    auto saysWhen = [&](size_t k) {
+        while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj") && !units[k].clauseEnd) ++k;
+        return k < units.size() && units[k].pos == L"n" && (!units[k].prepositionBefore.empty() || units[k].grammaticalCase == L"ins");
+    };
     bool habitual = std::any_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
     for (size_t u = 0; u < units.size(); ++u) {
         const Unit& subject = units[u];
@@ -364,12 +405,16 @@ void Engine::SayWhatThingsDo(std::vector<Unit>& units) const {
             continue;
         size_t v = u + 1;
         bool future = false;
-        while (v < units.size() && !units[v - 1].clauseEnd && (units[v].cls == L"will" || units[v].cls == L"neg" || units[v].pos == L"adv"))
+        // French says "not" with ne before the verb (ne marche pas).
+        while (v < units.size() && !units[v - 1].clauseEnd &&
+               (units[v].cls == L"will" || units[v].cls == L"neg" || units[v].pos == L"adv" || (units[v].cls == L"drop" && HasTag(units[v].features, L"neg"))))
             future = future || units[v].cls == L"will", ++v;
         if (v >= units.size() || units[v - 1].clauseEnd) continue;
         Unit& verb = units[v];
+        // French says the future in the verb's own form (commencera: начнётся).
+        future = future || HasTag(verb.features, L"fut");
         if (verb.pos != L"v" || verb.cls != L"open" || verb.passive || verb.infinitive || verb.imperative ||
-            verb.lemma.find(L' ') != std::wstring::npos || verb.lemma.ends_with(L"ся") || TakesAnObject(units, v))
+            verb.lemma.find(L' ') != std::wstring::npos || verb.lemma.ends_with(L"ся") || (TakesAnObject(units, v) && !saysWhen(v + 1)))
             continue;
         if (russian_.LemmaTags(verb.lemma + L"ся", L"vblex").empty() || Rule(L"noreflexive", FoldKey(verb.lemma))) continue;
         verb.lemma += L"ся";
@@ -446,7 +491,13 @@ bool Engine::OpensAClause(const std::vector<Unit>& units, size_t u) const {
                   next.cls == L"have" || next.cls == L"be" || next.cls == L"modal" || next.cls == L"must" || next.cls == L"will";
     if (!finite) return false;
     size_t k = u;
-    while (k > 0 && (units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike" || units[k - 1].cls == L"drop")) --k;
+    auto groupStart = [&](size_t k) {
+        while (k > 0 && (units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike" || units[k - 1].cls == L"drop")) --k;
+        return k;
+    };
+    k = groupStart(k);
+    // A time of day before the subject says when ("et le matin les rues étaient blanches").
+    if (k > 0 && !units[k - 1].clauseEnd && units[k - 1].pos == L"n" && Rule(L"timeofday", FoldKey(units[k - 1].lemma))) k = groupStart(k - 1);
     return k > 0 && (units[k - 1].clauseEnd || (units[k - 1].cls == L"fixed" && Rule(L"commajoin", FoldKey(units[k - 1].lemma))));
 }
 
@@ -613,9 +664,21 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
         Unit& unit = units[u];
         if (isVerb(unit)) clauseVerb = &unit;
         bool time = u + 1 < units.size() && units[u + 1].cls == L"num";  // à dix heures: в десять часов
-        if (unit.cls == L"prep" && unit.lemma == L"в" && unit.features == L"acc" && !time &&
-            !(clauseVerb && Rule(L"perfect", FoldKey(clauseVerb->sourceLemma))))
+        bool motion = clauseVerb && Rule(L"perfect", FoldKey(clauseVerb->sourceLemma));
+        if (unit.cls == L"prep" && unit.lemma == L"в" && unit.features == L"acc" && !time && !motion)
             unit.features = L"prp";
+        // "de" right after a verb of motion is where one comes from: из a place, с one that one is
+        // on (с работы), от a person (sortir de la maison: из дома, venir de son frère: от брата).
+        if (motion && unit.cls == L"prep" && unit.lemma.empty() && unit.features == L"gen" && u > 0) {
+            size_t v = u - 1;
+            while (v > 0 && units[v].pos == L"adv" && !units[v].clauseEnd) --v;
+            size_t k = u + 1;
+            while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj") && !units[k - 1].clauseEnd) ++k;
+            if (&units[v] == clauseVerb && !units[v].clauseEnd && k < units.size() && units[k].pos == L"n" && units[k].cls == L"open" && !units[k - 1].clauseEnd) {
+                const std::wstring& place = units[k].lemma;
+                unit.lemma = HasTag(russian_.LemmaTags(place, L"n"), L"aa") ? L"от" : Rule(L"placeon", FoldKey(place)) ? L"с" : L"из";
+            }
+        }
         if (unit.clauseEnd) clauseVerb = nullptr;
     }
     auto finiteNext = [&](size_t u) {
@@ -650,10 +713,7 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
     for (size_t u = 0; u + 1 < units.size(); ++u)
         if (units[u].cls == L"prep" && Rule(L"recipient", FoldKey(units[u].source)) && units[u + 1].infinitive && !units[u].clauseEnd)
             units[u].lemma.clear(), units[u].cls = L"drop", units[u].pos.clear(), units[u].features.clear();
-    for (size_t u = 0; u + 1 < units.size(); ++u)
-        if (units[u].cls == L"pron" && !HasTag(units[u].features, L"obj") && !units[u].clauseEnd && isVerb(units[u + 1]) &&
-            Rule(L"impersonal", FoldKey(units[u + 1].sourceLemma)))
-            units[u].lemma.clear();
+    SayImpersonalVerbsWithoutSubject(units);
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         Unit& verb = units[u];
         if (verb.clauseEnd) continue;
@@ -1009,6 +1069,13 @@ void Engine::SayTimesAndPlaces(std::vector<Unit>& units) const {
         return k < units.size() && units[k].pos == L"n" ? k : units.size();
     };
     auto singular = [](std::wstring& features) { features = WithoutTag(features, L"pl"); };
+    // A time of day that opens a clause before its subject says when ("Le matin, les rues étaient
+    // blanches": утром), not what the clause is about.
+    auto beforeASubject = [&](size_t noun) {
+        if (noun + 1 >= units.size()) return false;
+        const Unit& next = units[noun + 1];
+        return next.cls == L"drop" || next.cls == L"adjlike" || next.pos == L"n" || (next.cls == L"pron" && !HasTag(next.features, L"obj"));
+    };
     for (size_t u = 0; u < units.size(); ++u) {
         Unit& unit = units[u];
         size_t k = nounAfter(u + 1);
@@ -1019,7 +1086,7 @@ void Engine::SayTimesAndPlaces(std::vector<Unit>& units) const {
             singular(unit.features), singular(noun.features);
         } else if (Rule(L"timeofday", FoldKey(noun.lemma)) && !HasTag(noun.features, L"pl") && k == u + 1 && unit.cls == L"drop" &&
                    (u == 0 || (units[u - 1].cls != L"prep" && units[u - 1].cls != L"adjlike")) &&
-                   (noun.grammaticalCase == L"acc" || noun.grammaticalCase.empty())) {
+                   (noun.grammaticalCase == L"acc" || noun.grammaticalCase.empty() || beforeASubject(k))) {
             noun.grammaticalCase = L"ins";
         } else if (unit.cls == L"prep" && (unit.lemma == L"в" || unit.lemma == L"на") && Rule(L"timeofday", FoldKey(noun.lemma)) &&
                    !HasTag(noun.features, L"pl") && k <= u + 2) {
@@ -1152,27 +1219,145 @@ void Engine::ReadDirectionsFromDeterminers(std::vector<Unit>& units) const {
     }
 }
 
+// A German verb form that may be a clause's finite verb: a verb, an auxiliary or modal, or a form
+// of werden that makes the passive.
+bool Engine::GermanFinite(const Unit& x) const {
+    return x.pos == L"v" || x.cls == L"have" || x.cls == L"be" || x.cls == L"modal" || x.cls == L"must" || x.cls == L"will" ||
+           x.cls == L"aux" || Rule(L"passive", FoldKey(x.source)).has_value();
+}
+
 // German puts the finite verb before its subject when another phrase opens the clause or it asks
-// a question ("Am Sonntag besuchen wir", "Wo kann ich", "Können Sie"); Russian says a subject
-// pronoun before its verb (В воскресенье мы навестим, Где я могу, Вы можете). The participle or
-// infinitive moved beside the verb stays with it.
-void Engine::PutSubjectPronounsFirst(std::vector<Unit>& units) const {
-    auto finite = [](const Unit& x) {
-        return x.pos == L"v" || x.cls == L"have" || x.cls == L"be" || x.cls == L"modal" || x.cls == L"must" || x.cls == L"will" ||
-               x.cls == L"aux";
+// a question ("Am Sonntag besuchen wir", "Wo kann ich", "Können Sie", "Nachts war die Stadt
+// ruhig"); Russian says the subject before its verb (В воскресенье мы навестим, Где я могу, Вы
+// можете, Ночью город был тихим). The participle or infinitive moved beside the verb stays with
+// it. A noun group right after the verb is the subject when nothing before the verb is one (a
+// phrase of time or place, an adverb, the clause a conjunction opened before it, or nothing in a
+// question) and its determiner may be a nominative's (der, die, das, ein, mein; not den, dem,
+// des); a question that opens with a question word keeps its order (Сколько стоит рубашка?).
+void Engine::PutSubjectPronounsFirst(Sentence& s) const {
+    auto& units = s.units;
+    auto finite = [&](const Unit& x) { return GermanFinite(x); };
+    // Whether a determiner may open a nominative noun group.
+    auto nominative = [](const Unit& x) {
+        std::wstring w = FoldKey(x.source);
+        if (w == L"dieses" || w == L"jedes" || w == L"welches") return true;
+        return !(w.ends_with(L"en") || w.ends_with(L"em") || w.ends_with(L"es") || w.ends_with(L"einer") || w.ends_with(L"rer"));
     };
     size_t start = 0;
+    bool afterSubordinate = false;  // the clause before opened with a subordinating conjunction
     for (size_t end = 0; end < units.size(); ++end) {
         if (!units[end].clauseEnd) continue;
-        size_t verb = start;
+        size_t first = start, verb = start;
         start = end + 1;
+        bool subordinateBefore = afterSubordinate;
+        afterSubordinate = Rule(L"subordinating", FoldKey(units[first].source)).has_value();
         while (verb < end && !finite(units[verb])) ++verb;
         if (verb >= end || units[verb].imperative) continue;
         size_t p = verb + 1;
         while (p < end && units[p].pos == L"v" && (units[p].infinitive || units[p].perfective || units[p].passive)) ++p;
         const Unit& pronoun = units[p];
-        if (pronoun.cls != L"pron" || pronoun.lemma.empty() || HasTag(pronoun.features, L"obj")) continue;
-        MoveUnit(units, p, verb);
+        if (pronoun.cls == L"pron" && !pronoun.lemma.empty() && !HasTag(pronoun.features, L"obj")) {
+            MoveUnit(units, p, verb);
+            continue;
+        }
+        // What stands before the verb: a subject (a subject pronoun, a noun no preposition governs).
+        bool subject = false, governed = false;
+        for (size_t k = first; k < verb && !subject; ++k) {
+            if (units[k].cls == L"prep") governed = true;
+            subject = (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj")) ||
+                      ((units[k].pos == L"n" || units[k].cls == L"unknown") && !governed);
+        }
+        bool asks = AsksAQuestion(s, end);
+        if (subject || units[verb].infinitive || (verb == first && !asks && !subordinateBefore) || (verb > first && asks)) continue;
+        // Object pronouns come before a noun subject (Morgen besucht uns der Onkel); a quantity
+        // (viele, alle) may open the group.
+        while (p < end && units[p].cls == L"pron" && HasTag(units[p].features, L"obj")) ++p;
+        size_t noun = p;
+        if (noun < end && (((units[noun].cls == L"drop" || units[noun].cls == L"adjlike") && nominative(units[noun])) ||
+                           (units[noun].cls == L"fixed" && (units[noun + 1].pos == L"n" || units[noun + 1].pos == L"adj"))))
+            ++noun;
+        while (noun < end && (units[noun].pos == L"adj" || units[noun].cls == L"num")) ++noun;
+        if (noun > end || units[noun].pos != L"n" || units[noun].cls != L"open") continue;
+        for (size_t k = p; k <= noun; ++k) MoveUnit(units, k, verb + (k - p));
+    }
+}
+
+// A verb of weather or need (the rules' "impersonal": pleuvoir, regnen) has no subject in Russian
+// (il pleut, es regnet: идёт дождь): the subject pronoun before it has no word; a Russian verb of
+// several words is said as a phrase, its first word inflected.
+void Engine::SayImpersonalVerbsWithoutSubject(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& verb = units[u + 1];
+        if (units[u].cls != L"pron" || HasTag(units[u].features, L"obj") || units[u].clauseEnd || verb.pos != L"v" ||
+            !Rule(L"impersonal", FoldKey(verb.sourceLemma)))
+            continue;
+        units[u].lemma.clear();
+        // A Russian verb of several words (идти дождь) agrees with its noun.
+        size_t space = verb.lemma.find(L' ');
+        if (verb.cls != L"open" || space == std::wstring::npos) continue;
+        verb.cls = L"phrase";
+        auto tags = russian_.LemmaTags(std::wstring_view(verb.lemma).substr(space + 1), L"n");
+        for (const wchar_t* gender : {L"m", L"f", L"nt"})
+            if (HasTag(tags, gender)) units[u].features = L"p3.sg." + std::wstring(gender);
+    }
+}
+
+// A preposition that says another word before a person (bei: при высокой температуре, but у
+// родителей, у меня) has a closed-class record marked "person": taken when the noun group after it
+// is a pronoun or its noun is animate in Russian.
+void Engine::ReadPrepositionsBeforePersons(std::vector<Unit>& units) const {
+    if (target_ != Language::Russian) return;
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& preposition = units[u];
+        if (preposition.cls != L"prep" || preposition.clauseEnd) continue;
+        auto rule = Rule(L"closed", FoldKey(preposition.source));
+        if (!rule) continue;
+        std::optional<std::wstring_view> person;
+        for (auto record : Split(*rule, kRecord))
+            if (auto f = Split(record, kField); f.size() > 2 && f[0] == L"prep" && HasTag(f[2], L"person")) person = record;
+        if (!person) continue;
+        size_t k = u + 1;
+        while (k < units.size() && !units[k - 1].clauseEnd &&
+               (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj" || units[k].cls == L"num"))
+            ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd) continue;
+        const Unit& object = units[k];
+        bool animate = object.cls == L"pron" || (object.pos == L"n" && HasTag(russian_.LemmaTags(object.lemma, L"n"), L"aa"));
+        if (!animate) continue;
+        auto f = Split(*person, kField);
+        preposition.lemma = std::wstring(f[1]);
+        std::wstring features(f[2]);
+        preposition.features = features.substr(0, features.find(L".person"));
+    }
+}
+
+// A German clause a subordinating conjunction opens ("dass er das Buch gelesen hat", "wenn das
+// Gerät bereit ist", "bevor Sie das Gehäuse öffnen") closes with its finite verb; Russian says it
+// after the subject, as a main clause has it (что он прочитал книгу, когда устройство готово). The
+// finite verb (the last of the verbs that close the clause) goes after the subject (a pronoun, or
+// a noun group past its determiner and adjectives), and the clause then closes its brackets as a
+// main clause does.
+void Engine::PutFiniteVerbsAfterSubordinateSubjects(std::vector<Unit>& units) const {
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t conjunction = start;
+        start = end + 1;
+        if (!Rule(L"subordinating", FoldKey(units[conjunction].source)) || end < conjunction + 2 || !GermanFinite(units[end])) continue;
+        // The verbs that close the clause, and none before them.
+        size_t cluster = end;
+        while (cluster > conjunction + 1 && units[cluster - 1].pos == L"v") --cluster;
+        bool earlier = false;
+        for (size_t k = conjunction + 1; k < cluster && !earlier; ++k) earlier = GermanFinite(units[k]);
+        if (earlier) continue;
+        size_t subject = conjunction + 1;
+        if (!(units[subject].cls == L"pron" && !HasTag(units[subject].features, L"obj"))) {
+            while (subject < cluster && (units[subject].cls == L"drop" || units[subject].cls == L"adjlike" || units[subject].pos == L"adj" ||
+                                         units[subject].cls == L"num"))
+                ++subject;
+            if (subject >= cluster || units[subject].pos != L"n") continue;
+        }
+        if (subject + 1 < end) MoveUnit(units, end, subject + 1);
     }
 }
 
@@ -1191,10 +1376,17 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             ++finite;
         // "kehrten ... zurück": a verb the dictionary knows only with its particle has no reading
         // of its own; with the particle that closes its clause it is that verb.
-        if (end > start && Rule(L"separable", FoldKey(last.source)) && !(finite < end && units[finite].pos == L"v"))
+        // A separable particle is a word of its own ("nach", not the phrase "nach Hause" it opens).
+        bool particle = last.first == last.last && Rule(L"separable", FoldKey(last.source)).has_value();
+        // A sentence's first word before its subject pronoun is its verb, whatever noun its capital
+        // made of it ("Schalten Sie ... aus").
+        auto verbFirst = [&](size_t k) {
+            return k == 0 && units[k].pos == L"n" && k + 1 < end && units[k + 1].cls == L"pron" && !HasTag(units[k + 1].features, L"obj");
+        };
+        if (end > start && particle && !(finite < end && units[finite].pos == L"v"))
             for (size_t k = start; k < end; ++k) {
                 Unit& x = units[k];
-                if (x.cls != L"unknown") continue;
+                if (x.cls != L"unknown" && !verbFirst(k)) continue;
                 std::wstring particle = FoldKey(last.source);
                 Readings joined = Analyse(particle + FoldKey(x.source));
                 auto verb = std::find_if(joined.begin(), joined.end(), [&](const Analysis& a) { return a.pos == L"v" && a.lemma.starts_with(particle); });
@@ -1248,7 +1440,7 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                 last.passive = true, last.infinitive = false, last.features.clear();
                 verb.lemma.clear(), verb.cls = verb.pos = L"aux", verb.features = std::wstring(*passiveTense);
                 if (finite > start) moveAfter = finite;
-            } else if (verb.pos == L"v" && Rule(L"separable", FoldKey(last.source))) {
+            } else if (verb.pos == L"v" && particle) {
                 auto senses = Senses(FoldKey(last.source) + verb.sourceLemma);
                 auto sense = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos == L"v"; });
                 if (sense != senses.end()) {
@@ -1622,6 +1814,56 @@ void Engine::SayObligationsAsVerbs(std::vector<Unit>& units) const {
         must.cls = L"open", must.pos = L"v";
         must.sourceLemma = L"должен";
         must.features = L"vblex.impf." + tense + L"." + person + L"." + (plural ? L"pl" : L"sg");
+    }
+}
+
+// A Russian noun group in the instrumental with no preposition says by whom a passive is done
+// (подписан директором: by the director), or what something is done with or a state is about
+// (пишет ручкой, доволен обслуживанием: with); after a verb of being or becoming it is what the
+// subject is and takes none (стал врачом), and a verb that takes its object in the instrumental has
+// the target's own (пользоваться телефоном: uses the phone). The target's words are the rules'
+// "instrumentalpreposition" lines (passive, means) and "instrumentalobject" lines.
+void Engine::SayBareInstrumentals(std::vector<Unit>& units) const {
+    auto byAgent = Rule(L"instrumentalpreposition", L"passive"), byMeans = Rule(L"instrumentalpreposition", L"means");
+    if (!byAgent || !byMeans) return;
+    auto formOfBe = [&](const Unit& unit) {
+        if (unit.source.empty() || !(unit.pos == L"v" || unit.cls == L"fixed")) return false;
+        auto readings = Analyse(FoldKey(unit.source));
+        return std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos == L"v" && a.lemma == L"быть"; });
+    };
+    for (size_t u = 0; u < units.size(); ++u) {
+        const Unit& noun = units[u];
+        if (noun.pos != L"n" || noun.cls != L"open" || !HasTag(noun.features, L"ins")) continue;
+        // The group's first word: past the adjectives, determiners and numerals that agree with the
+        // noun (моим братом, обеими сторонами; not a predicate's short adjective: доволен).
+        auto agrees = [&](const Unit& word) {
+            if (word.source.empty() || word.pos == L"n" || word.pos == L"v") return false;
+            auto readings = Analyse(FoldKey(word.source));
+            return std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos != L"n" && HasTag(a.features, L"ins"); });
+        };
+        size_t first = u;
+        while (first > 0 && !units[first - 1].clauseEnd && agrees(units[first - 1])) --first;
+        // A preposition before it, or a phrase that is one (рядом с: beside), governs the case.
+        if (first > 0 && !units[first - 1].clauseEnd) {
+            const Unit& before = units[first - 1];
+            if (IsPreposition(before) || Rule(L"prepositioncase", FoldKey(before.source)) || (before.cls == L"phrase" && before.pos.empty()))
+                continue;
+        }
+        // What the group depends on: the nearest verb before it in its clause.
+        std::optional<std::wstring_view> preposition = byMeans;
+        for (size_t k = first; k-- > 0 && !units[k].clauseEnd;) {
+            const Unit& verb = units[k];
+            if (verb.pos == L"v" && (HasTag(verb.features, L"pp") || HasTag(verb.features, L"pass"))) {
+                preposition = byAgent;
+                break;
+            }
+            if (!(verb.pos == L"v" || formOfBe(verb))) continue;
+            std::wstring lemma = FoldKey(verb.sourceLemma);
+            if (auto own = Rule(L"instrumentalobject", lemma)) preposition = *own == L"-" ? std::nullopt : own;
+            else if (formOfBe(verb) || Rule(L"instrumentalpredicate", lemma)) preposition = std::nullopt;
+            break;
+        }
+        if (preposition) units[first].prepositionBefore = std::wstring(*preposition);
     }
 }
 

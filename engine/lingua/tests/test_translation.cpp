@@ -481,6 +481,11 @@ TEST(TranslationTest, RussianVerblessClausesNegationAndInfinitivesInTheTarget) {
         {L"RE", L"Погода хорошая.", "is good", "are"},
         {L"RE", L"Где ближайшая станция?", "Where is", "Where the"},
         {L"RE", L"Я читаю книгу.", "I read", " am "},
+        // A short neuter adjective after a neuter subject says what it is, not the adverb of its
+        // form; a subordinate clause's subject is read as one too.
+        {L"RE", L"Окно открыто.", "window is open", "openly"},
+        {L"RE", L"Окно было открыто.", "was open", "openly"},
+        {L"RE", L"Лампа горит, когда устройство готово.", "device is ready", "device ready"},
         {L"RG", L"Погода хорошая.", "ist gut", "Wetter gut"},
         {L"RF", L"Погода хорошая.", "est bon", "temps bon"},
         {L"RE", L"Он не понял вопроса.", "did not", "He not"},
@@ -672,6 +677,13 @@ TEST(TranslationTest, FrenchPassives) {
         {L"FR", L"La lettre a été signée par le directeur.", "подписано директором", "через"},
         {L"FR", L"Les rues étaient blanches.", "были", "был "},
         {L"FR", L"L'été est chaud.", "Лето", nullptr},
+        // After быть in the past or the future the predicate is in the instrumental, unless
+        // Russian says it short (готово); a time of day before the subject says when.
+        {L"FR", L"Le ciel était gris.", "было серым", "серое"},
+        {L"FR", L"La maison sera grande.", "будет большим", "большой"},
+        {L"FR", L"L'appareil est prêt.", "готово", "готовое"},
+        {L"FR", L"Le soir, les rues étaient vides.", "Вечером", "Вечер,"},
+        {L"FR", L"Il neigeait et le matin les rues étaient blanches.", "утром улицы были белыми", "был "},
         // A predicative adjective after a verb of becoming is in the instrumental.
         {L"FR", L"Le ciel devient gris.", "становится серым", "станет"},
         {L"FR", L"Elle devient belle.", "становится красивой", nullptr},
@@ -684,7 +696,7 @@ TEST(TranslationTest, FrenchPassives) {
 // French pronouns before the verb: an indirect object (lui, leur) is in the dative, a subject
 // pronoun after the subject is the object (вас), one a verb governs takes its case (помочь мне), a
 // stressed one after a preposition its case; "à" before a person is the dative, before an
-// infinitive nothing.
+// infinitive nothing; "de" after a verb of motion is where from.
 TEST(TranslationTest, FrenchObjectPronounsAndRecipients) {
     const TranslationCase cases[] = {
         {L"FR", L"Je lui ai donné le livre.", "дал ему", "светил"},
@@ -695,6 +707,10 @@ TEST(TranslationTest, FrenchObjectPronounsAndRecipients) {
         {L"FR", L"Ils sont rentrés chez eux.", "у них", "eux"},
         {L"FR", L"Il donne le livre au garçon.", "мальчику", "в мальчик"},
         {L"FR", L"Elle a commencé à lire.", "начала читать", "в читать"},
+        // "de" after a verb of motion says where from: из, с a place one is on; after a noun, whose.
+        {L"FR", L"Il est sorti de la maison.", "из дома", nullptr},
+        {L"FR", L"Elle est revenue du travail.", "с работы", "из работы"},
+        {L"FR", L"Le frère de Marie est venu.", "Брат Мари", "из Мари"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -706,6 +722,9 @@ TEST(TranslationTest, FrenchInversionAndWhatThereIs) {
     const TranslationCase cases[] = {
         {L"FR", L"Aimez-vous le café ?", "Вы любите", "Любите вы"},
         {L"FR", L"Le musée est-il ouvert ?", "Музей", " он "},
+        // A noun subject after the verb of a question is the subject still.
+        {L"FR", L"Combien coûte ce livre ?", "Сколько стоит эта книга", "эту"},
+        {L"FR", L"Que fait ton frère ?", "твой брат", "твоего"},
         {L"FR", L"Il y a un petit café près de notre maison.", "Есть маленьк", "назад"},
         {L"FR", L"Il y avait trois chambres.", "Были три комнаты|Было три комнаты", "Он"},
         {L"FR", L"Il n'y a pas de lait.", "Нет молока", "Он"},
@@ -728,13 +747,16 @@ TEST(TranslationTest, FrenchTimes) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
-// Common French nouns in their sense of today's text, not the dictionary's first, dated one.
+// Common French nouns and verbs in their sense of today's text, not the dictionary's first, dated one.
 TEST(TranslationTest, FrenchCommonNounSenses) {
     const TranslationCase cases[] = {
         {L"FR", L"J'ai lu un livre.", "книгу", "фунт"},
         {L"FR", L"Ouvrez le fichier.", "файл", "пилочк"},
         {L"FR", L"Le dossier est sur la table.", "Папка", "Спинка"},
         {L"FR", L"Il lit le journal.", "газету", "дневник"},
+        {L"FR", L"L'écran affiche un message.", "показывает", "расклеива"},
+        {L"FR", L"Nous discuterons le problème.", "обсудим", "беседовать"},
+        {L"FR", L"Il habite dans un petit village.", "деревне", "ауле"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -975,6 +997,55 @@ TEST(TranslationTest, GermanClausesReadAsRussianSays) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part);
 }
 
+// A clause a German conjunction opens closes with its finite verb, which Russian says after the
+// subject (a perfect's participle beside it); bis, als and während are conjunctions before such a
+// clause, prepositions before a noun group. A noun subject after the finite verb, past a phrase
+// that opens the clause or in a question without a question word, goes before the verb, in the
+// nominative; an infinitive's clause and a clause whose subject opens it keep their order.
+TEST(TranslationTest, GermanSubordinateClausesAndSubjectsAfterTheVerb) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Er sagt, dass der Mann das Buch gelesen hat.", "что мужчина прочитал книгу", "имеет"},
+        {L"Schalten Sie den Strom aus, bevor Sie das Gehäuse öffnen.", "прежде чем вы откроете", "открываете"},
+        {L"Erhitzen Sie das Metall, bis es weich wird.", "пока", " до "},
+        {L"Bitte schicken Sie mir den Bericht bis Freitag.", "до пятницы", "пока"},
+        {L"Weil der Zug spät war, kamen wir zu spät.", "поезд был поздно", "поздно был"},
+        {L"Nachts war die Stadt ruhig.", "город был", "был город"},
+        {L"Am Morgen öffnete die Frau das Fenster.", "женщина открыла окно", "женщине"},
+        {L"Morgen besucht uns der Onkel.", "дядя", "дядю"},
+        {L"Der Vorstand hat die neuen Regeln genehmigt.", "новые правила", "правила санкционировали"},
+        {L"Drücken Sie die Taste, um die Maschine zu starten.", "чтобы", "чтобы машина"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
+// A sentence's first word before its subject pronoun is its verb (Schalten Sie ... aus: выключите),
+// a separable particle a word of its own (nach Hause: домой, not nachkommen); a verb of weather has
+// no subject in Russian and agrees with its noun (идёт дождь, шёл снег); bei is у before a person,
+// при elsewhere; kein denies what someone has (у меня нет времени), a plural-only noun in its
+// plural's case (нет денег).
+TEST(TranslationTest, GermanWeatherPersonsAndDenials) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Schalten Sie das Licht aus.", "Выключите", " вы "},
+        {L"Er kam nach Hause.", "домой", "следовал"},
+        {L"Heute regnet es wieder.", "идёт дождь", "это"},
+        {L"Es schneite die ganze Nacht.", "Шёл снег", "Шло"},
+        {L"Wasser kocht bei hundert Grad.", "при ста", " у "},
+        {L"Wir waren bei unseren Freunden.", "у наших друзей", "при "},
+        {L"Ich habe keine Zeit.", "У меня нет времени", "не время"},
+        {L"Heute hat der Direktor keine Zeit.", "у директора нет времени", "имеет"},
+        {L"Er hat kein Geld.", "нет денег", "деньги"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // A German noun group says what its noun's form does not: a plural of the singular's form after a
 // determiner or adjective ending in -e (die Lehrer, meine Schlüssel, alte Häuser), the entry of the
 // gender its determiner allows (das Wetter: погода, not der Wetter), an adjective that opens a
@@ -1089,6 +1160,10 @@ TEST(TranslationTest, FinishedEventsTakeThePerfectiveVerb) {
         {L"FR", L"Elle viendrait si elle pouvait.", "пришла бы", "приходила"},
         {L"FR", L"Nous parlions avec les enfants.", "говорили", "поговорили"},
         {L"FR", L"Je voudrais un café.", "хотел бы", "захотел"},
+        // The perfective whose prefix alone makes it is a fact of Russian for every source.
+        {L"FR", L"Il a écrit une lettre.", "написал", "Он писал"},
+        {L"FR", L"Elle a réservé une table.", "забронировала", "Она бронировала"},
+        {L"FR", L"Ils ont quitté la ville.", "покинули", "покидали"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1124,7 +1199,7 @@ TEST(TranslationTest, GermanSubjectsTakeTheirVerbsNumber) {
         const char* part;
     } cases[] = {
         {L"Sie hat die Tür geöffnet.", "Она открыла"},
-        {L"Heute hat sie keine Zeit.", "она"},
+        {L"Heute hat sie keine Zeit.", "у неё"},
         {L"Sie haben die Tür geöffnet.", "Они открыли"},
         {L"Ich habe Hunger und mein Bruder hat Durst.", "мой брат хочет пить"},
     };
@@ -1160,6 +1235,23 @@ TEST(TranslationTest, PurposeConditionsAndSubordinateClauses) {
         {L"FR", L"Je pense que tu as tort.", "думаю, что", ",,"},
         {L"GR", L"Ich weiß dass er morgen kommt.", "знаю, что", ",,"},
         {L"GR", L"Ich weiß, dass er morgen kommt.", "знаю, что", ",,"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian noun group in the instrumental with no preposition: by whom a passive is done, what
+// something is done with or a state is about; after a verb of becoming what the subject is, and a
+// verb that governs it has its own preposition or none.
+TEST(TranslationTest, RussianBareInstrumentalsTakeTheirPreposition) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Договор должен быть подписан обеими сторонами.", "signed by both", "both by"},
+        {L"RE", L"Письмо было написано моим братом.", "by my brother", "with my"},
+        {L"RE", L"Наши клиенты довольны обслуживанием.", "with the service", "the contented"},
+        {L"RE", L"Он написал письмо ручкой.", "with", "by"},
+        {L"RE", L"Он стал врачом.", "became the doctor|became a doctor", "with"},
+        {L"RE", L"Он пользуется телефоном.", "the telephone|the phone", "with"},
+        {L"RE", L"Рядом с нашим домом есть кафе.", "our house", "with our"},
+        {L"RE", L"Летом мы ездим на море.", "In summer", "with"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1687,6 +1779,10 @@ TEST(TranslationTest, ThingsWithoutAnObjectTakeTheReflexiveVerb) {
         {L"ER", L"The wind blows.", "дует", "дуется"},
         {L"ER", L"The book costs ten dollars.", "стоит", "стоится"},
         {L"ER", L"She reads every evening.", "читает", "читается"},
+        {L"FR", L"La banque ouvre le lundi.", "открывается", "открывает "},
+        {L"FR", L"Le concert commencera à huit heures.", "начнётся", "будет начинать"},
+        {L"FR", L"L'imprimante ne marche pas.", "не ", "ходится"},
+        {L"FR", L"Le garçon lit.", "читает", "читается"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
