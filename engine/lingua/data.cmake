@@ -88,7 +88,7 @@ function(lingua_forms name package fst)
         VERBATIM)
 endfunction()
 lingua_forms(en apertium-eng-spa eng-spa.automorf.bin -a n vblex adj adv)
-lingua_forms(en-generated apertium-eng-spa spa-eng.autogen.bin n vblex)
+lingua_forms(en-generated apertium-eng-spa spa-eng.autogen.bin n vblex adj)
 # The perfective verbs: those the package's transducer lists by pattern (verbs of both aspects too)
 # and, for a Russian source, also those only the paradigms hold (homonyms: написать¹).
 lingua_forms(ru-perfective apertium-rus-ukr ukr-rus.autogen.bin "*<vblex><perf><tv><inf>" "*<vblex><perf><iv><inf>")

@@ -743,7 +743,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
     {L"commabefore", 2, 2}, {L"commajoin", 2, 2},   {L"parenthetical", 2, 2}, {L"habitual", 2, 2}, {L"noreflexive", 2, 2},   {L"infinitivemark", 2, 2}, {L"purpose", 3, 3}, {L"singular", 4, 4},
     {L"pluralending", 2, 2}, {L"contracted", 3, 3}, {L"contractedhost", 3, 3}, {L"contractedword", 3, 3}, {L"possessive", 3, 4}, {L"contractedbefore", 3, 3}, {L"contractedpast", 3, 3},
-    {L"afterverb", 3, 3}, {L"shortpredicate", 2, 2}, {L"numeraljoin", 3, 3}, {L"partitive", 3, 3}, {L"beforeverb", 2, 2}, {L"inplace", 2, 2}, {L"weather", 4, 4}, {L"joined", 3, 3}, {L"beparticiple", 2, 2}, {L"agent", 2, 2}, {L"instrumentalpredicate", 2, 2}, {L"instrumentalpreposition", 3, 3}, {L"instrumentalobject", 3, 3}, {L"durationpreposition", 2, 2}, {L"durationarticle", 2, 2}, {L"duration", 2, 2}, {L"genitiveplural", 3, 3},
+    {L"afterverb", 3, 3}, {L"shortpredicate", 2, 2}, {L"numeraljoin", 3, 3}, {L"partitive", 3, 3}, {L"beforeverb", 2, 2}, {L"inplace", 2, 2}, {L"weather", 4, 4}, {L"joined", 3, 3}, {L"beparticiple", 2, 2}, {L"agent", 2, 2}, {L"instrumentalpredicate", 2, 2}, {L"instrumentalpreposition", 3, 3}, {L"instrumentalobject", 3, 3}, {L"quantity", 2, 2}, {L"durationpreposition", 2, 2}, {L"durationarticle", 2, 2}, {L"duration", 2, 2}, {L"genitiveplural", 3, 3},
     {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
     {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 7}, {L"adverbplace", 2, 2},
     {L"nounpreposition", 3, 5}, {L"elide", 2, 2},   {L"prepositioncase", 3, 3}, {L"motion", 2, 2}, {L"motionpreposition", 3, 3},

@@ -154,6 +154,33 @@ void Engine::AnalyseWords(Sentence& s) const {
     }
 }
 
+// The dictionary adjective a Russian comparative is made of: -ее or -ей on its stem (прочнее:
+// прочный), or -е on a stem whose last consonant alternates (дороже: дорогой, тише: тихий, проще:
+// простой), a suffix -к or -ок left out (выше: высокий, ниже: низкий). Empty when none is known.
+std::wstring Engine::ComparedAdjective(const std::wstring& key) const {
+    auto known = [&](const std::wstring& lemma) {
+        auto senses = Senses(lemma);
+        return std::any_of(senses.begin(), senses.end(), [](const Sense& s) { return s.pos == L"adj"; });
+    };
+    constexpr std::wstring_view kAdjectiveEndings[] = {L"ый", L"ий", L"ой"};
+    std::vector<std::wstring> stems;
+    for (std::wstring_view ending : {L"ее", L"ей"})
+        if (key.size() >= ending.size() + 3 && key.ends_with(ending)) stems.push_back(key.substr(0, key.size() - ending.size()));
+    // The consonant before -е and the ones it alternates with.
+    constexpr std::pair<wchar_t, std::wstring_view> kAlternations[] = {
+        {L'ж', L"г|з|д"}, {L'ч', L"к|т"}, {L'ш', L"х|с"}, {L'щ', L"ст|ск"}};
+    if (key.size() >= 4 && key.back() == L'е')
+        for (const auto& [consonant, others] : kAlternations)
+            if (key[key.size() - 2] == consonant)
+                for (auto other : Split(others, L'|'))
+                    for (std::wstring_view suffix : {L"", L"к", L"ок"})
+                        stems.push_back(key.substr(0, key.size() - 2) + std::wstring(other) + std::wstring(suffix));
+    for (const auto& stem : stems)
+        for (auto ending : kAdjectiveEndings)
+            if (std::wstring lemma = stem + std::wstring(ending); known(lemma)) return lemma;
+    return L"";
+}
+
 Readings Engine::Analyse(std::wstring key) const {
     // The readings of a word depend on its folded form alone, and a text repeats its words: the
     // frequent ones are analysed once. The store is emptied when it is full.
@@ -178,6 +205,10 @@ Readings Engine::Analyse(std::wstring key) const {
                     return s.pos == wanted || (s.pos.starts_with(wanted) && s.pos.size() > wanted.size() && s.pos[wanted.size()] == L'.');
                 });
             });
+        // A comparative the paradigms lack, or read only as an adverb the dictionary does not know
+        // (прочнее, быстрее, дороже), is the adjective's whose stem it ends.
+        if (std::none_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos == L"adj"; }))
+            if (auto lemma = ComparedAdjective(key); !lemma.empty()) readings.push_back(Analysis{lemma, L"adj", L"adj.sint.cmp"});
         // A form of several lemmas of one part of speech (море: the sea, or мор's locative) is first
         // the commonest's. Between parts of speech a lemma's count says little (a verb has many more
         // forms to be counted by than an adverb): their order is left as it is.

@@ -260,6 +260,10 @@ const Analysis& Engine::PreferredNounReading(const Sentence& s, size_t w, const 
     while (k > 0 && adjective(k - 1)) --k;
     std::wstring adjectiveNumber = k < w ? numberOf(w - 1, isAdjective) : L"";
     std::optional<std::wstring_view> cases = k > 0 ? Rule(L"prepositioncase", s.folded[k - 1]) : std::nullopt;
+    // A word of quantity before the group, or opening it (много may be read as a determiner),
+    // asks the genitive.
+    for (size_t q = k > 0 ? k - 1 : k; q < w && !cases; ++q)
+        if (Rule(L"quantity", s.folded[q])) cases = L"gen";
     bool object = !cases && k > 0 && only(k - 1, isVerb);
     std::wstring verbNumber = w + 1 < readings.size() && only(w + 1, isVerb) ? numberOf(w + 1, isVerb) : L"";
     // A noun group that opens its clause, or follows only the conjunction that opens it, is mostly

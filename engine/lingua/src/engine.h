@@ -171,6 +171,8 @@ private:
     void SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const;
     void SayObligationsAsVerbs(std::vector<Unit>& units) const;
     void SayBareInstrumentals(std::vector<Unit>& units) const;
+    void SayGenitivesOfComparison(std::vector<Unit>& units) const;
+    std::wstring ComparedAdjective(const std::wstring& key) const;
     bool SaysWhatNeuterIs(const Sentence& s, size_t w) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;
     std::wstring PerfectivePartner(const std::wstring& verb) const;

@@ -496,7 +496,7 @@ void Engine::SupplyCopula(Sentence& s) const {
             const Unit& u = units[k];
             bool predicate = false;
             if (isNoun(u) && HasTag(u.features, L"nom")) predicate = true;
-            else if (shortPredicate(u) || (u.pos == L"adj" && HasTag(u.features, L"comp"))) predicate = true;
+            else if (shortPredicate(u) || (u.pos == L"adj" && (HasTag(u.features, L"comp") || HasTag(u.features, L"cmp")))) predicate = true;
             else if (u.pos == L"adj" && HasTag(u.features, L"nom") && !(k + 1 <= end && (isNoun(units[k + 1]) || units[k + 1].pos == L"adj")))
                 predicate = true;
             else if (IsPreposition(u)) predicate = true;
@@ -832,8 +832,10 @@ void Engine::MarkNounGenitives(std::vector<Unit>& units) const {
     for (size_t u = 1; u < units.size(); ++u) {
         Unit& noun = units[u];
         if (noun.pos != L"n" || noun.cls != L"open" || noun.lemma.find(L' ') != std::wstring::npos) continue;
+        // Its group's first word: past its adjectives and determiners, not past a word its own
+        // preposition opens the group with, nor a comparative (прочнее железа: than iron).
         size_t k = u;
-        while (k > 0 && !units[k - 1].clauseEnd &&
+        while (k > 0 && !units[k - 1].clauseEnd && units[k].prepositionBefore.empty() && !HasTag(units[k - 1].features, L"cmp") &&
                (units[k - 1].pos == L"adj" || units[k - 1].cls == L"adjlike" ||
                 (units[k - 1].cls == L"fixed" && Rule(L"determiner", FoldKey(units[k - 1].lemma)))))
             --k;
@@ -1072,6 +1074,12 @@ std::wstring Engine::InflectEnglish(const Unit& unit) const {
         Unit past = unit;
         past.features = L"past";
         return InflectEnglish(past);
+    }
+    // A Russian comparative (прочнее): the generator's form (stronger, better), else "more" before
+    // the adjective (more expensive).
+    if (unit.pos == L"adj" && HasTag(unit.features, L"cmp")) {
+        if (auto form = Rule(L"comp", word)) return std::wstring(Split(*form, kRecord)[0]);
+        return L"more " + word;
     }
     // "три яблока": a counted noun is in the genitive singular, in English the plural.
     if (unit.pos == L"n" && (HasTag(unit.features, L"pl") || !unit.countNumber.empty())) kind = L"plural";

@@ -185,6 +185,13 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         // you) has a rule of its own.
         std::optional<std::wstring_view> closed;
         if (unit.cls.empty() && w > 0 && IsUpper(unit.source[0])) closed = Rule(L"capital", key);
+        // Opening a sentence, "Sie" before a modal's present (Sie können, Sie müssen) addresses
+        // someone, as instructions and letters do; before a past (Sie konnten) it may be they.
+        if (unit.cls.empty() && w == 0 && source_ == Language::German && w + 1 < words.size())
+            if (auto next = Rule(L"closed", s.folded[w + 1])) {
+                auto f = Split(Split(*next, kRecord)[0], kField);
+                if ((f[0] == L"modal" || f[0] == L"must") && !HasTag(f.back(), L"past")) closed = Rule(L"capital", key);
+            }
         // Russian capitalises only names inside a sentence: Тому is Tom's, not тот's.
         if (unit.cls.empty() && !closed && source_ == Language::Russian) ReadName(s, w, units, unit);
         if (unit.cls.empty() && !closed) closed = Rule(L"closed", key);

@@ -355,7 +355,8 @@ void Engine::Transfer(Sentence& s) const {
     // French says when with a bare noun group (ouvre le lundi): known by now, it is no object.
     if (target_ == Language::Russian && source_ == Language::French) SayWhatThingsDo(units);
     if (source_ == Language::Russian)
-        SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units), SayBareInstrumentals(units);
+        SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units), SayBareInstrumentals(units),
+            SayGenitivesOfComparison(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -1864,6 +1865,22 @@ void Engine::SayBareInstrumentals(std::vector<Unit>& units) const {
             break;
         }
         if (preposition) units[first].prepositionBefore = std::wstring(*preposition);
+    }
+}
+
+// Russian says what a comparative compares with in the genitive (прочнее железа): the target's
+// "than" before the group (the rules' "than" line for the genitive: stronger than iron).
+void Engine::SayGenitivesOfComparison(std::vector<Unit>& units) const {
+    auto than = Rule(L"than", L"gen");
+    if (!than) return;
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        if (units[u].pos != L"adj" || !HasTag(units[u].features, L"cmp") || units[u].clauseEnd) continue;
+        size_t k = u + 1;
+        while (k < units.size() && !units[k - 1].clauseEnd && (units[k].pos == L"adj" || units[k].cls == L"adjlike" || units[k].cls == L"fixed") &&
+               !HasTag(units[k].features, L"cmp") && units[k].lemma.find(L' ') == std::wstring::npos && !IsPreposition(units[k]))
+            ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"n" || !HasTag(units[k].features, L"gen")) continue;
+        units[u + 1].prepositionBefore = std::wstring(*than);
     }
 }
 

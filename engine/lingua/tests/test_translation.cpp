@@ -1026,7 +1026,8 @@ TEST(TranslationTest, GermanSubordinateClausesAndSubjectsAfterTheVerb) {
 // a separable particle a word of its own (nach Hause: домой, not nachkommen); a verb of weather has
 // no subject in Russian and agrees with its noun (идёт дождь, шёл снег); bei is у before a person,
 // при elsewhere; kein denies what someone has (у меня нет времени), a plural-only noun in its
-// plural's case (нет денег).
+// plural's case (нет денег); Sie opening a sentence before a modal's present is the polite you;
+// von after a passive names who does it.
 TEST(TranslationTest, GermanWeatherPersonsAndDenials) {
     const struct {
         const wchar_t* source;
@@ -1042,6 +1043,11 @@ TEST(TranslationTest, GermanWeatherPersonsAndDenials) {
         {L"Ich habe keine Zeit.", "У меня нет времени", "не время"},
         {L"Heute hat der Direktor keine Zeit.", "у директора нет времени", "имеет"},
         {L"Er hat kein Geld.", "нет денег", "деньги"},
+        // Opening a sentence, Sie before a modal's present addresses someone; before its past, they.
+        {L"Sie können die Einstellungen im Menü ändern.", "Вы можете", "Они"},
+        {L"Sie konnten nicht kommen.", "Они", "Вы"},
+        // von after a passive says who does it, in the instrumental.
+        {L"Der Vertrag muss von beiden Seiten unterschrieben werden.", "обеими сторонами", "от "},
     };
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
@@ -1067,6 +1073,11 @@ TEST(TranslationTest, GermanNounGroupsAndBecoming) {
         // Senses the German-Russian dictionary lacks, from the rule tables.
         {L"Die frische Luft ist gut.", "воздух", "люфт"},
         {L"Ich mag Kaffee.", "люблю", "возможн"},
+        {L"Unsere Kunden sind zufrieden.", "клиенты", "сведения"},
+        {L"Ich wohne im zweiten Stock.", "на втором этаже", "палк"},
+        {L"Das Programm prüft die Daten.", "проверяет данные", "свидани"},
+        {L"Der Drucker funktioniert nicht.", "не работает", "действует"},
+        {L"Vielen Dank für Ihre Antwort.", "спасибо за ваш ответ", "для"},
     };
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
@@ -1252,6 +1263,22 @@ TEST(TranslationTest, RussianBareInstrumentalsTakeTheirPreposition) {
         {L"RE", L"Он пользуется телефоном.", "the telephone|the phone", "with"},
         {L"RE", L"Рядом с нашим домом есть кафе.", "our house", "with our"},
         {L"RE", L"Летом мы ездим на море.", "In summer", "with"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// A Russian comparative is the target's (the generator's form, else "more" before the adjective),
+// one the paradigms lack or read only as an unknown adverb included; what it compares with, in the
+// genitive, follows "than". After a word of quantity a form that may be a plural is the genitive
+// singular (much bread, less fuel).
+TEST(TranslationTest, RussianComparativesAndQuantities) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Поезд быстрее автобуса.", "is quicker than the bus|is faster than the bus", "of the bus"},
+        {L"RE", L"Сталь прочнее железа.", "than", "прочнее"},
+        {L"RE", L"Эта машина дороже.", "is dearer|is more expensive", "дороже"},
+        {L"RE", L"Сегодня теплее, чем вчера.", "warmer", "теплее"},
+        {L"RE", L"Он купил много хлеба.", "bread", "breads"},
+        {L"RE", L"Двигатель расходует меньше топлива.", "fuel", "fuels"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
