@@ -79,6 +79,7 @@ private:
         bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
         bool clauseEnd = false;    // the last unit before punctuation or the sentence's end
         bool bare = false;         // a noun said without its article ("en congé", "am Montag")
+        bool denied = false;       // a noun group said not to be had or to exist: the rules' "article none" (keine Zeit, pas de temps)
         bool instrumental = false; // a predicative adjective after a verb that asks the instrumental (становится зелёной)
         std::wstring attribute;    // a noun's genitive said after it, as formed (Reifendruck: давление шины)
         bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
@@ -164,6 +165,7 @@ private:
     void SayWhoHasWhat(std::vector<Unit>& units) const;
     void SayThereIsNone(std::vector<Unit>& units) const;
     void SayOwnersHave(std::vector<Unit>& units) const;
+    void SayWhatExists(Sentence& s) const;
     void MarkInfinitives(std::vector<Unit>& units) const;
     void SayWhoNeeds(std::vector<Unit>& units) const;
     void SayWhen(std::vector<Unit>& units) const;

@@ -166,7 +166,7 @@ void Engine::Generate(Sentence& s) const {
             unit.out = unit.lemma;
         }
     }
-    if (target_ != Language::Russian) SayOwnersHave(units), SayWhoNeeds(units);
+    if (target_ != Language::Russian) SayOwnersHave(units), SayWhatExists(s), SayWhoNeeds(units);
     // "в девять часов": a preposition, a numeral and the noun of hours say a time of the clock (the
     // rules' "clocktime" by the source preposition: the noun's lemma, the target's preposition and
     // word for it: at nine o'clock).
@@ -382,7 +382,13 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         if (verb > 0 && units[verb - 1].existential && units[verb - 1].pos == L"v" && !determiner && !counted &&
             !HasTag(units[u].features, L"pl") && units[u].countNumber.empty())
             introduced = true;
+        // What is said not to be had or to exist takes the rules' word for none (keine, de).
+        auto none = units[u].denied && !determiner ? Rule(L"article", L"none") : std::nullopt;
         if (!declines) {
+            if (none && !counted) {
+                units[k].out = BeforeWord(std::wstring(*none), units[k].out);
+                continue;
+            }
             if (counted || determiner) continue;
             std::wstring article = articleFor(units[u], units[k].out);
             if (introduced)
@@ -414,7 +420,7 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
                 }
         }
         auto indefinite = introduced ? Rule(L"article", L"indefinite." + key) : std::nullopt;
-        std::wstring declension = derWord ? L"weak" : determiner || indefinite ? L"mixed" : counted ? L"strong" : L"weak";
+        std::wstring declension = derWord ? L"weak" : determiner || indefinite || none ? L"mixed" : counted ? L"strong" : L"weak";
         for (size_t a = k; a < u; ++a)
             if (units[a].pos == L"adj")
                 if (auto e = ending(L"adjective", declension + L"." + key)) append(units[a].out, *e);
@@ -434,7 +440,11 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
                 units[u].out += *e;
             }
         }
-        if (!determiner && !counted) {
+        if (none && !counted) {
+            std::wstring word(*none);
+            if (auto e = ending(L"einending", key)) append(word, *e);
+            units[k].out = word + L" " + units[k].out;
+        } else if (!determiner && !counted) {
             auto article = indefinite ? indefinite : Rule(L"article", L"noun." + key);
             units[k].out = std::wstring(article ? *article : *Rule(L"article", L"noun")) + L" " + units[k].out;
         }
@@ -538,10 +548,14 @@ void Engine::SayOwnersHave(std::vector<Unit>& units) const {
         bool fromRules = target_ != Language::English;
         if (forms.size() < (fromRules ? 1 : 2)) continue;
         bool verbless = true, thing = false;
+        // A target that inflects its verb says the tense быть gives (у меня было: ich hatte) and
+        // denies with the rules' "article none" before the thing (нет времени: keine Zeit, pas de temps).
+        auto isBe = [&](const Unit& x) { return fromRules && x.pos == L"v" && FoldKey(x.sourceLemma) == L"быть"; };
         for (size_t k = u + 1; k <= end; ++k) {
+            if (isBe(units[k])) continue;
             if (units[k].pos == L"v" || units[k].cls == L"unknown" || units[k].cls == L"phrase") verbless = false;
             // "нет" is a noun's "no" only English says as it is (have no time).
-            if (fromRules && FoldKey(units[k].source) == L"нет") verbless = false;
+            if (fromRules && FoldKey(units[k].source) == L"нет" && !Rule(L"article", L"none")) verbless = false;
             if (units[k].pos == L"n") thing = true;
         }
         if (!verbless || !thing) continue;
@@ -562,8 +576,14 @@ void Engine::SayOwnersHave(std::vector<Unit>& units) const {
         // The tense and the negation the clause's own words say, which the verb takes.
         std::wstring tense;
         bool negated = false;
+        size_t negation = end + 1;  // the word that denied it, which says the denial where the target wants it
         for (size_t k = owner + 1; k <= end; ++k) {
-            if (units[k].cls == L"neg") negated = true, units[k].out.clear();
+            std::wstring word = FoldKey(units[k].source);
+            if (fromRules && (word == L"нет" || word == L"не")) negated = true, negation = k, units[k].out.clear();
+            else if (isBe(units[k])) {
+                tense = HasTag(units[k].features, L"past") ? L"past" : HasTag(units[k].features, L"fut") ? L"fut" : L"";
+                units[k].out.clear();
+            } else if (units[k].cls == L"neg") negated = true, units[k].out.clear();
             else if (auto said = units[k].cls == L"fixed" ? Rule(L"havetense", FoldKey(units[k].out)) : std::nullopt) {
                 tense = *said == L"-" ? L"" : std::wstring(*said);
                 units[k].out.clear();
@@ -581,11 +601,22 @@ void Engine::SayOwnersHave(std::vector<Unit>& units) const {
                 for (auto tag : Split(said.features, L'.')) tags += (tags.empty() ? L"" : L".") + std::wstring(tag == L"gen" ? L"nom" : tag);
                 said.features = tags;
             }
-            for (size_t k = owner + 1; k <= end; ++k)
-                if (units[k].pos == L"n" && units[k].grammaticalCase == L"nom") units[k].grammaticalCase = L"acc";
+            // What is had is the object; what is denied, in the Russian genitive, too.
+            bool deniedThing = false;
+            for (size_t k = owner + 1; k <= end; ++k) {
+                if (units[k].pos != L"n") continue;
+                if (units[k].grammaticalCase == L"nom") units[k].grammaticalCase = L"acc";
+                if (negated && !deniedThing && k > negation) {
+                    std::wstring tags;
+                    for (auto tag : Split(units[k].features, L'.'))
+                        if (!(tag == L"nom" || tag == L"gen" || tag == L"par" || tag == L"dat" || tag == L"acc" || tag == L"ins" || tag == L"prp" || tag == L"loc"))
+                            tags += (tags.empty() ? L"" : L".") + std::wstring(tag);
+                    units[k].features = tags + L".acc", units[k].grammaticalCase = L"acc", units[k].denied = deniedThing = true;
+                }
+            }
             Unit verb;
             verb.lemma = std::wstring(forms[0]);
-            verb.pos = L"v", verb.cls = L"open", verb.features = L"pres." + person;
+            verb.pos = L"v", verb.cls = L"open", verb.features = (tense.empty() ? L"pres" : tense) + L"." + person;
             Clause clause;
             clause.subject = person;
             Unit& preposition = units[u];
@@ -593,6 +624,13 @@ void Engine::SayOwnersHave(std::vector<Unit>& units) const {
             preposition.lemma = verb.lemma, preposition.pos = L"v", preposition.cls = L"open", preposition.features = verb.features;
             preposition.existential = true;
             MoveUnit(units, u, owner);
+            // A language that says its negation around the verb (je n'ai pas) has the denying word
+            // there; one that says it with the thing's determiner (keine) has it say nothing.
+            if (deniedThing && negation <= end && Rule(L"negative", L"around")) {
+                units[negation].cls = L"neg";
+                units[negation].out.clear();  // said around the verb it negates
+                MoveUnit(units, negation, owner);
+            }
             continue;
         }
         bool third = person == L"p3.sg";
@@ -614,6 +652,90 @@ void Engine::SayOwnersHave(std::vector<Unit>& units) const {
         preposition.pos = L"v", preposition.cls = L"open", preposition.existential = true;
         preposition.features = third ? L"pres.p3.sg" : L"pres";
         MoveUnit(units, u, owner);
+    }
+}
+
+// Russian says that something is there with есть and that it is not with нет and the genitive
+// ("Рядом с домом есть кафе", "Здесь нет магазина", "Здесь не было воды"); a target with words
+// for it (the rules' "existential" lines by tense: the words after an opening phrase, the words
+// opening a clause, the words denying it; "-" where the article of none denies: es gibt kein)
+// says it so, the thing its object, newly named. A genitive before нет is someone or something
+// absent ("Директора нет в офисе"): the subject of the copula, denied (ist nicht, n'est pas).
+void Engine::SayWhatExists(Sentence& s) const {
+    if (!Rule(L"existential", L"pres")) return;
+    auto& units = s.units;
+    auto isBe = [](const Unit& x) { return x.pos == L"v" && FoldKey(x.sourceLemma) == L"быть"; };
+    size_t start = 0;
+    for (size_t end = 0; end < units.size(); ++end) {
+        if (!units[end].clauseEnd) continue;
+        size_t first = start;
+        start = end + 1;
+        size_t marker = end + 1, be = end + 1, negation = end + 1;
+        bool other = false;
+        for (size_t k = first; k <= end; ++k) {
+            std::wstring word = FoldKey(units[k].source);
+            if (units[k].existential) other = true;
+            else if (word == L"есть" || word == L"нет") marker = marker > end ? k : marker;
+            else if (isBe(units[k])) be = k;
+            else if (word == L"не") negation = k;
+            else if (units[k].pos == L"v" || units[k].cls == L"unknown" || (units[k].cls == L"phrase" && !units[k].pos.empty())) other = true;
+        }
+        // не было: the past's denial, the verb in place of нет.
+        bool past = be <= end && HasTag(units[be].features, L"past");
+        if (marker > end && past && negation + 1 == be) marker = be;
+        if (other || marker > end || (be <= end && marker != be && !past)) continue;
+        bool denied = FoldKey(units[marker].source) != L"есть";
+        if (denied && marker == be) units[negation].out.clear(), units[negation].cls = L"drop";
+        else if (!denied && be <= end) continue;  // есть with быть: a clause of another kind
+        auto nominative = [](const Unit& x) {
+            return (x.cls == L"pron" && !HasTag(x.features, L"obj")) || (x.pos == L"n" && HasTag(x.features, L"nom"));
+        };
+        // The thing said to be there: the first noun after the marker outside a prepositional phrase.
+        size_t thing = marker + 1;
+        while (thing <= end && units[thing].pos != L"n" && !IsPreposition(units[thing])) ++thing;
+        if (thing <= end && units[thing].pos != L"n") thing = end + 1;
+        // Someone absent: a genitive before нет (an animate one's accusative is the same form).
+        size_t absent = first;
+        while (absent < marker && !(units[absent].pos == L"n" && (HasTag(units[absent].features, L"gen") || HasTag(units[absent].features, L"acc"))) &&
+               !nominative(units[absent]))
+            ++absent;
+        if (absent < marker && nominative(units[absent])) continue;  // a subject before: "X есть Y" says what X is
+        std::wstring tense = past ? L"past" : L"pres";
+        if (denied && absent < marker && absent >= first && (thing > end || !HasTag(units[thing].features, L"gen"))) {
+            // Someone absent: the subject of the copula, denied.
+            auto copula = Rule(L"copula", HasTag(units[absent].features, L"pl") ? L"p3.pl" : L"p3.sg");
+            auto said = Rule(L"existential", L"absent." + tense);
+            if (!copula || past || !said) continue;
+            Unit& subject = units[absent];
+            std::wstring tags;
+            for (auto tag : Split(subject.features, L'.'))
+                if (tag != L"gen" && tag != L"acc") tags += (tags.empty() ? L"" : L".") + std::wstring(tag);
+            subject.features = tags + L".nom", subject.grammaticalCase = L"nom";
+            auto f = Split(*said, kField);
+            if (f.size() < 2) continue;
+            std::wstring verb(*copula);
+            units[marker].out = (f[0] == L"-" ? verb : BeforeWord(std::wstring(f[0]), verb)) + L" " + std::wstring(f[1]);
+            units[marker].pos = L"v", units[marker].cls = L"open", units[marker].lemma = std::wstring(*copula);
+            units[marker].features = L"pres.p3." + std::wstring(HasTag(subject.features, L"pl") ? L"pl" : L"sg");
+            continue;
+        }
+        if (thing > end) continue;
+        auto forms = Rule(L"existential", tense);
+        if (!forms) continue;
+        auto f = Split(*forms, kField);
+        if (f.size() < 3) continue;
+        Unit& exists = units[marker];
+        bool opening = marker == first && !AsksAQuestion(s, end);
+        exists.out = std::wstring(denied && f[2] != L"-" ? f[2] : opening ? f[1] : f[0]);
+        exists.pos = L"v", exists.cls = L"open", exists.existential = true;
+        exists.lemma = exists.out.substr(0, exists.out.find(L' '));
+        exists.features = tense + L".p3.sg";
+        // The thing is the object (es gibt einen Hund), denied with the article of none (keinen, pas de).
+        Unit& object = units[thing];
+        std::wstring tags;
+        for (auto tag : Split(object.features, L'.'))
+            if (!(tag == L"nom" || tag == L"gen" || tag == L"par" || tag == L"acc")) tags += (tags.empty() ? L"" : L".") + std::wstring(tag);
+        object.features = tags + L".acc", object.grammaticalCase = L"acc", object.denied = denied;
     }
 }
 
@@ -1053,9 +1175,16 @@ std::wstring Engine::InflectAdjectiveNoun(const Unit& unit) const {
 // "past:buy" -> bought); others follow the regular endings.
 std::wstring Engine::InflectEnglish(const Unit& unit) const {
     const std::wstring& word = unit.lemma;
-    if (word.empty() || word.find(L' ') != std::wstring::npos) return word;
-    const wchar_t* kind = nullptr;
+    if (word.empty()) return word;
     bool verb = unit.pos == L"v";
+    // A verb of two words (switch off) is inflected on its first (switched off, will switch off).
+    if (size_t space = word.find(L' '); space != std::wstring::npos) {
+        if (!verb) return word;
+        Unit head = unit;
+        head.lemma = word.substr(0, space);
+        return InflectEnglish(head) + word.substr(space);
+    }
+    const wchar_t* kind = nullptr;
     // A passive (a Russian reflexive read as its transitive verb's: сохраняется) is "be" in the
     // verb's tense and number (the rules' "passivebe") and the participle: is saved, were built.
     if (verb && HasTag(unit.features, L"pass") && !unit.infinitive && !HasTag(unit.features, L"inf"))

@@ -1270,8 +1270,8 @@ TEST(TranslationTest, RussianBareInstrumentalsTakeTheirPreposition) {
 // A Russian comparative is the target's (the generator's form, else "more" before the adjective),
 // one the paradigms lack or read only as an unknown adverb included; what it compares with, in the
 // genitive, follows "than". After a word of quantity a form that may be a plural is the genitive
-// singular (much bread, less fuel).
-TEST(TranslationTest, RussianComparativesAndQuantities) {
+// singular (much bread, less fuel). English forms: a noun without a plural, a verb of two words.
+TEST(TranslationTest, RussianComparativesQuantitiesAndEnglishForms) {
     const TranslationCase cases[] = {
         {L"RE", L"Поезд быстрее автобуса.", "is quicker than the bus|is faster than the bus", "of the bus"},
         {L"RE", L"Сталь прочнее железа.", "than", "прочнее"},
@@ -1279,6 +1279,11 @@ TEST(TranslationTest, RussianComparativesAndQuantities) {
         {L"RE", L"Сегодня теплее, чем вчера.", "warmer", "теплее"},
         {L"RE", L"Он купил много хлеба.", "bread", "breads"},
         {L"RE", L"Двигатель расходует меньше топлива.", "fuel", "fuels"},
+        // An English noun without a plural stays as it is for a Russian plural.
+        {L"RE", L"У меня нет денег.", "money", "moneys"},
+        // A verb of two words is inflected on its first.
+        {L"RE", L"Он выключил свет.", "switched off|turned off", "switch off"},
+        {L"RE", L"Завтра он выключит свет.", "will switch off|will turn off", "switched"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1451,8 +1456,8 @@ TEST(TranslationTest, RussianPastWithByIsTheConditional) {
 }
 
 // Russian says what someone has as what there is at them: German and French make the owner the
-// subject of haben and avoir in its person, the thing its object, newly named; у in a clause with a verb of its
-// own says where.
+// subject of haben and avoir in its person, the thing its object, newly named, or denied with the
+// article of none (keine Zeit, pas de temps); у in a clause with a verb of its own says where.
 TEST(TranslationTest, OwnersAreTheSubjectOfHaveInGermanAndFrench) {
     const TranslationCase cases[] = {
         {L"RG", L"У наших соседей большая собака.", "Unsere Nachbarn haben einen", "Bei"},
@@ -1462,6 +1467,31 @@ TEST(TranslationTest, OwnersAreTheSubjectOfHaveInGermanAndFrench) {
         {L"RF", L"У наших соседей большая собака.", "Nos voisins ont", "Chez"},
         {L"RF", L"У меня есть машина.", "J'ai une voiture.", "-je"},
         {L"RF", L"У телефона маленькая клавиатура.", "Le téléphone a un petit clavier."},
+        // What is denied takes kein / de, in the object's case, the tense быть gives.
+        {L"RG", L"У меня нет времени.", "Ich habe keine Zeit.", "nein"},
+        {L"RG", L"У брата нет собаки.", "Der Bruder hat keinen Hund."},
+        {L"RG", L"У меня не было денег.", "Ich hatte kein Geld.", "nicht"},
+        {L"RF", L"У нас нет денег.", "Nous n'avons pas d'argent.", "non"},
+        {L"RF", L"У меня нет ключей.", "Je n'ai pas de clés.", "les"},
+        {L"RF", L"У меня не было времени.", "Je n'avais pas de temps."},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// Russian says that something is there with есть, that it is not with нет and the genitive:
+// German es gibt (kein), French il y a (pas de), the thing newly named; a genitive before нет is
+// someone absent (ist nicht, n'est pas).
+TEST(TranslationTest, WhatThereIsIsSaidWithTheTargetsExistential) {
+    const TranslationCase cases[] = {
+        {L"RG", L"В городе есть большой парк.", "In der Stadt gibt es einen großen Park.", "ist"},
+        {L"RG", L"Здесь нет магазина.", "Hier gibt es kein Geschäft.", "nein"},
+        {L"RG", L"В комнате не было воды.", "gab es kein Wasser", "nicht"},
+        {L"RG", L"Директора нет в офисе.", "Der Direktor ist nicht im Büro.", "gibt"},
+        {L"RF", L"В городе есть большой парк.", "il y a un grand parc", "est"},
+        {L"RF", L"Здесь нет магазина.", "n'y a pas", "non"},
+        {L"RF", L"В комнате не было воды.", "il n'y avait pas d'eau"},
+        {L"RF", L"Директора нет в офисе.", "n'est pas au bureau", "il y a"},
+        {L"RG", L"Я хочу есть.", "Ich will", "gibt"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
