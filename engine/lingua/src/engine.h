@@ -203,10 +203,13 @@ private:
     bool MarkUnrealConditions(std::vector<Unit>& units) const;
     // Moves units[from] to index `to`: each place keeps its source words, the units take new places.
     static void MoveUnit(std::vector<Unit>& units, size_t from, size_t to);
+    static bool SubjectPronounInClause(const std::vector<Unit>& units, size_t u);
     void ReadPronounNumberFromVerbs(std::vector<Unit>& units) const;
     bool OpensAClause(const std::vector<Unit>& units, size_t u) const;
     bool FinishedPassive(const std::vector<Unit>& units, size_t be) const;
+    bool SaysAHabit(const std::vector<Unit>& units) const;
     void SayWhatThingsDo(std::vector<Unit>& units) const;
+    bool GovernsThePrepositionAfter(const std::vector<Unit>& units, size_t verb) const;
     bool AsksAQuestion(const Sentence& s, size_t lastUnit) const;
     void PutAdjectivesBeforeNouns(std::vector<Unit>& units) const;
     void AddArticles(std::vector<Unit>& units) const;

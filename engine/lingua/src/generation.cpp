@@ -1065,18 +1065,13 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return form + (std::wstring_view(L"аеёиоуыэюя").find(form.back()) != std::wstring_view::npos ? L"сь" : L"ся");
     }
     const std::wstring& lemma = unit.lemma;
-    if (lemma.find(L' ') != std::wstring::npos) {
-        if (unit.pos == L"n") return InflectAdjectiveNoun(unit);
-        // A verb said with its object or particle ("содержать в себе", "подвергать испытанию"):
-        // the verb, first, takes the clause's form; the words after it stay.
-        if (unit.pos == L"v" && unit.cls == L"open" && !unit.passive) {
-            Unit head = unit;
-            head.lemma = lemma.substr(0, lemma.find(L' '));
-            if (russian_.LemmaTags(head.lemma, L"vblex").empty()) return lemma;
-            return Inflect(head, clause) + lemma.substr(lemma.find(L' '));
-        }
-        return lemma;
+    // A verb of several words (путешествовать пешком): its first word inflected, the rest as given.
+    if (size_t space = lemma.find(L' '); space != std::wstring::npos && unit.pos == L"v" && !unit.infinitive && target_ == Language::Russian) {
+        Unit head = unit;
+        head.lemma = lemma.substr(0, space);
+        return Inflect(head, clause) + lemma.substr(space);
     }
+    if (lemma.find(L' ') != std::wstring::npos) return unit.pos == L"n" ? InflectAdjectiveNoun(unit) : lemma;
     std::wstring subject = clause.subject;
     std::wstring person = HasTag(subject, L"p1") ? L"p1" : HasTag(subject, L"p2") ? L"p2" : L"p3";
     if (unit.pos == L"n") {

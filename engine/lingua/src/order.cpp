@@ -134,7 +134,7 @@ void Engine::OrderVerbs(Sentence& s) const {
     // adverb before an adjective ("sehr alte").
     auto isModifier = [&](size_t k) {
         const Unit& u = units[k];
-        if (u.pos == L"adj" || u.cls == L"adjlike" || u.cls == L"num") return true;
+        if (u.pos == L"adj" || u.pos == L"det" || u.cls == L"adjlike" || u.cls == L"own" || u.cls == L"num") return true;
         if (u.cls == L"fixed" && Rule(L"determiner", FoldKey(u.lemma))) return true;
         return (u.pos == L"adv" || (u.cls == L"fixed" && FoldKey(u.source) == L"очень")) && k + 1 < units.size() &&
                units[k + 1].pos == L"adj";
@@ -193,8 +193,11 @@ void Engine::OrderVerbs(Sentence& s) const {
             if (!words.empty() && !words[0].empty())
                 units[first].out = std::wstring(past && words.size() > 1 && !words[1].empty() ? words[1] : words[0]);
         }
-        // An order opens with its verb ("Geben Sie Ihren Namen ein").
-        bool order = verb > end && units[first].pos == L"v" && (units[first].imperative || HasTag(units[first].features, L"imp"));
+        // An order opens with its verb ("Geben Sie Ihren Namen ein"), a negated one too, its
+        // "nicht" after the verb's objects ("Öffnen Sie das Fenster nicht").
+        auto isOrder = [&](const Unit& u) { return u.pos == L"v" && (u.imperative || HasTag(u.features, L"imp")); };
+        if (verb > end && first + 1 <= end && isNegation(units[first]) && isOrder(units[first + 1])) MoveUnit(units, first, first + 1);
+        bool order = verb > end && isOrder(units[first]);
         if (order) verb = first;
         if (verb > end && subordinator) {
             // A subordinate clause that says what something is: the copula the Russian leaves out

@@ -82,6 +82,8 @@ void Engine::Transfer(Sentence& s) const {
                     for (size_t d = u + 1; d < k; ++d)
                         if (units[d].cls == L"prep") units[d].cls = L"drop";
                     units[k].infinitive = true;
+                    // The aim of one act done to an object (pour démarrer la machine: чтобы запустить).
+                    if (*purpose == L"чтобы" && TakesAnObject(units, k)) units[k].perfective = true;
                 }
             }
         // A clause of its own opens after punctuation or a word that joins one ("when", "if"): a
@@ -182,6 +184,13 @@ void Engine::Transfer(Sentence& s) const {
             bool dative = unit.cls == L"pron" && HasTag(unit.features, L"dat");
             unit.grammaticalCase = !pending.empty() ? pending : dative ? L"dat" : verbSeen && !OpensAClause(units, u) ? L"acc" : L"nom";
             pending.clear();
+            // A Russian form of both cases before the verb of a clause whose subject is a pronoun is
+            // no subject: an object or a time put first (Каждый день я читаю: Jeden Tag lese ich).
+            if (unit.grammaticalCase == L"nom" && unit.pos == L"n" && source_ == Language::Russian && SubjectPronounInClause(units, u)) {
+                auto readings = Analyse(FoldKey(unit.source));
+                if (std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos == L"n" && HasTag(a.features, L"acc"); }))
+                    unit.grammaticalCase = L"acc";
+            }
         }
         // "going to" + verb: an intention, собираться + infinitive.
         // "is saved", "was built": a participle after a form of "be" is a passive (сохраняется).
@@ -290,7 +299,8 @@ void Engine::Transfer(Sentence& s) const {
             if (unit.cls == L"pron" || (unit.pos == L"n" && unit.grammaticalCase == L"nom")) break;
             if (isVerb(unit) && !unit.infinitive && unit.features.empty()) {
                 unit.imperative = true;
-                if (!unit.negated && !(u > 0 && units[u - 1].cls == L"neg") && TakesAnObject(units, u)) unit.perfective = true;
+                if (!unit.negated && !(u > 0 && units[u - 1].cls == L"neg") && (TakesAnObject(units, u) || GovernsThePrepositionAfter(units, u)))
+                    unit.perfective = true;
             }
         }
     if (target_ == Language::Russian)
@@ -385,7 +395,13 @@ bool Engine::FinishedPassive(const std::vector<Unit>& units, size_t be) const {
                       (units[be - 1].cls == L"will" || units[be - 1].cls == L"must" || units[be - 1].cls == L"modal" ||
                        units[be - 1].cls == L"neg");
     if (!past && !afterAVerb) return false;
-    return std::none_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
+    return !SaysAHabit(units);
+}
+
+// Whether a word of the sentence says that something happens again and again (the rules'
+// "habitual": every, chaque, jeden).
+bool Engine::SaysAHabit(const std::vector<Unit>& units) const {
+    return std::any_of(units.begin(), units.end(), [&](const Unit& x) { return Rule(L"habitual", FoldKey(x.source)).has_value(); });
 }
 
 // English and French use many verbs both with an object and without ("opens the door", "the shop
@@ -417,10 +433,28 @@ void Engine::SayWhatThingsDo(std::vector<Unit>& units) const {
         if (verb.pos != L"v" || verb.cls != L"open" || verb.passive || verb.infinitive || verb.imperative ||
             verb.lemma.find(L' ') != std::wstring::npos || verb.lemma.ends_with(L"ся") || (TakesAnObject(units, v) && !saysWhen(v + 1)))
             continue;
-        if (russian_.LemmaTags(verb.lemma + L"ся", L"vblex").empty() || Rule(L"noreflexive", FoldKey(verb.lemma))) continue;
+        if (russian_.LemmaTags(verb.lemma + L"ся", L"vblex").empty() || Rule(L"noreflexive", FoldKey(verb.lemma)) ||
+            GovernsThePrepositionAfter(units, v))
+            continue;
         verb.lemma += L"ся";
         if (future && !habitual) verb.lemma = PerfectivePartner(verb.lemma), verb.perfective = true;
     }
+}
+
+// Whether a preposition right after the verb at `verb` introduces its object by a "govern" rule
+// (discutera du budget: обсудят бюджет).
+bool Engine::GovernsThePrepositionAfter(const std::vector<Unit>& units, size_t verb) const {
+    if (verb + 1 >= units.size() || units[verb].clauseEnd || units[verb + 1].cls != L"prep") return false;
+    // Past an object pronoun put after the verb, the verb's (m'a parlé de: говорил мне о).
+    size_t head = verb;
+    if (units[head].cls == L"pron" && head > 0) --head;
+    auto rules = Rule(L"govern", FoldKey(units[head].lemma));
+    if (!rules) return false;
+    std::wstring preposition = FoldKey(units[verb + 1].source);
+    if (auto joined = Rule(L"joined", preposition)) preposition = std::wstring(*joined);
+    for (auto record : Split(*rules, kRecord))
+        if (auto f = Split(record, kField); !f.empty() && f[0] == preposition) return true;
+    return false;
 }
 
 // Whether the verb at `verb` has an object after it: a noun group or an object pronoun.
@@ -523,6 +557,16 @@ void Engine::ReadPronounNumberFromVerbs(std::vector<Unit>& units) const {
         pronoun.lemma = std::wstring(f[0]);
         pronoun.features = f.size() > 1 ? std::wstring(f[1]) : L"";
     }
+}
+
+// Whether the clause of units[u] has a subject pronoun (ich, je; no object form).
+bool Engine::SubjectPronounInClause(const std::vector<Unit>& units, size_t u) {
+    size_t first = u, last = u;
+    while (first > 0 && !units[first - 1].clauseEnd) --first;
+    while (last + 1 < units.size() && !units[last].clauseEnd) ++last;
+    for (size_t k = first; k <= last; ++k)
+        if (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj")) return true;
+    return false;
 }
 
 // Moves units[from] to index `to`, the units between shifting by one. Each place keeps the source
@@ -657,7 +701,7 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
     auto isVerb = [](const Unit& x) { return x.pos == L"v"; };
     auto objectPronoun = [](const Unit& x) { return x.cls == L"pron" && HasTag(x.features, L"obj"); };
     for (auto& unit : units)
-        if (isVerb(unit) && unit.cls == L"open" && unit.features.empty()) unit.infinitive = true;
+        if (isVerb(unit) && (unit.cls == L"open" || unit.cls == L"phrase") && unit.features.empty()) unit.infinitive = true;
     // "à" is where one goes after a verb of motion (those that make their perfect with être: aller
     // à l'école, в школу), else where one is (habiter au deuxième étage: на втором этаже).
     const Unit* clauseVerb = nullptr;
@@ -758,7 +802,7 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
     // an order to do something to one (Vérifiez la pression: проверьте давление) unless it forbids.
     for (size_t u = 0; u < units.size(); ++u)
         if (isVerb(units[u]) && units[u].cls == L"open" && (HasTag(units[u].features, L"fut") || (HasTag(units[u].features, L"imp") && !units[u].negated)) &&
-            TakesAnObject(units, u))
+            (TakesAnObject(units, u) || GovernsThePrepositionAfter(units, u)))
             units[u].perfective = true;
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         if (!objectPronoun(units[u]) || units[u].clauseEnd) continue;
@@ -1420,6 +1464,8 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             Rule(L"passive", FoldKey(last.source)) && participle(units[end - 1])) {
             Unit& passive = units[end - 1];
             passive.passive = true, passive.infinitive = true;
+            // "muss unterschrieben werden": what is to be done once (должен быть подписан).
+            passive.perfective = !SaysAHabit(units);
             last.lemma.clear(), last.cls = L"drop", last.pos.clear();
             if (finite > start && end - 1 > finite + 1) MoveUnit(units, end - 1, finite + 1);
             start = end + 1;
@@ -1439,6 +1485,8 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                 // "wird ... gemessen", "wurde ... gebaut": the passive, in werden's tense
                 // (измеряется, строился); werden has no word of its own.
                 last.passive = true, last.infinitive = false, last.features.clear();
+                // "wurde ... gebaut": what was done, once (был построен).
+                last.perfective = *passiveTense == L"past" && !SaysAHabit(units);
                 verb.lemma.clear(), verb.cls = verb.pos = L"aux", verb.features = std::wstring(*passiveTense);
                 if (finite > start) moveAfter = finite;
             } else if (verb.pos == L"v" && particle) {
@@ -1514,9 +1562,16 @@ void Engine::Govern(std::vector<Unit>& units) const {
         size_t k = u + 1;
         while (k < units.size() && units[k].pos == L"adv" && !units[k - 1].clauseEnd) ++k;
         if (k >= units.size() || units[k - 1].clauseEnd) continue;
+        // "m'a parlé de son enfance": an object pronoun put after the verb stands before the
+        // preposition the verb governs.
+        if (units[k].cls == L"pron" && HasTag(units[k].features, L"obj") && !units[k].clauseEnd && k + 1 < units.size() &&
+            units[k + 1].cls == L"prep" && GovernsThePrepositionAfter(units, k))
+            ++k;
         Unit& next = units[k];
         bool preposition = next.cls == L"prep" || next.cls == L"to";
         std::wstring english = preposition ? FoldKey(next.source) : L"-";
+        // A preposition written together with the article is the one it ends (du: de).
+        if (auto joined = preposition ? Rule(L"joined", english) : std::nullopt) english = std::wstring(*joined);
         std::optional<std::vector<std::wstring_view>> rule;
         if (rules)
             for (auto record : Split(*rules, kRecord)) {

@@ -696,7 +696,8 @@ TEST(TranslationTest, FrenchPassives) {
 // French pronouns before the verb: an indirect object (lui, leur) is in the dative, a subject
 // pronoun after the subject is the object (вас), one a verb governs takes its case (помочь мне), a
 // stressed one after a preposition its case; "à" before a person is the dative, before an
-// infinitive nothing; "de" after a verb of motion is where from.
+// infinitive nothing; "de" after a verb of motion is where from; a word's own preposition
+// governs its object.
 TEST(TranslationTest, FrenchObjectPronounsAndRecipients) {
     const TranslationCase cases[] = {
         {L"FR", L"Je lui ai donné le livre.", "дал ему", "светил"},
@@ -711,6 +712,13 @@ TEST(TranslationTest, FrenchObjectPronounsAndRecipients) {
         {L"FR", L"Il est sorti de la maison.", "из дома", nullptr},
         {L"FR", L"Elle est revenue du travail.", "с работы", "из работы"},
         {L"FR", L"Le frère de Marie est venu.", "Брат Мари", "из Мари"},
+        // A verb's or an adjective's own preposition governs its object, written with the article
+        // (du) or past an object pronoun too.
+        {L"FR", L"Nous discuterons du projet.", "обсудим проект", "проекта"},
+        {L"FR", L"Il m'a parlé de son voyage.", "о своём путешествии|о его путешествии", "своего"},
+        {L"FR", L"Les clients sont contents du service.", "довольны службой|довольны обслуживанием|довольны сервисом", "службы"},
+        {L"FR", L"Appuyez sur la touche.", "клавишу", "на клавише"},
+        {L"FR", L"Le conseil discutera du plan.", "обсудит план", "обсуждаться"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -757,6 +765,9 @@ TEST(TranslationTest, FrenchCommonNounSenses) {
         {L"FR", L"L'écran affiche un message.", "показывает", "расклеива"},
         {L"FR", L"Nous discuterons le problème.", "обсудим", "беседовать"},
         {L"FR", L"Il habite dans un petit village.", "деревне", "ауле"},
+        {L"FR", L"Cliquez sur le bouton.", "Щёлкните по кнопке", "Cliquez"},
+        {L"FR", L"Supprimez le dossier.", "Удалите", "Снимите"},
+        {L"FR", L"Il installe le logiciel.", "устанавливает", "помещает"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -775,14 +786,18 @@ TEST(TranslationTest, FrenchNounGroups) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
-// German werden: with a participle closing the clause it makes the passive in its own tense, said
-// by the reflexive verb (мерится, строился), a weak participle without ge- included; with an
-// infinitive, the future (будет приходить; one act done to an object, the perfective's future).
+// German werden: with a participle closing the clause it makes the passive in its own tense: a
+// process or a habit by the reflexive verb (мерится), a weak participle without ge- included; what
+// was done, or is to be done after a modal, once by быть and the perfective's short participle
+// (был построен, должен быть подписан); with an infinitive, the future (будет приходить; one act
+// done to an object, the perfective's future).
 TEST(TranslationTest, GermanWerdenMakesThePassiveAndTheFuture) {
     const TranslationCase cases[] = {
         {L"GR", L"Die Raumtemperatur wird jede Stunde gemessen.", "мерится|измеряется", "будет"},
-        {L"GR", L"Die Brücke wurde aus Stein gebaut.", "строился|построился|строилась", "будет"},
-        {L"GR", L"Das Haus wurde verkauft.", "продавался|продался", "был"},
+        {L"GR", L"Die Brücke wurde aus Stein gebaut.", "был построен", "строился"},
+        {L"GR", L"Das Haus wurde verkauft.", "был продан", "продавался"},
+        {L"GR", L"Der Vertrag muss unterschrieben werden.", "должен быть подписан", "подписываться"},
+        {L"GR", L"Der Akku muss jeden Tag geladen werden.", "заряжаться", "быть заряжен"},
         {L"GR", L"Er wird morgen kommen.", "будет приходить|придёт", "Он приходить"},
         {L"GR", L"Ich werde das Buch lesen.", "прочитаю", "стану"},
     };
@@ -1046,6 +1061,10 @@ TEST(TranslationTest, GermanWeatherPersonsAndDenials) {
         // Opening a sentence, Sie before a modal's present addresses someone; before its past, they.
         {L"Sie können die Einstellungen im Menü ändern.", "Вы можете", "Они"},
         {L"Sie konnten nicht kommen.", "Они", "Вы"},
+        // A verb in -ern or -eln keeps its e (änderte: ändern), not a noun's ending read as one
+        // (Seiten: not sein); a Russian verb of several words inflects its first.
+        {L"Er wanderte durch den Wald.", "путешествовал пешком", "путешествовать"},
+        {L"Das Buch hat viele Seiten.", "стороны", "был"},
         // von after a passive says who does it, in the instrumental.
         {L"Der Vertrag muss von beiden Seiten unterschrieben werden.", "обеими сторонами", "от "},
     };
@@ -1241,6 +1260,7 @@ TEST(TranslationTest, PurposeConditionsAndSubordinateClauses) {
         {L"GR", L"Ich versuche zu schlafen.", "спать", " к "},
         {L"FR", L"Il travaille pour gagner de l'argent.", ", чтобы", "для"},
         {L"FR", L"Coupez le courant avant d'ouvrir le boîtier.", ", прежде чем открывать", "до"},
+        {L"FR", L"Cliquez ici pour ouvrir le fichier.", "чтобы открыть", "чтобы открывать"},
         {L"FR", L"Elle viendrait si elle pouvait.", "бы, если бы", "бы если"},
         {L"FR", L"Si j'avais le temps, je lirais ce livre.", "Если бы", "Если я"},
         {L"FR", L"Je pense que tu as tort.", "думаю, что", ",,"},
@@ -1334,6 +1354,12 @@ TEST(TranslationTest, GermanVerbsTakeTheirPlaceInTheClause) {
         {L"Дети хотят играть на улице.", "wollen draußen spielen."},
         {L"Закройте дверь.", "Schließen Sie die Tür"},
         {L"Выключите свет.", " aus."},
+        // A time or an object put before a subject pronoun is in the accusative, the verb second.
+        {L"Каждый день я читаю газету.", "Jeden Tag lese ich"},
+        {L"Каждое утро мы пьём кофе.", "Jeden Morgen trinken wir"},
+        // A negated order opens with its verb, "nicht" after its objects.
+        {L"Не открывайте окно.", "Öffnen Sie das Fenster nicht."},
+        {L"Не забудьте свой зонт.", "Vergessen Sie Ihren Schirm nicht."},
     };
     for (const auto& c : cases) ExpectTranslation(L"RG", c.source, c.part);
 }
