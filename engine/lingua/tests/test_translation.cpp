@@ -1926,6 +1926,17 @@ TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// French says the noun after a word of quantity with de and no article.
+TEST(TranslationTest, FrenchQuantitiesTakeDe) {
+    const TranslationCase cases[] = {
+        {L"RF", L"У нас много работы.", "beaucoup de travail", "beaucoup le"},
+        {L"RF", L"Он пьёт мало воды.", "peu d'eau"},
+        {L"RF", L"Двигатель расходует меньше топлива.", "moins de carburant"},
+        {L"RF", L"Он работает больше.", "travaille plus"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A dictionary lists a word's senses by history as much as by use: a first sense whose translation
 // the Russian text never uses yields to the first one in use, of the same homonym or of the next
 // ("yard": ярд, then двор; "bank": вал, then the other homonym's банк); a first sense in use keeps
