@@ -743,7 +743,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"negative", 3, 4},    {L"perfective", 3, 3},  {L"languageadverb", 2, 2}, {L"govern", 5, 5}, {L"pronoun", 4, 4},
     {L"commabefore", 2, 2}, {L"commajoin", 2, 2},   {L"parenthetical", 2, 2}, {L"habitual", 2, 2}, {L"noreflexive", 2, 2},   {L"infinitivemark", 2, 2}, {L"purpose", 3, 3}, {L"singular", 4, 4},
     {L"pluralending", 2, 2}, {L"contracted", 3, 3}, {L"contractedhost", 3, 3}, {L"contractedword", 3, 3}, {L"possessive", 3, 4}, {L"contractedbefore", 3, 3}, {L"contractedpast", 3, 3},
-    {L"afterverb", 3, 3}, {L"shortpredicate", 2, 2}, {L"numeraljoin", 3, 3}, {L"partitive", 3, 3}, {L"beforeverb", 2, 2}, {L"inplace", 2, 2}, {L"weather", 4, 4}, {L"joined", 3, 3}, {L"beparticiple", 2, 2}, {L"agent", 2, 2}, {L"instrumentalpredicate", 2, 2}, {L"instrumentalpreposition", 3, 3}, {L"instrumentalobject", 3, 3}, {L"quantity", 2, 2}, {L"durationpreposition", 2, 2}, {L"durationarticle", 2, 2}, {L"duration", 2, 2}, {L"genitiveplural", 3, 3},
+    {L"afterverb", 3, 3}, {L"shortpredicate", 2, 2}, {L"numeraljoin", 3, 3}, {L"partitive", 3, 3}, {L"beforeverb", 2, 2}, {L"inplace", 2, 2}, {L"weather", 4, 4}, {L"joined", 3, 3}, {L"beparticiple", 2, 2}, {L"agent", 2, 2}, {L"instrumentalpredicate", 2, 2}, {L"instrumentalpreposition", 3, 3}, {L"instrumentalobject", 3, 3}, {L"quantity", 2, 2}, {L"nocommabefore", 2, 2}, {L"nocommaafter", 2, 2}, {L"durationpreposition", 2, 2}, {L"durationarticle", 2, 2}, {L"duration", 2, 2}, {L"genitiveplural", 3, 3},
     {L"wordorder", 2, 2},   {L"subordinating", 2, 4},   {L"coordinating", 2, 2},   {L"subjectpronoun", 3, 3},
     {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 7}, {L"adverbplace", 2, 2},
     {L"nounpreposition", 3, 5}, {L"elide", 2, 2},   {L"prepositioncase", 3, 3}, {L"motion", 2, 2}, {L"motionpreposition", 3, 3},
@@ -753,7 +753,7 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"politeorder", 3, 3}, {L"negativeword", 3, 3}, {L"negativesubject", 3, 3}, {L"timeunit", 2, 2},
     {L"timeofday", 2, 2},   {L"placeon", 2, 2},     {L"passive", 3, 3},     {L"quantityadjective", 3, 3},
     {L"time", 4, 4},        {L"timeword", 3, 3},    {L"timepreposition", 2, 2},
-    {L"conditionalverb", 3, 3}, {L"ownpossessive", 3, 3}, {L"wordbyword", 2, 2}, {L"havepreposition", 4, 4}, {L"ownerpronoun", 4, 4}, {L"havetense", 3, 3}, {L"existential", 4, 5}, {L"passivebe", 3, 3}, {L"infinitiveword", 3, 3}, {L"dativesubject", 4, 4}, {L"impersonalneed", 4, 4}, {L"adverbending", 3, 3}, {L"clocktime", 5, 5}, {L"question", 3, 3}, {L"auxiliary", 2, 2},
+    {L"conditionalverb", 3, 3}, {L"ownpossessive", 3, 3}, {L"wordbyword", 2, 2}, {L"havepreposition", 4, 4}, {L"ownerpronoun", 4, 4}, {L"havetense", 3, 3}, {L"existential", 4, 5}, {L"placepreposition", 3, 3}, {L"quantityword", 3, 3}, {L"passivebe", 3, 3}, {L"infinitiveword", 3, 3}, {L"dativesubject", 4, 4}, {L"impersonalneed", 4, 4}, {L"adverbending", 3, 3}, {L"clocktime", 5, 5}, {L"question", 3, 3}, {L"auxiliary", 2, 2},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt", L"own"};

@@ -384,6 +384,10 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
             introduced = true;
         // What is said not to be had or to exist takes the rules' word for none (keine, de).
         auto none = units[u].denied && !determiner ? Rule(L"article", L"none") : std::nullopt;
+        // After a word of quantity the language says its noun with a word of its own, no article
+        // (beaucoup de travail, moins de carburant): the rules' "quantityword" lines.
+        if (!none && !determiner && !counted && k > 0 && units[k - 1].pos == L"adv")
+            none = Rule(L"quantityword", FoldKey(units[k - 1].out));
         if (!declines) {
             if (none && !counted) {
                 units[k].out = BeforeWord(std::wstring(*none), units[k].out);

@@ -391,6 +391,20 @@ void Engine::ChoosePrepositions(std::vector<Unit>& units) const {
         while (k < units.size() && k <= u + 3 && !units[k - 1].clauseEnd && (units[k].pos == L"adj" || units[k].cls == L"num" || units[k].pos == L"num"))
             ++k;
         if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"n") continue;
+        // A place's name chooses by the Russian case (в Германию, where it goes: nach) and by its
+        // ending (a name in -e, mostly a feminine country's: en Allemagne; else à Berlin): the
+        // rules' "placepreposition" lines, the most particular first.
+        if (HasTag(units[k].features, L"place") && !units[k].out.empty()) {
+            std::wstring preposition = FoldKey(units[u].out);
+            std::wstring grammaticalCase = HasTag(units[k].features, L"acc") ? L".acc" : HasTag(units[k].features, L"gen") ? L".gen" : L"";
+            std::wstring ending = ToLower(units[k].out.back()) == L'e' ? L".e" : L"";
+            for (const auto& key : {preposition + grammaticalCase + ending, preposition + grammaticalCase, preposition + ending, preposition})
+                if (auto said = Rule(L"placepreposition", key)) {
+                    units[u].out = *said == L"-" ? L"" : std::wstring(*said);
+                    break;
+                }
+            continue;
+        }
         auto rule = Rule(L"nounpreposition", FoldKey(units[u].out) + L"." + FoldKey(units[k].lemma));
         if (!rule) continue;
         auto f = Split(*rule, kField);

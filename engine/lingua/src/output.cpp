@@ -43,8 +43,18 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
         if (Rule(L"parenthetical", written->out) || Rule(L"parenthetical", out)) return true;
         return (Rule(L"commabefore", out) || Rule(L"commabefore", out.substr(0, out.find(L' ')))) && !Rule(L"commajoin", written->out);
     };
+    // The source sets off what the target does not: a comma before a unit whose source word the
+    // rules' "nocommabefore" lines name (знаю, что: know that; ..., когда: ... when), or after a
+    // word of their "nocommaafter" lines that opens the sentence (Пожалуйста, закройте: Please close).
+    auto commaDropped = [&](size_t i) {
+        if (tokens[i].kind != Token::Punct || tokens[i].text != L",") return false;
+        size_t next = u;
+        if (next < units.size() && units[next].first > i && Rule(L"nocommabefore", FoldKey(units[next].source))) return true;
+        return written && written == &units.front() && written->last < i && Rule(L"nocommaafter", FoldKey(written->source));
+    };
     for (size_t i = from; i < to; ++i) {
         const Token& t = tokens[i];
+        if (commaDropped(i)) continue;
         if (u < units.size() && i == units[u].first) {
             auto& unit = units[u];
             i = unit.last;
@@ -62,7 +72,10 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
             bool all = unit.source.size() > 1 && std::all_of(unit.source.begin(), unit.source.end(), [](wchar_t ch) { return !IsLetter(ch) || IsUpper(ch); });
             // Inside a sentence English capitalises more than a name ("I", "German", "May"): a
             // name's translation has its own capital; German capitalises every noun.
-            bool capital = (carryCapital || (IsUpper(unit.source[0]) && (first || (source_ != Language::German && source_ != Language::English)))) &&
+            // Inside a sentence a word already written with a capital (a name after an elided word:
+            // d'Italie) keeps it where it is.
+            bool ownCapital = !first && std::any_of(unit.out.begin(), unit.out.end(), [](wchar_t ch) { return IsUpper(ch); });
+            bool capital = (carryCapital || (IsUpper(unit.source[0]) && !ownCapital && (first || (source_ != Language::German && source_ != Language::English)))) &&
                            unit.cls != L"unknown";
             carryCapital = false;
             sink.Text(capital || all ? Capitalised(unit.out, all) : unit.out);

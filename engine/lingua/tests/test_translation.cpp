@@ -1055,6 +1055,10 @@ TEST(TranslationTest, GermanWeatherPersonsAndDenials) {
         {L"Es schneite die ganze Nacht.", "Шёл снег", "Шло"},
         {L"Wasser kocht bei hundert Grad.", "при ста", " у "},
         {L"Wir waren bei unseren Freunden.", "у наших друзей", "при "},
+        // A dative pronoun is in the case its preposition governs (у него, со мной, с ними).
+        {L"Ich war bei ihm.", "у него", "ему"},
+        {L"Er spielt mit mir.", "со мной", "мне"},
+        {L"Er sprach mit ihnen.", "с ними", " им"},
         {L"Ich habe keine Zeit.", "У меня нет времени", "не время"},
         {L"Heute hat der Direktor keine Zeit.", "у директора нет времени", "имеет"},
         {L"Er hat kein Geld.", "нет денег", "деньги"},
@@ -1639,7 +1643,7 @@ TEST(TranslationTest, EnglishInfinitivesAndMonths) {
         {L"RE", L"Мы хотим купить дом.", "want to buy", "want buy"},
         {L"RE", L"Я могу читать.", "can read", "to read"},
         {L"RE", L"Вы должны прийти завтра.", "must come tomorrow", "to come"},
-        {L"RE", L"Он пришёл, чтобы помочь.", "came, to ", "so that"},
+        {L"RE", L"Он пришёл, чтобы помочь.", "came to ", "so that"},
         {L"RE", L"Мы поедем в горы в июле.", "in July", "the July"},
         // в with a numeral and hours is a time of the clock; the numeral and hours alone a length.
         {L"RE", L"Поезд уходит в семь часов.", "at seven o'clock", "hours"},
@@ -1681,12 +1685,17 @@ TEST(TranslationTest, EnglishWordsComeThroughOtherLanguagesAndNegationsWordByWor
 }
 
 // A Russian sentence that opens with a form of an order or a statement, with no subject, asking
-// nothing, gives the order, also past a plea set off by a comma; thanks and pleas are English's.
+// nothing, gives the order, also past a plea set off by a comma; thanks and pleas are English's,
+// and so is English's comma: none after a plea that opens the sentence, none before a subordinate
+// clause that follows its main clause.
 TEST(TranslationTest, RussianOrdersAndPleas) {
     const TranslationCase cases[] = {
         {L"RE", L"Выключите свет.", "the light", "will"},
-        {L"RE", L"Пожалуйста, откройте окно.", "Please, open", "will"},
+        {L"RE", L"Пожалуйста, откройте окно.", "Please open", "will"},
         {L"RE", L"Спасибо за помощь.", "Thank you"},
+        {L"RE", L"Лампа горит, когда устройство готово.", "s when the device", ", when"},
+        {L"RE", L"Когда он пришёл, мы ушли.", "came, we"},
+        {L"RE", L"Нажмите кнопку, чтобы запустить машину.", "button to", ", to"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1936,6 +1945,25 @@ TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
         {L"RG", L"Я живу в Германии.", "Deutschland", "Germanium"},
         {L"RE", L"Мы приехали из Японии.", "Japan"},
         {L"RF", L"Мы поехали в Москву.", "Moscou"},
+        // A place's name chooses its preposition: where one goes (nach), a name in -e en, else à;
+        // a name keeps its own capital after an elided word.
+        {L"RG", L"Завтра мы поедем в Германию.", "nach Deutschland", "in Deutschland"},
+        {L"RG", L"Мы летим в Берлин.", "nach Berlin"},
+        {L"RG", L"Мы были во Франции.", "in Frankreich"},
+        {L"RF", L"Мы были во Франции.", "en France", "dans"},
+        {L"RF", L"Я живу в Москве.", "à Moscou", "dans"},
+        {L"RF", L"Она приехала из Италии.", "d'Italie", "D'Italie"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// French says the noun after a word of quantity with de and no article.
+TEST(TranslationTest, FrenchQuantitiesTakeDe) {
+    const TranslationCase cases[] = {
+        {L"RF", L"У нас много работы.", "beaucoup de travail", "beaucoup le"},
+        {L"RF", L"Он пьёт мало воды.", "peu d'eau"},
+        {L"RF", L"Двигатель расходует меньше топлива.", "moins de carburant"},
+        {L"RF", L"Он работает больше.", "travaille plus"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
