@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "../src/datafile.h"
@@ -56,7 +57,55 @@ std::wstring JoinLabels(const std::vector<std::wstring>& labels) {
 
 struct Cell {
     std::wstring tags, form;
+    int homonym = 0;  // the generator's homonym number (писать¹: пишут, писать²: писают), 0 for none
 };
+
+// The words of a text in lower case, ё kept as written.
+std::set<std::wstring> LowerCaseWords(const std::wstring& text) {
+    std::set<std::wstring> words;
+    std::wstring word;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i < text.size() && IsLetter(text[i])) {
+            word += ToLower(text[i]);
+        } else if (!word.empty()) {
+            words.insert(word);
+            word.clear();
+        }
+    return words;
+}
+
+// The generator spells some stems with a ё the lemma lacks (песня: "пёсня", "пёсню"), as it
+// rightly does others (ребенок: ребёнок). Where the lemma's own form (its nominative or
+// infinitive) has ё for the lemma's е, every form keeps that ё unless the Russian text (`written`,
+// its words in lower case) writes the word there with е only. A perfective verb with the prefix
+// вы- is stressed on it (вышел, вынес), so none of its forms has ё ("вышёл").
+void MendYo(const std::wstring& lemma, const std::wstring& pos, const std::set<std::wstring>& written, std::vector<Cell>& cells) {
+    if (lemma.find(L'ё') != std::wstring::npos) return;
+    auto position = std::wstring::npos;
+    for (const auto& c : cells)
+        if (c.form.size() == lemma.size() && c.form != lemma && FoldKey(c.form) == FoldKey(lemma)) {
+            size_t p = c.form.find(L'ё');
+            if (p != std::wstring::npos && lemma[p] == L'е') position = p;
+            break;
+        }
+    if (position != std::wstring::npos) {
+        bool withYo = false, withE = false;
+        for (const auto& c : cells) {
+            if (position >= c.form.size() || c.form[position] != L'ё') continue;
+            std::wstring plain = c.form;
+            plain[position] = L'е';
+            withYo = withYo || written.count(c.form);
+            withE = withE || written.count(plain);
+        }
+        if (withYo || !withE) position = std::wstring::npos;
+    }
+    bool stressedPrefix = pos == L"vblex" && lemma.starts_with(L"вы") &&
+                          std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return HasTag(c.tags, L"perf"); });
+    for (auto& c : cells) {
+        if (position != std::wstring::npos && position < c.form.size() && c.form[position] == L'ё') c.form[position] = L'е';
+        if (stressedPrefix) std::replace(c.form.begin(), c.form.end(), L'ё', L'е');
+    }
+}
 
 // Some of the generator's paradigms join a stem in й to its ending letter by letter ("чайа",
 // "крайу", "чайом"). Russian spells й and a following vowel as one soft vowel: я, ю, е, и (ё is
@@ -160,6 +209,9 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                  const std::wstring& countsOut, const std::wstring& perfectivesOut) {
     std::wstring text;
     if (!ReadText(att, &text)) return Fail(L"cannot read " + att);
+    std::wstring corpus;
+    if (!frequencyText.empty() && !ReadText(frequencyText, &corpus)) return Fail(L"cannot read " + frequencyText);
+    const std::set<std::wstring> written = LowerCaseWords(corpus);
     std::map<std::pair<std::wstring, std::wstring>, std::vector<Cell>> lemmas;  // (lemma, pos) -> cells
     size_t sectionStart = 0;
     auto lines = Split(text, L'\n');
@@ -189,6 +241,9 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                     // The generator marks homonyms with superscript digits, on a few forms too (год¹а).
                     auto superscript = [](wchar_t c) { return c == 0xB9 || c == 0xB2 || c == 0xB3; };
                     std::wstring lemma = in.substr(0, lt), tags, form = outForm;
+                    int homonym = 0;
+                    for (wchar_t c : lemma)
+                        if (superscript(c)) homonym = c == 0xB9 ? 1 : c == 0xB2 ? 2 : 3;
                     std::erase_if(lemma, superscript);
                     std::erase_if(form, superscript);
                     for (size_t p = lt; p < in.size(); ++p) {
@@ -202,7 +257,7 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                                       !(HasTag(tags, L"pasv") && HasTag(tags, L"short"));
                     if (!participle && !form.empty() && !HasTag(tags, L"comp")) {
                         std::wstring pos = tags.substr(0, tags.find(L'.'));
-                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, form)});
+                        lemmas[{lemma, pos}].push_back({tags, JoinSoftStem(lemma, form), homonym});
                     }
                 }
             }
@@ -246,7 +301,9 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
     std::map<std::wstring, std::map<std::wstring, std::wstring>> endings;  // ending -> lemma ending -> "id:cell ..."
     for (auto& [key, cells] : lemmas) {
         const auto& [lemma, pos] = key;
-        std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.tags < b.tags; });
+        MendYo(lemma, pos, written, cells);
+        // Of homonyms' cells of the same tags, the first homonym's come first: the form generated.
+        std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return std::tie(a.tags, a.homonym) < std::tie(b.tags, b.homonym); });
         size_t stem = lemma.size();
         for (const auto& c : cells) {
             size_t k = 0;
@@ -273,8 +330,6 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
         writer.Add("lemma", FoldKey(lemma), std::to_wstring(it->second) + kField + lemma);
     }
     if (!frequencyText.empty()) {
-        std::wstring corpus;
-        if (!ReadText(frequencyText, &corpus)) return Fail(L"cannot read " + frequencyText);
         for (const auto& [key, n] : LemmaCounts(lemmas, corpus, true))
             writer.Add("often", key.first, Fields({key.second, std::to_wstring(uint32_t(n + 0.5))}));
         // Every lemma's count, whatever its part of speech, for the dictionaries' sense order.
@@ -1199,7 +1254,7 @@ int Forward(const std::vector<std::wstring>& a) {
                 if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon" || f[0] == L"govern" || f[0] == L"pronoun" ||
                     f[0] == L"genitiveplural" || f[0] == L"prepositioncase" || f[0] == L"quantity" || f[0] == L"place" ||
                     f[0] == L"instrumentalpredicate" || f[0] == L"perfective" || f[0] == L"shortpredicate" ||
-                    f[0] == L"noreflexive")
+                    f[0] == L"noreflexive" || f[0] == L"comparativeform")
                     russianTarget.lines.push_back(f);
         } else return Fail(L"unknown option " + a[i]);
     }

@@ -748,12 +748,12 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"adjectiveplace", 2, 2},  {L"prenominal", 2, 2},  {L"determinerform", 5, 7}, {L"adverbplace", 2, 2},
     {L"nounpreposition", 3, 5}, {L"elide", 2, 2},   {L"prepositioncase", 3, 3}, {L"motion", 2, 2}, {L"motionpreposition", 3, 3},
     {L"clitic", 3, 3},          {L"measure", 2, 2}, {L"of", 3, 3},
-    {L"recipient", 2, 2},       {L"ago", 3, 3},     {L"imperfective", 3, 3}, {L"comparative", 4, 4}, {L"than", 3, 3},
+    {L"recipient", 2, 2},       {L"ago", 3, 3},     {L"imperfective", 3, 3}, {L"comparative", 4, 4}, {L"comparativeform", 3, 3}, {L"than", 3, 3},
     {L"nearfuture", 2, 2},  {L"recentpast", 4, 4},  {L"objectpronoun", 3, 4}, {L"impersonal", 2, 2},
     {L"politeorder", 3, 3}, {L"negativeword", 3, 3}, {L"negativesubject", 3, 3}, {L"timeunit", 2, 2},
     {L"timeofday", 2, 2},   {L"placeon", 2, 2},     {L"passive", 3, 3},     {L"quantityadjective", 3, 3},
     {L"time", 4, 4},        {L"timeword", 3, 3},    {L"timepreposition", 2, 2},
-    {L"conditionalverb", 3, 3}, {L"ownpossessive", 3, 3}, {L"wordbyword", 2, 2}, {L"havepreposition", 4, 4}, {L"ownerpronoun", 4, 4}, {L"havetense", 3, 3}, {L"existential", 4, 5}, {L"placepreposition", 3, 3}, {L"passivebe", 3, 3}, {L"infinitiveword", 3, 3}, {L"dativesubject", 4, 4}, {L"impersonalneed", 4, 4}, {L"adverbending", 3, 3}, {L"clocktime", 5, 5}, {L"question", 3, 3}, {L"auxiliary", 2, 2},
+    {L"conditionalverb", 3, 3}, {L"ownpossessive", 3, 3}, {L"wordbyword", 2, 2}, {L"havepreposition", 4, 4}, {L"ownerpronoun", 4, 4}, {L"havetense", 3, 3}, {L"existential", 4, 5}, {L"placepreposition", 3, 3}, {L"quantityword", 3, 3}, {L"passivebe", 3, 3}, {L"infinitiveword", 3, 3}, {L"dativesubject", 4, 4}, {L"impersonalneed", 4, 4}, {L"adverbending", 3, 3}, {L"clocktime", 5, 5}, {L"question", 3, 3}, {L"auxiliary", 2, 2},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt", L"own"};

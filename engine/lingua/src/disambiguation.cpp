@@ -97,6 +97,7 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
                 }))
                 wanted = L"v";
         }
+        if (VerbAfterNounSubject(s, w)) wanted = L"v";
         // "the square.", "more light.": a word that can be a noun and ends the group a
         // determiner opened is its noun, whatever the words' usual classes.
         size_t k = units.size() - s.trailingAdjectives;
@@ -155,6 +156,54 @@ bool Engine::EndsNounGroup(const Sentence& s, size_t w) const {
                     [](const Token& t) { return t.kind == Token::Punct; }))
         return true;
     return Rule(L"closed", s.folded[w + 1]).has_value();
+}
+
+// Whether word w is the verb of a clause whose subject is the noun group just before it: "The
+// program checks the data", "Water boils", "How much does this shirt cost" (a form that is also a
+// noun's plural or singular, which the model reads as a noun after a noun). The clause has no verb
+// yet, the word has the verb's form that agrees with the noun (its plain form after "do" or a
+// plural), and no later word of the clause could be that verb instead ("the system logs show",
+// "the security checks are": a compound noun, the first noun its modifier).
+bool Engine::VerbAfterNounSubject(const Sentence& s, size_t w) const {
+    const auto& units = s.units;
+    if (units.empty() || units.back().pos != L"n" || units.back().cls != L"open") return false;
+    bool afterDo = false;
+    // Back to the clause's start: punctuation, or a word that opens a clause ("when", "if").
+    size_t next = s.words[w];
+    for (size_t k = units.size(); k-- > 0; next = units[k].first) {
+        const Unit& x = units[k];
+        if (std::any_of(s.tokens.begin() + std::ptrdiff_t(x.last + 1), s.tokens.begin() + std::ptrdiff_t(next),
+                        [](const Token& t) { return t.kind == Token::Punct; }) ||
+            HasTag(x.features, L"clause"))
+            break;
+        const auto& c = x.cls;
+        if (x.pos == L"v" || c == L"be" || c == L"have" || c == L"modal" || c == L"must" || c == L"will" || c == L"cond") return false;
+        if (c == L"aux") afterDo = true;
+    }
+    bool plural = HasTag(units.back().features, L"pl");
+    auto agrees = [&](const Analysis& a) {
+        if (a.pos != L"v") return false;
+        if (afterDo) return a.features.empty();
+        return HasTag(a.features, L"past") || (plural ? a.features.empty() : HasTag(a.features, L"3sg"));
+    };
+    const auto& readings = s.readings[w];
+    if (!std::any_of(readings.begin(), readings.end(), agrees) ||
+        !std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos == L"n"; }))
+        return false;
+    for (size_t k = w + 1; k < s.words.size(); ++k) {
+        if (std::any_of(s.tokens.begin() + std::ptrdiff_t(s.words[k - 1] + 1), s.tokens.begin() + std::ptrdiff_t(s.words[k]),
+                        [](const Token& t) { return t.kind == Token::Punct; }))
+            break;
+        if (auto rule = Rule(L"closed", s.folded[k])) {
+            auto c = Split(Split(*rule, kRecord)[0], kField)[0];
+            if (c == L"be" || c == L"have" || c == L"modal" || c == L"must" || c == L"will" || c == L"aux") return false;
+            if (c == L"fixed" || c == L"prep" || c == L"drop" || c == L"adjlike" || c == L"pron" || c == L"qnt") break;
+            continue;
+        }
+        // A later verb of the compound's number, or any the model reads as a verb.
+        if (std::any_of(s.readings[k].begin(), s.readings[k].end(), agrees) || s.posTags[k] == L"v") return false;
+    }
+    return true;
 }
 
 bool Engine::OrderPossible(const Sentence& s, size_t w) const {

@@ -121,6 +121,7 @@ private:
     bool ModelDecidesFirst() const;
     bool OrderPossible(const Sentence& s, size_t word) const;
     bool EndsNounGroup(const Sentence& s, size_t word) const;
+    bool VerbAfterNounSubject(const Sentence& s, size_t word) const;
     const Analysis& PreferredNounReading(const Sentence& s, size_t word, const Analysis& best) const;
     bool SaidAsParticiple(const Readings& readings, const std::vector<Sense>& adjectiveSenses) const;
     void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp
@@ -156,6 +157,7 @@ private:
     void AskInStatementOrder(Sentence& s) const;
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     std::wstring RussianAdverbOf(std::wstring_view adjective) const;
+    std::wstring RussianComparative(std::wstring_view adjective) const;
     void SayPlainAdjectivesBesideVerbsAsAdverbs(std::vector<Unit>& units) const;
     void ReadPostpositions(std::vector<Unit>& units) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;

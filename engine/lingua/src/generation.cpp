@@ -384,6 +384,10 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
             introduced = true;
         // What is said not to be had or to exist takes the rules' word for none (keine, de).
         auto none = units[u].denied && !determiner ? Rule(L"article", L"none") : std::nullopt;
+        // After a word of quantity the language says its noun with a word of its own, no article
+        // (beaucoup de travail, moins de carburant): the rules' "quantityword" lines.
+        if (!none && !determiner && !counted && k > 0 && units[k - 1].pos == L"adv")
+            none = Rule(L"quantityword", FoldKey(units[k - 1].out));
         if (!declines) {
             if (none && !counted) {
                 units[k].out = BeforeWord(std::wstring(*none), units[k].out);
@@ -1114,6 +1118,7 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     if (unit.pos == L"adj" && HasTag(unit.features, L"comp") && target_ == Language::Russian) {
         // "is stronger": the comparative's own form (сильнее), else более with the adjective.
         if (auto form = russian_.Generate(lemma, L"adj", L"comp")) return *form;
+        if (auto form = RussianComparative(lemma); !form.empty()) return form;
         Unit plain = unit;
         plain.features.clear();
         return L"более " + Inflect(plain, clause);
@@ -1130,6 +1135,19 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
     }
     return lemma;
+}
+
+// The Russian comparative of an adjective (быстрый: быстрее): the Russian rules' "comparativeform"
+// line of one that changes its stem (хороший: лучше, дешёвый: дешевле), else -ее for a stem that
+// ends in neither к, г, х nor ст (whose comparatives change it: громче, строже, проще), with the
+// stem's ё unstressed (тяжёлый: тяжелее); empty when neither says.
+std::wstring Engine::RussianComparative(std::wstring_view adjective) const {
+    if (auto irregular = Rule(L"comparativeform", FoldKey(adjective))) return std::wstring(*irregular);
+    if (adjective.size() < 5 || !(adjective.ends_with(L"ый") || adjective.ends_with(L"ий") || adjective.ends_with(L"ой"))) return {};
+    std::wstring stem(adjective.substr(0, adjective.size() - 2));
+    if (std::wstring_view(L"кгхшжчщ").find(stem.back()) != std::wstring_view::npos || stem.ends_with(L"ст")) return {};
+    std::replace(stem.begin(), stem.end(), L'ё', L'е');
+    return stem + L"ее";
 }
 
 // A noun translated by an adjective and a noun ("университетский колледж"): the noun takes the

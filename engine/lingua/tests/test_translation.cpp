@@ -117,8 +117,18 @@ TEST(TranslationTest, AgreesAndInflects) {
         // An ordinal agrees like an adjective with the noun it counts.
         {L"ER", L"On the fifth day he came.", "пятом"},
         {L"ER", L"I live on the second floor.", "втором"},
+        // The generator's forms: a stem spelt with е though the generator writes ё, a perfective
+        // with вы- stressed on it, the first of two homonyms (пишут, not писают; нажмите, not
+        // нажните), a noun that has only a plural, a verb said with the words after it.
+        {L"ER", L"Her mother sang a quiet song.", "песню", "пёсн"},
+        {L"ER", L"The light went out.", "вышел", "вышёл"},
+        {L"ER", L"They write letters.", "пишут"},
+        {L"ER", L"Press the button.", "Нажмите"},
+        {L"ER", L"The company needs money.", "в деньгах"},
+        {L"ER", L"The price includes delivery.", "включает"},
+        {L"ER", L"They test it.", "подвергают", "подвергать"},
     };
-    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part);
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
 // Every form of a source verb is analysed with its tense, and the Russian verb takes it: the
@@ -221,6 +231,13 @@ TEST(TranslationTest, VerbsAfterTheirSubjectAreVerbs) {
         {L"The ship left the port.", "Корабль"},
         {L"He lives in a small town.", "живёт"},
         {L"I work in an office.", "работаю"},
+        // A word that is also a noun's plural, after a noun subject, in a clause with no verb yet
+        // (not a compound's modifier: "the system logs show").
+        {L"The program checks the data.", "проверяет"},
+        {L"My father works in a hospital.", "работает"},
+        {L"How much does this shirt cost?", "стоит"},
+        {L"The bus stops here.", "останавливается"},
+        {L"The system logs show errors.", "показывают"},
     };
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part);
 }
@@ -293,6 +310,9 @@ TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
         {L"Did you close the window?", "закрыли", "закрывали"},
         {L"The children played football.", "играли", "сыграли"},
         {L"Press the button to start the machine.", "чтобы", "нажать кнопку начинать"},
+        // A labial before -лять is the perfective's own, without л.
+        {L"I attached the file.", "прикрепил", "прикреплял"},
+        {L"We have sent the letter.", "отправили|послали", "отправляли"},
     };
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
@@ -317,6 +337,10 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
         {L"She speaks French well.", "по-французски", "Франц"},
         {L"I think that I know the answer.", "я знаю", "Я знаю"},
         {L"I would prefer a quieter room, thank you.", "более спокойную комнату", "вспомогательный"},
+        // A predicate's comparative is the Russian one word: -ее, or a stem of its own.
+        {L"Steel is stronger than iron.", "сильнее", "более"},
+        {L"This road is longer.", "длиннее", "более"},
+        {L"The new phone is cheaper.", "дешевле", "более"},
     };
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
@@ -821,6 +845,13 @@ TEST(TranslationTest, SensesAreChosenByUse) {
         {L"FR", L"Le programme vérifie les données.", "провер", "останавл"},
         {L"FR", L"Les règles sont simples.", "Правила", "Линейк"},
         {L"GR", L"Der Bus kommt um acht Uhr an.", "прибывает", "успех"},
+        // Common English words of today's text, not the dictionary's dated first sense.
+        {L"ER", L"We have received your letter.", "письмо", "букв"},
+        {L"ER", L"Where is the station?", "станция", "место"},
+        {L"ER", L"The file is saved on the disk.", "Файл сохраняется", "спаса"},
+        {L"ER", L"He works in an office.", "офисе", "служб"},
+        {L"ER", L"Turn off the engine.", "Выключите двигатель"},
+        {L"ER", L"The company has many employees.", "компании", "общества"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1922,6 +1953,17 @@ TEST(TranslationTest, NamesAreWrittenInTheTargetsLetters) {
         {L"RF", L"Мы были во Франции.", "en France", "dans"},
         {L"RF", L"Я живу в Москве.", "à Moscou", "dans"},
         {L"RF", L"Она приехала из Италии.", "d'Italie", "D'Italie"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// French says the noun after a word of quantity with de and no article.
+TEST(TranslationTest, FrenchQuantitiesTakeDe) {
+    const TranslationCase cases[] = {
+        {L"RF", L"У нас много работы.", "beaucoup de travail", "beaucoup le"},
+        {L"RF", L"Он пьёт мало воды.", "peu d'eau"},
+        {L"RF", L"Двигатель расходует меньше топлива.", "moins de carburant"},
+        {L"RF", L"Он работает больше.", "travaille plus"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
