@@ -17,6 +17,7 @@ constexpr UINT kCommand = 40001;
 class CProbeWnd : public CWnd {
 public:
     CString m_log;
+    int m_commands = 0;  // counted apart: a pumped queue may bring other processes' activation after it
     int m_destroyedObjects = 0;
 
     BOOL Create() {
@@ -42,7 +43,10 @@ protected:
         m_log.Format(L"tab %u", static_cast<unsigned>(header->idFrom));
         *result = 9;
     }
-    afx_msg void OnCommand() { m_log = L"command"; }
+    afx_msg void OnCommand() {
+        m_log = L"command";
+        ++m_commands;
+    }
     afx_msg void OnEditKillFocus() { m_log = L"edit lost focus"; }
     void PostNcDestroy() override { ++m_destroyedObjects; }
 
@@ -235,11 +239,13 @@ TEST(Menu, APopupMenuIsAnsweredByTheTest) {
     EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, &owner), static_cast<BOOL>(kCommand));
     EXPECT_EQ(shown, menu.m_hMenu);
 
-    // Without TPM_RETURNCMD the pick reaches the owner as a command.
+    // Without TPM_RETURNCMD the pick reaches the owner as a command, once. (Not read from the
+    // log: while the queue is pumped, windows of other processes may take the activation and
+    // the owner's WM_ACTIVATE would write over it.)
     EXPECT_TRUE(menu.TrackPopupMenu(0, 0, 0, &owner));
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    EXPECT_EQ(owner.m_log, L"command");
+    EXPECT_EQ(owner.m_commands, 1);
     AfxSetPopupMenuAnswer(nullptr);
 
     HMENU handle = menu.m_hMenu;
