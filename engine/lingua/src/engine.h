@@ -83,6 +83,7 @@ private:
         bool instrumental = false; // a predicative adjective after a verb that asks the instrumental (становится зелёной)
         std::wstring attribute;    // a word said after the unit's own, as formed (Reifendruck: давление шины; идёт дождь)
         bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
+        bool nounAttribute = false;  // a noun English puts before another as its attribute, said after it in the genitive (настройки сети)
         std::wstring clitics;      // object pronouns said before this verb (French "me", "le")
         std::wstring closing;      // the participle a German perfect closes its clause with ("habe ... gekauft")
         bool saysSubject = false;  // a verb whose text opens with the subject pronoun its ending names ("you want")
@@ -201,6 +202,8 @@ private:
     void SayTheWeather(std::vector<Unit>& units) const;
     void SayTheEnglishWeather(std::vector<Unit>& units) const;
     void SaySuggestions(std::vector<Unit>& units) const;
+    void SayNounAttributesAfterTheirNoun(std::vector<Unit>& units) const;
+    void SayWhatItIsByTheAdverb(std::vector<Unit>& units) const;
     void ReadBeParticiples(std::vector<Unit>& units) const;
     void SayComparisons(std::vector<Unit>& units) const;
     void SayTimesAndPlaces(std::vector<Unit>& units) const;

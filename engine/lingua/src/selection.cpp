@@ -65,6 +65,18 @@ Spelling SpellingOf(Language language) {
     }
 }
 
+// A translation without the dictionary's marks of an object ("ответить на что-л": ответить на;
+// кого-л, что-либо), which no text says.
+std::wstring WithoutObjectMarks(std::wstring_view translation) {
+    std::wstring out;
+    for (auto word : Split(translation, L' ')) {
+        if (word.ends_with(L"-л") || word.ends_with(L"-л.") || word.ends_with(L"-либо")) continue;
+        if (!out.empty()) out += L' ';
+        out += word;
+    }
+    return out.empty() ? std::wstring(translation) : out;
+}
+
 bool PosMatches(std::wstring_view sensePos, std::wstring_view pos) {
     return sensePos == pos || (sensePos.starts_with(pos) && sensePos.size() > pos.size() && sensePos[pos.size()] == L'.');
 }
@@ -157,7 +169,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                     senses.clear();
                 if (senses.empty()) continue;
                 unit.cls = L"phrase";
-                unit.lemma = std::wstring(senses[0].translation);
+                unit.lemma = WithoutObjectMarks(senses[0].translation);
                 // A compound noun is a noun: it takes its case and its last word's number.
                 if (phraseKey->find(L'-') != std::wstring::npos && PosMatches(senses[0].pos, L"n")) {
                     unit.cls = L"open", unit.pos = L"n";
@@ -412,7 +424,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                         });
                         if (agreeing != bestSenses.end()) sense = agreeing;
                     }
-                unit.lemma = std::wstring(sense->translation);
+                unit.lemma = WithoutObjectMarks(sense->translation);
                 if (auto cued = CuedSense(s, w, best->lemma, best->pos)) unit.lemma = std::move(*cued);
                 if (unit.pos.starts_with(L"n") && source_ != Language::Russian) unit.pos = L"n";
             } else if (auto senses = Senses(key); !senses.empty()) {

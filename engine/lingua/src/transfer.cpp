@@ -28,6 +28,7 @@ void Engine::Transfer(Sentence& s) const {
         ReadInvertedSubjects(s), ReadBeParticiples(units), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayTheWeather(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
             SayComparisons(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
+    if (source_ == Language::English && target_ == Language::Russian) SayNounAttributesAfterTheirNoun(units);
 
     // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
     // are infinitives, imperatives or negated; what numerals count.
@@ -160,6 +161,11 @@ void Engine::Transfer(Sentence& s) const {
                 unit.lemma = L"чтобы";
                 if (TakesAnObject(units, u + 1)) units[u + 1].perfective = true;
             }
+            // "want to save the changes", "decided to buy a car": after a verb of wishing, deciding or
+            // trying (the Russian rules' "perfectiveinfinitive"), an act on an object is one act
+            // (хотите сохранить, решил купить).
+            if (u > 0 && isVerb(units[u - 1]) && Rule(L"perfectiveinfinitive", FoldKey(units[u - 1].lemma)) && TakesAnObject(units, u + 1))
+                units[u + 1].perfective = true;
         } else if (unit.cls == L"to") pending = unit.features;
         else if (unit.cls == L"modal" || unit.cls == L"must") {
             if (Unit* verb = governedVerb(u)) verb->infinitive = true;
@@ -170,6 +176,8 @@ void Engine::Transfer(Sentence& s) const {
         } else if (isVerb(unit) || unit.cls == L"have") {
             verbSeen = !subjectAfterVerb(u), pending.clear();
             if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
+        } else if (unit.nounAttribute) {
+            unit.grammaticalCase = L"gen";
         } else if (unit.pos == L"n" && u > 0 && units[u - 1].pos == L"n" && !units[u - 1].clauseEnd && source_ != Language::Russian &&
                    Rule(L"measure", FoldKey(units[u - 1].sourceLemma))) {
             // "eine Tasse Tee", "zwei Flaschen Milch": what a noun of measure (the rules' "measure"
@@ -306,7 +314,7 @@ void Engine::Transfer(Sentence& s) const {
                     unit.perfective = true;
             }
         }
-    if (target_ == Language::Russian && source_ == Language::English) SaySuggestions(units), SayTheEnglishWeather(units);
+    if (target_ == Language::Russian && source_ == Language::English) SaySuggestions(units), SayTheEnglishWeather(units), SayWhatItIsByTheAdverb(units);
     if (target_ == Language::Russian)
         for (auto& unit : units) {
             // A present, or a past that is no finished event (a scene, a habit), is said with the
@@ -973,6 +981,53 @@ void Engine::SaySuggestions(std::vector<Unit>& units) const {
         verb.imperative = verb.infinitive = false;
         verb.features = L"fut";
         verb.perfective = true;
+    }
+}
+
+// "network settings", "the OK button", "the settings menu": English puts a noun before another as
+// its attribute; Russian says it after its noun, in the genitive (настройки сети, меню настроек),
+// and a word no dictionary knows as it is (кнопка OK). A run of such nouns is said from its last
+// (меню настроек сети). Names and nouns of time keep their place (John Smith, Monday morning).
+void Engine::SayNounAttributesAfterTheirNoun(std::vector<Unit>& units) const {
+    auto noun = [&](const Unit& x) {
+        return x.cls == L"open" && x.pos == L"n" && !HasTag(x.features, L"name") &&
+               !Rule(L"time", FoldKey(x.sourceLemma.empty() ? x.source : x.sourceLemma));
+    };
+    auto unknown = [](const Unit& x) { return x.cls == L"unknown" && !x.source.empty() && IsUpper(x.source[0]); };
+    for (size_t start = 0; start < units.size();) {
+        size_t end = start;  // one past the run
+        while (end < units.size() && (noun(units[end]) || (end + 1 < units.size() && unknown(units[end]))) &&
+               (end == start || !units[end - 1].clauseEnd))
+            ++end;
+        if (end - start < 2 || !noun(units[end - 1])) {
+            start = std::max(end, start + 1);
+            continue;
+        }
+        for (size_t i = start; i + 1 < end; ++i) {
+            MoveUnit(units, end - 1, i);
+            units[i + 1].nounAttribute = units[i + 1].cls == L"open";
+        }
+        start = end;
+    }
+}
+
+// "It is important", "this is free": what "it" or "this" is, Russian says by the adjective's
+// adverb (Это важно, это бесплатно), not an adjective agreeing with a thing.
+void Engine::SayWhatItIsByTheAdverb(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 2 < units.size(); ++u) {
+        const Unit& it = units[u];
+        bool pointing = (it.cls == L"pron" && FoldKey(it.source) == L"it") || (it.cls == L"fixed" && it.lemma == L"это");
+        if (!pointing || it.clauseEnd || units[u + 1].cls != L"be" || units[u + 1].existential) continue;
+        size_t k = u + 2;
+        while (k < units.size() && !units[k - 1].clauseEnd && (units[k].pos == L"adv" || units[k].cls == L"neg" || units[k].lemma == L"очень")) ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd) continue;
+        Unit& adjective = units[k];
+        if (adjective.pos != L"adj" || adjective.cls != L"open" || !adjective.grammaticalCase.empty() || HasTag(adjective.features, L"comp") ||
+            HasTag(adjective.features, L"sup") || (!adjective.clauseEnd && k + 1 < units.size() && (units[k + 1].pos == L"n" || units[k + 1].pos == L"adj")))
+            continue;
+        std::wstring adverb = RussianAdverbOf(adjective.lemma);
+        if (adverb.empty()) continue;
+        adjective.lemma = adverb, adjective.cls = adjective.pos = L"fixed", adjective.features.clear(), adjective.instrumental = false;
     }
 }
 

@@ -313,6 +313,10 @@ TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
         // A labial before -лять is the perfective's own, without л.
         {L"I attached the file.", "прикрепил", "прикреплял"},
         {L"We have sent the letter.", "отправили|послали", "отправляли"},
+        // After a verb of wishing or deciding, an act on an object is one act.
+        {L"Do you want to save the changes?", "сохранить", "сохранять"},
+        {L"He decided to buy a new car.", "купить", "покупать"},
+        {L"She likes to read books.", "читать", "прочитать"},
     };
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
@@ -336,6 +340,31 @@ TEST(TranslationTest, WeatherSuggestionsAndBecoming) {
         {L"The weather became warm.", "Погода стала тёплой", "сталась"},
         {L"She wants to become a teacher.", "учителем", "учителя"},
         {L"This is my brother.", "Это мой брат", "Этот"},
+        // What "it" or "this" is, by the adjective's adverb.
+        {L"It is very important.", "Это очень важно", "важное"},
+        {L"It is easy to use.", "легко", "лёгкое"},
+        // Greetings and apologies are the phrases Russian says.
+        {L"How are you?", "Как дела", "Здравствуйте"},
+        {L"I'm sorry.", "Извините", "жалк"},
+        {L"My name is Anna.", "Меня зовут", "Моё имя"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
+}
+
+// English puts a noun before another as its attribute; Russian says it after its noun in the
+// genitive, a run of them from the last, and a word no dictionary knows as it is; names and nouns
+// of time keep their place.
+TEST(TranslationTest, NounAttributesFollowTheirNoun) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Enter the user name.", "имя пользователя", "пользователь имя"},
+        {L"Press the power button.", "кнопку питания", "питание кнопку"},
+        {L"Click the OK button.", "кнопку OK", "OK кнопку"},
+        {L"The computer screen is dark.", "Экран компьютера", "Компьютер экран"},
+        {L"John Smith works here.", "Джон Смит", "Смит Джон"},
     };
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
@@ -890,6 +919,8 @@ TEST(TranslationTest, SensesAreChosenByUse) {
         {L"ER", L"Enter your password.", "Введите", "Входите"},
         {L"ER", L"He entered the room.", "вх|вош", "вв"},
         {L"ER", L"Run the program again.", "Запустите", "Бег"},
+        // The dictionary's marks of an object are no words of the text.
+        {L"ER", L"Please reply to this message.", "ответьте на это сообщение", "что-л"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
