@@ -986,8 +986,9 @@ void Engine::SaySuggestions(std::vector<Unit>& units) const {
 
 // "network settings", "the OK button", "the settings menu": English puts a noun before another as
 // its attribute; Russian says it after its noun, in the genitive (настройки сети, меню настроек),
-// and a word no dictionary knows as it is (кнопка OK). A run of such nouns is said from its last
-// (меню настроек сети). Names and nouns of time keep their place (John Smith, Monday morning).
+// and a word no dictionary knows after a determiner as it is (кнопка OK). A run of such nouns is
+// said from its last (меню настроек сети). Names and nouns of time keep their place (John Smith,
+// Monday morning).
 void Engine::SayNounAttributesAfterTheirNoun(std::vector<Unit>& units) const {
     auto noun = [&](const Unit& x) {
         return x.cls == L"open" && x.pos == L"n" && !HasTag(x.features, L"name") &&
@@ -999,7 +1000,11 @@ void Engine::SayNounAttributesAfterTheirNoun(std::vector<Unit>& units) const {
         while (end < units.size() && (noun(units[end]) || (end + 1 < units.size() && unknown(units[end]))) &&
                (end == start || !units[end - 1].clauseEnd))
             ++end;
-        if (end - start < 2 || !noun(units[end - 1])) {
+        // A word no dictionary knows is an attribute inside a noun group only ("the OK button"), not
+        // opening a text of its own.
+        bool determined = start > 0 && !units[start - 1].clauseEnd &&
+                          (units[start - 1].cls == L"drop" || units[start - 1].cls == L"adjlike" || units[start - 1].cls == L"fixed");
+        if (end - start < 2 || !noun(units[end - 1]) || (unknown(units[start]) && !determined)) {
             start = std::max(end, start + 1);
             continue;
         }
