@@ -243,6 +243,7 @@ void Engine::Generate(Sentence& s) const {
             if (auto form = russian_.Generate(unit.lemma, L"", wanted)) unit.out = *form;
             // "a quieter room": before its noun a comparative is более and the agreeing adjective.
             if (unit.pos == L"adj" && HasTag(unit.features, L"comp") && !unit.out.empty()) unit.out = L"более " + unit.out;
+            if (unit.pos == L"adj" && HasTag(unit.features, L"sup")) unit.out = RussianSuperlative(unit.lemma, wanted, unit.out);
         }
     if (source_ == Language::English && target_ == Language::Russian) AskInStatementOrder(s);
     // у before an owner's group (у наших соседей есть), on its first word that is written.
@@ -1149,7 +1150,8 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
             if (auto form = russian_.Generate(lemma, L"adj", HasTag(subject, L"pl") ? L"short.pl" : L"short.sg." + gender)) return *form;
         std::wstring predicateCase = unit.instrumental ? L"ins" : L"nom";
         std::wstring wanted = HasTag(subject, L"pl") ? L"pl." + predicateCase : L"sg." + predicateCase + L"." + gender;
-        return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
+        std::wstring form = russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
+        return HasTag(unit.features, L"sup") ? RussianSuperlative(lemma, wanted, form) : form;
     }
     return lemma;
 }
@@ -1165,6 +1167,17 @@ std::wstring Engine::RussianComparative(std::wstring_view adjective) const {
     if (std::wstring_view(L"кгхшжчщ").find(stem.back()) != std::wstring_view::npos || stem.ends_with(L"ст")) return {};
     std::replace(stem.begin(), stem.end(), L'ё', L'е');
     return stem + L"ее";
+}
+
+// The superlative of a Russian adjective in the form `wanted` (its gender, number and case), the
+// adjective's own form being `form`: the Russian rules' "superlativeform" adjective of one that has
+// its own (хороший: лучший, близкий: ближайший), else самый agreeing beside it (самый важный).
+std::wstring Engine::RussianSuperlative(std::wstring_view adjective, const std::wstring& wanted, const std::wstring& form) const {
+    if (form.empty() || adjective.find(L' ') != std::wstring_view::npos) return form;
+    if (auto own = Rule(L"superlativeform", FoldKey(adjective)))
+        if (auto agreeing = russian_.Generate(*own, L"", wanted)) return *agreeing;
+    auto most = russian_.Generate(L"самый", L"", wanted);
+    return most ? *most + L" " + form : form;
 }
 
 // A noun translated by an adjective and a noun ("университетский колледж"): the noun takes the

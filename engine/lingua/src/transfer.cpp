@@ -286,7 +286,10 @@ void Engine::Transfer(Sentence& s) const {
         Unit& verb = units[u];
         if (!isVerb(verb) || verb.cls != L"open" || !HasTag(verb.features, L"past") || verb.infinitive || verb.passive) continue;
         bool auxiliary = u > 0 && (units[u - 1].cls == L"have" || units[u - 1].cls == L"be" || units[u - 1].cls == L"aux" || units[u - 1].cls == L"neg");
-        if (!auxiliary && TakesAnObject(units, u) && units[u + 1].pos != L"n") verb.perfective = true;
+        // "became ready", "became a doctor": a change to what the predicate after it says (стал).
+        bool change = Rule(L"instrumentalpredicate", FoldKey(verb.lemma)) && u + 1 < units.size() && !verb.clauseEnd &&
+                      (units[u + 1].pos == L"adj" || units[u + 1].cls == L"drop" || units[u + 1].cls == L"adjlike");
+        if (!auxiliary && ((TakesAnObject(units, u) && units[u + 1].pos != L"n") || change)) verb.perfective = true;
     }
     // A sentence that opens with a plain verb, before any subject, gives an order: that verb, and
     // the verbs joined to it, are imperatives ("Walk past the church and cross the square").
@@ -312,6 +315,7 @@ void Engine::Transfer(Sentence& s) const {
                     unit.perfective = true;
             }
         }
+    if (target_ == Language::Russian && source_ == Language::English) SaySuggestions(units), SayTheEnglishWeather(units);
     if (target_ == Language::Russian)
         for (auto& unit : units) {
             // A present, or a past that is no finished event (a scene, a habit), is said with the
@@ -320,7 +324,7 @@ void Engine::Transfer(Sentence& s) const {
             bool process = HasTag(unit.features, L"pres") ||
                            (HasTag(unit.features, L"past") && !HasTag(unit.features, L"pp") && !HasTag(unit.features, L"done"));
             if (!unit.perfective && unit.cls == L"open" && unit.pos == L"v" && !unit.infinitive && !unit.imperative && process)
-                if (auto imperfective = Rule(L"imperfective", FoldKey(unit.lemma))) unit.lemma = std::wstring(*imperfective);
+                if (auto imperfective = Rule(L"imperfective", FoldKey(unit.lemma))) unit.lemma = std::wstring(Split(*imperfective, kRecord)[0]);
             // A phrase's verb is its first word ("строить из").
             bool phrase = unit.cls == L"phrase" && unit.pos == L"v";
             if (!unit.perfective || !(unit.cls == L"open" || phrase)) continue;
@@ -350,6 +354,19 @@ void Engine::Transfer(Sentence& s) const {
             if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"adj") continue;
             bool noun = k + 1 < units.size() && !units[k].clauseEnd && units[k + 1].pos == L"n";
             if (!noun && units[k].grammaticalCase.empty()) units[k].instrumental = true;
+        }
+    // "became a doctor", "remains an engineer": a noun group after a verb of becoming or staying is
+    // in the instrumental too (стал врачом, остаётся инженером).
+    if (target_ == Language::Russian && source_ == Language::English)
+        for (size_t u = 0; u + 1 < units.size(); ++u) {
+            if (units[u].pos != L"v" || units[u].clauseEnd || !Rule(L"instrumentalpredicate", FoldKey(units[u].lemma))) continue;
+            size_t k = u + 1;
+            while (k < units.size() && !units[k - 1].clauseEnd &&
+                   (units[k].pos == L"adv" || units[k].pos == L"adj" || units[k].cls == L"drop" || units[k].cls == L"adjlike"))
+                ++k;
+            if (k < units.size() && !units[k - 1].clauseEnd && units[k].pos == L"n" &&
+                (units[k].grammaticalCase.empty() || units[k].grammaticalCase == L"acc"))
+                units[k].grammaticalCase = L"ins";
         }
     // "était calme", "will be simple": a predicative adjective after быть in the past, the future or
     // the infinitive is in the instrumental too (был тихим, будет простым, должен быть простым);
@@ -486,7 +503,9 @@ std::wstring Engine::PerfectivePartner(const std::wstring& verb) const {
     std::wstring base = verb, reflexive;
     if (base.ends_with(L"ся") || base.ends_with(L"сь")) reflexive = base.substr(base.size() - 2), base.resize(base.size() - 2);
     auto perfective = [&](const std::wstring& lemma) { return HasTag(russian_.LemmaTags(lemma + reflexive, L"vblex"), L"perf"); };
-    // The rules' pairs first: the generator calls some imperfectives perfective too (строить).
+    // The rules' pairs first: the generator calls some imperfectives perfective too (строить); a
+    // reflexive verb whose partner is no reflexive (становиться: стать) is paired as a whole.
+    if (auto pair = reflexive.empty() ? std::nullopt : Rule(L"perfective", FoldKey(verb))) return std::wstring(Split(*pair, kRecord)[0]);
     if (auto pair = Rule(L"perfective", FoldKey(base))) return std::wstring(Split(*pair, kRecord)[0]) + reflexive;
     if (perfective(base)) return verb;
     for (size_t cut = std::min<size_t>(8, base.size() - 1); cut >= 2; --cut) {
@@ -944,6 +963,60 @@ void Engine::ReadBeParticiples(std::vector<Unit>& units) const {
         if (units[h].cls != L"have" || units[h].clauseEnd || !Rule(L"beparticiple", FoldKey(units[u].source))) continue;
         Unit& been = units[u];
         been.cls = been.pos = L"be", been.lemma.clear(), been.features = L"past", been.grammaticalCase.clear();
+    }
+}
+
+// "Let's go", "let us discuss the plan": a suggestion to do something together is давайте and the
+// first person plural of the verb's perfective (давайте пойдём, давайте обсудим план), of the
+// imperfective's future where it has none (давайте будем работать).
+void Engine::SaySuggestions(std::vector<Unit>& units) const {
+    auto suggest = Rule(L"suggestion", L"let");
+    if (!suggest) return;
+    for (size_t u = 0; u + 2 < units.size(); ++u) {
+        Unit &let = units[u], &us = units[u + 1], &verb = units[u + 2];
+        if (let.pos != L"v" || FoldKey(let.sourceLemma.empty() ? let.source : let.sourceLemma) != L"let" || let.clauseEnd || us.clauseEnd)
+            continue;
+        if (us.cls != L"pron" || !HasTag(us.features, L"p1") || !HasTag(us.features, L"pl") || verb.pos != L"v") continue;
+        let.lemma = std::wstring(*suggest), let.cls = let.pos = L"fixed", let.features.clear(), let.imperative = false;
+        us.lemma.clear(), us.features = L"p1.pl", us.grammaticalCase.clear();
+        verb.imperative = verb.infinitive = false;
+        verb.features = L"fut";
+        verb.perfective = true;
+    }
+}
+
+// "It is raining", "it snowed", "it is cold": English says the weather with "it" as the subject;
+// Russian says what falls as the subject of its verb (идёт дождь, шёл снег: the rules'
+// "weatherverb" lines) and a state by the adverb alone (холодно, было темно: "weather" lines).
+void Engine::SayTheEnglishWeather(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& it = units[u];
+        if (it.cls != L"pron" || FoldKey(it.source) != L"it" || it.clauseEnd) continue;
+        size_t k = u + 1;
+        bool be = false;
+        while (k < units.size() && !units[k - 1].clauseEnd &&
+               (units[k].cls == L"be" || units[k].cls == L"will" || units[k].cls == L"neg" || units[k].cls == L"aux" || units[k].pos == L"adv" ||
+                (units[k].cls == L"fixed" && units[k].lemma == L"очень")))
+            be = be || units[k].cls == L"be", ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd) continue;
+        Unit& word = units[k];
+        std::wstring lemma = FoldKey(word.sourceLemma.empty() ? word.source : word.sourceLemma);
+        if (word.pos == L"v") {
+            auto rule = Rule(L"weatherverb", lemma);
+            if (!rule) continue;
+            auto f = Split(*rule, kField);
+            if (f.size() < 3) continue;
+            it.lemma.clear(), it.features = L"p3.sg." + std::wstring(f[2]);
+            word.lemma = std::wstring(f[0]), word.attribute = std::wstring(f[1]), word.cls = L"open", word.perfective = false;
+        } else if (be && word.pos == L"adj" && (k + 1 >= units.size() || word.clauseEnd || units[k + 1].pos != L"n")) {
+            auto rule = Rule(L"weather", lemma);
+            if (!rule) continue;
+            auto f = Split(*rule, kField);
+            if (f.size() < 2) continue;
+            it.lemma.clear(), it.features = L"p3.sg." + std::wstring(f[1]);
+            word.lemma = std::wstring(f[0]), word.cls = word.pos = L"fixed", word.features.clear(), word.grammaticalCase.clear();
+            word.instrumental = false;
+        }
     }
 }
 
@@ -1817,6 +1890,28 @@ void Engine::Govern(std::vector<Unit>& units) const {
             if (!object || (object != &next && object->grammaticalCase == L"gen")) continue;
             object->grammaticalCase = std::wstring((*rule)[2]);
             if ((*rule)[1] != L"-") head.governedPreposition = std::wstring((*rule)[1]);
+        }
+    }
+    // "connect the cable to the computer", "attach the file to the message": a preposition a verb's
+    // rule names after its object governs as the rule says (подключите кабель к компьютеру).
+    for (size_t u = 0; u + 2 < units.size(); ++u) {
+        const Unit& verb = units[u];
+        auto rules = verb.pos == L"v" && !verb.clauseEnd && TakesAnObject(units, u) ? Rule(L"govern", FoldKey(verb.lemma)) : std::nullopt;
+        if (!rules) continue;
+        size_t k = u + 1;
+        while (k < units.size() && !units[k - 1].clauseEnd &&
+               (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj" || units[k].cls == L"num" ||
+                units[k].cls == L"fixed" || units[k].pos == L"n" || (units[k].cls == L"pron" && k == u + 1)))
+            ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd || !(units[k].cls == L"prep" || units[k].cls == L"to") || units[k - 1].cls == L"fixed") continue;
+        Unit* object = objectOf(k + 1);
+        if (!object) continue;
+        for (auto record : Split(*rules, kRecord)) {
+            auto f = Split(record, kField);
+            if (f.size() != 3 || f[0] != FoldKey(units[k].source) || f[0] == L"-") continue;
+            units[k].lemma = f[1] == L"-" ? L"" : std::wstring(f[1]);
+            object->grammaticalCase = std::wstring(f[2]);
+            break;
         }
     }
     // "sends a message to the user", "give it to me", "envoie un message à l'utilisateur": a person

@@ -317,6 +317,29 @@ TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
 
+// English says the weather with "it" (идёт дождь, было холодно), a suggestion with "let's" (давайте
+// and the first person plural), and a verb of becoming takes what one becomes in the instrumental.
+TEST(TranslationTest, WeatherSuggestionsAndBecoming) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"It is raining again.", "Идёт дождь", "Это"},
+        {L"It snowed all night.", "Шёл снег", "Это"},
+        {L"It was very cold yesterday.", "Было очень холодно", "Это"},
+        {L"It is dark in the room.", "Темно", "Это"},
+        {L"It is a good idea.", "Это", "Хорошо"},
+        {L"Let's go home.", "Давайте пойдём домой", "Позвольте"},
+        {L"Let's discuss the plan tomorrow.", "Давайте обсудим план", "нас"},
+        {L"He became a famous writer.", "стал знаменитым", "становился"},
+        {L"The weather became warm.", "Погода стала тёплой", "сталась"},
+        {L"She wants to become a teacher.", "учителем", "учителя"},
+        {L"This is my brother.", "Это мой брат", "Этот"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
+}
+
 // A question about what exists opens with "есть ли", and "any" or "some" before its noun say what
 // Russian leaves unsaid; a language after a verb of speaking is an
 // adverb (по-немецки); what English capitalises inside a sentence ("I", a language) Russian
@@ -337,6 +360,11 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
         {L"She speaks French well.", "по-французски", "Франц"},
         {L"I think that I know the answer.", "я знаю", "Я знаю"},
         {L"I would prefer a quieter room, thank you.", "более спокойную комнату", "вспомогательный"},
+        // A superlative is самый agreeing beside the adjective, or the adjective's own superlative.
+        {L"This is the most important question.", "самый важный вопрос", "наибол"},
+        {L"Where is the nearest station?", "ближайшая станция", "самая"},
+        {L"She chose the best solution.", "лучшее решение", "хорошее"},
+        {L"This is the biggest room in the hotel.", "самая большая комната", "Этот"},
         // A predicate's comparative is the Russian one word: -ее, or a stem of its own.
         {L"Steel is stronger than iron.", "сильнее", "более"},
         {L"This road is longer.", "длиннее", "более"},
@@ -852,6 +880,16 @@ TEST(TranslationTest, SensesAreChosenByUse) {
         {L"ER", L"He works in an office.", "офисе", "служб"},
         {L"ER", L"Turn off the engine.", "Выключите двигатель"},
         {L"ER", L"The company has many employees.", "компании", "общества"},
+        // A sense another word of the sentence calls for: keys pressed, the power a device runs
+        // on, a table of figures, what one types in, a program one runs; elsewhere the word's own.
+        {L"ER", L"Press any key to continue.", "Нажмите клавишу", "ключ"},
+        {L"ER", L"I cannot find my keys.", "ключи", "клавиш"},
+        {L"ER", L"Turn off the power before you open the cover.", "питание", "сил"},
+        {L"ER", L"Insert a table with three columns.", "таблицу", "Вставьте стол"},
+        {L"ER", L"Put the book on the table.", "столе", "таблиц"},
+        {L"ER", L"Enter your password.", "Введите", "Входите"},
+        {L"ER", L"He entered the room.", "вх|вош", "вв"},
+        {L"ER", L"Run the program again.", "Запустите", "Бег"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
