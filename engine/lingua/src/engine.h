@@ -212,6 +212,11 @@ private:
     void SaySuggestions(std::vector<Unit>& units) const;
     void ReadBeParticiples(std::vector<Unit>& units) const;
     void SayComparisons(std::vector<Unit>& units) const;
+    void ReadAdverbialPronouns(std::vector<Unit>& units) const;
+    void ReadRelativePronouns(std::vector<Unit>& units) const;
+    void ReadGerunds(std::vector<Unit>& units) const;
+    void SayWishedActsInThePast(std::vector<Unit>& units) const;
+    bool PluralSubject(const std::vector<Unit>& units, size_t u) const;
     void SayTimesAndPlaces(std::vector<Unit>& units) const;
     bool MarkUnrealConditions(std::vector<Unit>& units) const;
     // Moves units[from] to index `to`: each place keeps its source words, the units take new places.

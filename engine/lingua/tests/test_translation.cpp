@@ -158,7 +158,7 @@ TEST(TranslationTest, FrenchJoinedWordsAreTranslatedApart) {
         {L"Ma fille va à l'école.", "в школу", "вшколу"},
         {L"Pouvez-vous m'aider ?", "Вы можете", "Pouvez"},
         {L"Aimez-vous le café ?", "Вы", "ьтесь"},
-        {L"J'ai un rendez-vous demain.", "свидан", "возвра"},
+        {L"J'ai un rendez-vous demain.", "встреч", "возвра"},
         {L"Fermez la porte, s'il vous plaît.", "пожалуйста", "он"},
     };
     for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
@@ -689,6 +689,51 @@ TEST(TranslationTest, FrenchWeatherReflexivesAndPrepositionPhrases) {
         {L"FR", L"La lampe est à côté du lit.", "рядом с кроватью", nullptr},
         {L"FR", L"Le match a été annulé à cause de la pluie.", "из-за дождя", nullptr},
         {L"FR", L"Les ordinateurs consomment beaucoup d'électricité.", "потребляют много", "много потребляют"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// French clitics en and y have no Russian word, but after a verb of motion say where to or from;
+// a relative pronoun after a noun is который in the noun's gender and number and in the case of
+// its part in its clause; the subjonctif after a conjunction of aim or need is чтобы and the past;
+// en before a present participle is the adverbial participle; se with a plural subject of a
+// verb of the "reciprocal" lines is друг друга, and se beside an object of the verb's own has no
+// word; "tout le monde" takes a plural verb.
+TEST(TranslationTest, FrenchPronounsRelativesAndSubjunctives) {
+    const TranslationCase cases[] = {
+        {L"FR", L"J'en ai besoin.", "нуждаюсь", " в "},
+        {L"FR", L"Il y en a trois.", "Три|три", " в "},
+        {L"FR", L"J'y vais demain.", "туда", nullptr},
+        {L"FR", L"Il y a un chat dans le jardin.", "Есть|есть", "туда"},
+        {L"FR", L"L'homme qui parle est mon père.", "который говорит", "кто"},
+        {L"FR", L"La lettre que j'ai reçue est longue.", "которое", "что"},
+        {L"FR", L"Les fichiers qui sont ouverts", "которые", "кто"},
+        {L"FR", L"Je cherche la femme qui travaille ici.", "которая работает", "работаю"},
+        {L"FR", L"Je n'ai que deux minutes.", "только", "котор"},
+        {L"FR", L"Je vous envoie le fichier pour que vous puissiez le vérifier.", "чтобы вы могли", "можете"},
+        {L"FR", L"Il faut que vous partiez.", "чтобы вы", nullptr},
+        {L"FR", L"Bien qu'il soit malade, il travaille.", "Хотя", "Хорошо"},
+        {L"FR", L"En appuyant sur le bouton, vous ouvrez la fenêtre.", "Нажимая", "В нажим"},
+        {L"FR", L"Ils se connaissent depuis longtemps.", "знают друг друга", "знаются"},
+        {L"FR", L"Tout le monde sait la vérité.", "Все знают", "знает"},
+        {L"FR", L"Je me lave les mains.", "мою руки|чищу руки", "моюсь"},
+        {L"FR", L"Copiez le fichier dans le dossier.", "в папку", "в папке"},
+        {L"FR", L"Cliquez sur le bouton Enregistrer.", "Сохранить", "Сохранять"},
+        {L"FR", L"Tout le monde est content.", "Все довольны", "доволен"},
+        {L"FR", L"Il est parti car il était fatigué.", "потому что", nullptr},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// The words of computers, networks and messages in today's sense.
+TEST(TranslationTest, FrenchTechnicalWords) {
+    const TranslationCase cases[] = {
+        {L"FR", L"La connexion a échoué.", "Соединение", "connexion"},
+        {L"FR", L"Veuillez redémarrer l'ordinateur.", "Пожалуйста", "Хотите"},
+        {L"FR", L"Le mot de passe est incorrect.", "неверный|неверен", "incorrect"},
+        {L"FR", L"Lancez le programme.", "Запустите", "туш"},
+        {L"FR", L"Cliquez sur le lien.", "ссылке", "связ"},
+        {L"FR", L"Impossible d'ouvrir le fichier.", "Невозможно", "Невозможный"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
