@@ -184,7 +184,7 @@ private:
     static std::wstring ShortPassiveParticiple(const std::wstring& perfective);
     void PutSubjectPronounsFirst(Sentence& s) const;
     void PutFiniteVerbsAfterSubordinateSubjects(std::vector<Unit>& units) const;
-    void ReadRelativePronouns(std::vector<Unit>& units) const;
+    void ReadGermanRelativeClauses(std::vector<Unit>& units) const;
     void ReadDemonstrativePronouns(std::vector<Unit>& units) const;
     void ReadGenitiveAttributes(std::vector<Unit>& units) const;
     bool WeakNoun(const std::wstring& lemma) const;

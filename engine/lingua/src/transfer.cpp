@@ -20,7 +20,7 @@ void Engine::Transfer(Sentence& s) const {
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
     if (source_ == Language::German)
-        LeaveOutModalParticles(units), LeaveOutReflexivePronouns(units), ReadRelativePronouns(units), ReadDemonstrativePronouns(units), ReadNounNumberFromDeterminers(units), ReadGenitiveAttributes(units),
+        LeaveOutModalParticles(units), LeaveOutReflexivePronouns(units), ReadGermanRelativeClauses(units), ReadDemonstrativePronouns(units), ReadNounNumberFromDeterminers(units), ReadGenitiveAttributes(units),
             ReadDirectionsFromDeterminers(units), SayPlainAdjectivesBesideVerbsAsAdverbs(units), ReadPostpositions(units),
             PutFiniteVerbsAfterSubordinateSubjects(units), ReadPronounNumberFromVerbs(units), CloseVerbBrackets(units), MarkPoliteOrders(s),
             PutSubjectPronounsFirst(s), ReadPrepositionsBeforePersons(units), SayImpersonalVerbsWithoutSubject(units),
@@ -1797,7 +1797,7 @@ bool Engine::PerfectWithSein(const Unit& participle) const {
 // group opened by der or ein), or the case a preposition before it governs (которую вы открыли, с
 // которой я работаю). The noun is the last one before the comma, past the verbs that close its
 // clause ("Ich habe das Buch gelesen, das du mir gegeben hast").
-void Engine::ReadRelativePronouns(std::vector<Unit>& units) const {
+void Engine::ReadGermanRelativeClauses(std::vector<Unit>& units) const {
     for (size_t u = 1; u + 1 < units.size(); ++u) {
         Unit& pronoun = units[u];
         if (pronoun.first != pronoun.last) continue;
