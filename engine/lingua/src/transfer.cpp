@@ -752,6 +752,20 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
     auto objectPronoun = [](const Unit& x) { return x.cls == L"pron" && HasTag(x.features, L"obj"); };
     for (auto& unit : units)
         if (isVerb(unit) && (unit.cls == L"open" || unit.cls == L"phrase") && unit.features.empty()) unit.infinitive = true;
+    // "Ouvrez le menu et choisissez Imprimer": a form in -ez joined by et or ou to an order, with no
+    // subject of its own, is an order too.
+    for (size_t u = 2; u < units.size(); ++u) {
+        Unit& verb = units[u];
+        const Unit& conjunction = units[u - 1];
+        bool joined = conjunction.cls == L"fixed" && Rule(L"commajoin", FoldKey(conjunction.lemma)) && !conjunction.clauseEnd;
+        if (!joined || !isVerb(verb) || !HasTag(verb.features, L"pres") || !FoldKey(verb.source).ends_with(L"ez")) continue;
+        bool order = false;
+        for (size_t k = u - 1; k-- > 0;) {
+            if (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj")) break;
+            if (isVerb(units[k]) && HasTag(units[k].features, L"imp")) order = true;
+        }
+        if (order) verb.features = L"imp";
+    }
     // "à" is where one goes after a verb of motion (those that make their perfect with être: aller
     // à l'école, в школу), else where one is (habiter au deuxième étage: на втором этаже).
     const Unit* clauseVerb = nullptr;
@@ -1038,6 +1052,9 @@ void Engine::ReadRelativePronouns(std::vector<Unit>& units) const {
         while (n > 0 && (units[n].pos == L"adj" || (units[n].pos == L"v" && HasTag(units[n].features, L"pp"))) && !units[n - 1].clauseEnd) --n;
         const Unit& noun = units[n];
         if (noun.pos != L"n" || noun.lemma.empty() || noun.lemma.find(L' ') != std::wstring::npos) continue;
+        // After a noun of what is thought or said (the rules' "contentnoun": l'impression que, l'idée
+        // que) que opens what it says: что.
+        if (f[1] == L"acc" && Rule(L"contentnoun", FoldKey(noun.sourceLemma.empty() ? noun.source : noun.sourceLemma))) continue;
         std::wstring grammaticalCase(f[1]), preposition;
         if (grammaticalCase == L"gen")
             for (size_t k = u + 1; k < units.size(); ++k) {
@@ -2205,6 +2222,12 @@ void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
         // The thing had: a noun group right after "have" ("no" before it denies it: I have no time).
         Unit* none = nullptr;
         bool quantity = false;  // "much time": много времени, the genitive
+        // French denies after the verb, its de before the thing (je n'ai pas de temps, pas le temps).
+        Unit* after = nullptr;
+        if (k + 1 < units.size() && units[k].cls == L"neg" && !units[k].clauseEnd) {
+            after = &units[k++];
+            if (units[k].cls == L"prep" && units[k].lemma.empty() && !units[k].clauseEnd) units[k].cls = L"drop", units[k].features.clear(), ++k;
+        }
         while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj" || units[k].cls == L"num" ||
                                     units[k].cls == L"qnt" || HasTag(units[k].features, L"none")) && !units[k].clauseEnd) {
             if (HasTag(units[k].features, L"none")) none = &units[k];
@@ -2216,7 +2239,9 @@ void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
         size_t owner = h - 1;
         Unit* negation = nullptr;
         if (units[owner].cls == L"neg" && owner > 0) negation = &units[owner], --owner;
+        else if (after) negation = after;
         else if (none) negation = none;
+        if (after && units[owner].cls == L"drop" && HasTag(units[owner].features, L"neg") && owner > 0) --owner;  // ne
         if (negation && negation != none && units[owner].cls == L"aux" && owner > 0) --owner;  // "do not have", "did not have"
         if (units[owner].cls == L"will" && owner > 0) --owner;  // "they will have": будет
         Unit& who = units[owner];

@@ -721,6 +721,12 @@ TEST(TranslationTest, FrenchPronounsRelativesAndSubjunctives) {
         {L"FR", L"Cliquez sur le bouton Enregistrer.", "Сохранить", "Сохранять"},
         {L"FR", L"Tout le monde est content.", "Все довольны", "доволен"},
         {L"FR", L"Il est parti car il était fatigué.", "потому что", nullptr},
+        {L"FR", L"J'ai l'impression que le programme est lent.", "впечатление, что", "котор"},
+        // avoir denied: what one has none of (у меня нет времени), "J'" a capital, not capitals.
+        {L"FR", L"Je n'ai pas le temps.", "У меня нет времени", "У МЕНЯ"},
+        {L"FR", L"Il n'a pas de voiture.", "У него нет машины", nullptr},
+        // French sets a question mark off by a space; Russian does not.
+        {L"FR", L"Où est la gare la plus proche ?", "вокзал?", "вокзал ?"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -734,6 +740,11 @@ TEST(TranslationTest, FrenchTechnicalWords) {
         {L"FR", L"Lancez le programme.", "Запустите", "туш"},
         {L"FR", L"Cliquez sur le lien.", "ссылке", "связ"},
         {L"FR", L"Impossible d'ouvrir le fichier.", "Невозможно", "Невозможный"},
+        {L"FR", L"Insérez une ligne dans le tableau.", "строку в таблицу", "доск"},
+        {L"FR", L"Il faut remplacer la pièce défectueuse.", "деталь", "акт"},
+        {L"FR", L"Il y a un petit café près de notre maison.", "кафе", "кофе"},
+        {L"FR", L"Je bois un café le matin.", "кофе", "кафе"},
+        {L"FR", L"L'entreprise compte deux cents employés.", "двести сотрудников", "cents"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
