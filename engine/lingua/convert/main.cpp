@@ -1256,7 +1256,7 @@ int Forward(const std::vector<std::wstring>& a) {
                 if (f[0] == L"timeunit" || f[0] == L"timeofday" || f[0] == L"placeon" || f[0] == L"govern" || f[0] == L"pronoun" ||
                     f[0] == L"genitiveplural" || f[0] == L"prepositioncase" || f[0] == L"quantity" || f[0] == L"place" ||
                     f[0] == L"instrumentalpredicate" || f[0] == L"perfective" || f[0] == L"shortpredicate" ||
-                    f[0] == L"noreflexive" || f[0] == L"comparativeform")
+                    f[0] == L"noreflexive" || f[0] == L"comparativeform" || f[0] == L"superlativeform")
                     russianTarget.lines.push_back(f);
         } else return Fail(L"unknown option " + a[i]);
     }

@@ -81,7 +81,7 @@ private:
         bool bare = false;         // a noun said without its article ("en congé", "am Montag")
         bool denied = false;       // a noun group said not to be had or to exist: the rules' "article none" (keine Zeit, pas de temps)
         bool instrumental = false; // a predicative adjective after a verb that asks the instrumental (становится зелёной)
-        std::wstring attribute;    // a noun's genitive said after it, as formed (Reifendruck: давление шины)
+        std::wstring attribute;    // a word said after the unit's own, as formed (Reifendruck: давление шины; идёт дождь)
         bool ofNoun = false;       // a noun group that owns or makes up the noun before it: de in French
         std::wstring clitics;      // object pronouns said before this verb (French "me", "le")
         std::wstring closing;      // the participle a German perfect closes its clause with ("habe ... gekauft")
@@ -128,6 +128,7 @@ private:
     bool VerbAfterNounSubject(const Sentence& s, size_t word) const;
     const Analysis& PreferredNounReading(const Sentence& s, size_t word, const Analysis& best) const;
     bool SaidAsParticiple(const Readings& readings, const std::vector<Sense>& adjectiveSenses) const;
+    std::optional<std::wstring> CuedSense(const Sentence& s, size_t word, const std::wstring& lemma, std::wstring_view pos) const;
     void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp
     bool ReadName(const Sentence& s, size_t word, const std::vector<Unit>& units, Unit& unit) const;
     void TakeName(std::wstring spelt, std::wstring features, Unit& unit) const;
@@ -162,6 +163,7 @@ private:
     std::wstring AdverbFromAdjective(const std::wstring& word) const;
     std::wstring RussianAdverbOf(std::wstring_view adjective) const;
     std::wstring RussianComparative(std::wstring_view adjective) const;
+    std::wstring RussianSuperlative(std::wstring_view adjective, const std::wstring& wanted, const std::wstring& form) const;
     void SayPlainAdjectivesBesideVerbsAsAdverbs(std::vector<Unit>& units) const;
     void ReadPostpositions(std::vector<Unit>& units) const;
     bool SplitCompound(const std::wstring& word, Unit& unit) const;
@@ -201,8 +203,15 @@ private:
     void PutAdverbsBeforeVerbs(std::vector<Unit>& units) const;
     bool AdverbBeforeVerb(const Unit& unit) const;
     void SayTheWeather(std::vector<Unit>& units) const;
+    void SayTheEnglishWeather(std::vector<Unit>& units) const;
+    void SaySuggestions(std::vector<Unit>& units) const;
     void ReadBeParticiples(std::vector<Unit>& units) const;
     void SayComparisons(std::vector<Unit>& units) const;
+    void ReadAdverbialPronouns(std::vector<Unit>& units) const;
+    void ReadRelativePronouns(std::vector<Unit>& units) const;
+    void ReadGerunds(std::vector<Unit>& units) const;
+    void SayWishedActsInThePast(std::vector<Unit>& units) const;
+    bool PluralSubject(const std::vector<Unit>& units, size_t u) const;
     void SayTimesAndPlaces(std::vector<Unit>& units) const;
     bool MarkUnrealConditions(std::vector<Unit>& units) const;
     // Moves units[from] to index `to`: each place keeps its source words, the units take new places.

@@ -10,6 +10,34 @@ namespace lingua {
 namespace {
 
 std::wstring Number(std::wstring_view features) { return HasTag(features, L"pl") ? L"pl" : L"sg"; }
+
+// A form of a Russian verb the generator lacks (перезагружать, синхронизировать), by the regular
+// pattern its infinitive shows: the past of any verb in -ть (-л, -ла, -ло, -ли), the present and
+// the imperative of the first conjugation's -ать, -ять and -овать/-евать (-ает, -ует; -айте,
+// -уйте), the imperative of a verb in -ить (-ите); empty where no pattern is sure.
+std::wstring RegularVerbForm(const std::wstring& lemma, std::wstring_view wanted) {
+    std::wstring verb = lemma, reflexive;
+    if (verb.ends_with(L"ся")) reflexive = L"ся", verb.resize(verb.size() - 2);
+    if (verb.size() < 4 || !verb.ends_with(L"ть")) return {};
+    std::wstring base = verb.substr(0, verb.size() - 2);  // перезагружа
+    auto tags = Split(wanted, L'.');
+    auto has = [&](std::wstring_view t) { return std::find(tags.begin(), tags.end(), t) != tags.end(); };
+    auto vowelEnd = [](const std::wstring& form) { return std::wstring_view(L"аеёиоуыэюя").find(form.back()) != std::wstring_view::npos; };
+    auto withReflexive = [&](std::wstring form) { return reflexive.empty() ? form : form + (vowelEnd(form) ? L"сь" : L"ся"); };
+    if (has(L"past")) return withReflexive(base + (has(L"pl") ? L"ли" : has(L"f") ? L"ла" : has(L"nt") ? L"ло" : L"л"));
+    std::wstring stem;  // the present's stem before its ending, with its vowel: перезагружа-, синхронизиру-
+    if (base.ends_with(L"ова") || base.ends_with(L"ева")) stem = base.substr(0, base.size() - 3) + (base.ends_with(L"ева") ? L"ю" : L"у");
+    else if (base.ends_with(L"а") || base.ends_with(L"я")) stem = base;
+    if (has(L"imp")) {
+        if (!stem.empty()) return withReflexive(stem + L"йте");
+        if (base.ends_with(L"и") && base.size() > 2) return withReflexive(base.substr(0, base.size() - 1) + L"ите");
+        return {};
+    }
+    if (!has(L"pres") || stem.empty()) return {};
+    bool plural = has(L"pl");
+    std::wstring ending = has(L"p1") ? (plural ? L"ем" : L"ю") : has(L"p2") ? (plural ? L"ете" : L"ешь") : (plural ? L"ют" : L"ет");
+    return withReflexive(stem + ending);
+}
 std::wstring Gender(std::wstring_view features) {
     return HasTag(features, L"f") ? L"f" : HasTag(features, L"nt") ? L"nt" : L"m";
 }
@@ -164,6 +192,10 @@ void Engine::Generate(Sentence& s) const {
             if (!unit.attribute.empty() && !unit.out.empty()) unit.out += L" " + unit.attribute;
         } else {
             unit.out = unit.lemma;
+            // The subject of a relative clause (который) lends its verb its noun's person; a phrase
+            // that names many (tout le monde: все) takes a plural verb.
+            if (c == L"fixed" && HasTag(unit.features, L"rel")) clause.subject = unit.features;
+            if (c == L"phrase" && unit.pos.empty() && Rule(L"pluralsubject", FoldKey(unit.lemma))) clause.subject = L"p3.pl";
         }
     }
     if (target_ != Language::Russian) SayOwnersHave(units), SayWhatExists(s), SayWhoNeeds(units);
@@ -227,6 +259,7 @@ void Engine::Generate(Sentence& s) const {
             if (auto form = russian_.Generate(unit.lemma, L"", wanted)) unit.out = *form;
             // "a quieter room": before its noun a comparative is более and the agreeing adjective.
             if (unit.pos == L"adj" && HasTag(unit.features, L"comp") && !unit.out.empty()) unit.out = L"более " + unit.out;
+            if (unit.pos == L"adj" && HasTag(unit.features, L"sup")) unit.out = RussianSuperlative(unit.lemma, wanted, unit.out);
         }
     if (source_ == Language::English && target_ == Language::Russian) AskInStatementOrder(s);
     // у before an owner's group (у наших соседей есть), on its first word that is written.
@@ -1097,21 +1130,31 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
     }
     if (unit.pos == L"v" || unit.cls == L"modal") {
         if (unit.infinitive) return lemma;
-        if (unit.imperative || HasTag(unit.features, L"imp")) return russian_.Generate(lemma, L"", L"imp.p2.pl").value_or(lemma);
+        // An act beside the clause's verb: the adverbial participle (нажимая).
+        if (HasTag(unit.features, L"gerund"))
+            if (auto form = russian_.Generate(lemma, L"", L"pprs.adv")) return *form;
+        // A verb the generator lacks takes its regular pattern's form.
+        auto generate = [&](const std::wstring& wanted) -> std::optional<std::wstring> {
+            if (auto form = russian_.Generate(lemma, L"", wanted)) return form;
+            if (target_ != Language::Russian || russian_.Generate(lemma, L"", L"past.pl")) return std::nullopt;
+            if (auto form = RegularVerbForm(lemma, wanted); !form.empty()) return form;
+            return std::nullopt;
+        };
+        if (unit.imperative || HasTag(unit.features, L"imp")) return generate(L"imp.p2.pl").value_or(lemma);
         // A conditional is the past with бы: "viendrait" пришла бы.
         bool conditional = HasTag(unit.features, L"cond");
         bool past = clause.past || HasTag(unit.features, L"past") || conditional;
         if (past) {
             std::wstring wanted = HasTag(subject, L"pl") ? L"past.pl"
                                   : L"past.sg." + std::wstring(HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m");
-            return russian_.Generate(lemma, L"", wanted).value_or(lemma) + (conditional ? L" бы" : L"");
+            return generate(wanted).value_or(lemma) + (conditional ? L" бы" : L"");
         }
         std::wstring agreement = person + L"." + Number(subject);
         if (clause.future || HasTag(unit.features, L"fut")) {
             if (auto form = russian_.Generate(lemma, L"", L"fut." + agreement)) return *form;
             if (auto be = russian_.Generate(L"быть", L"", L"fut." + agreement)) return *be + L" " + lemma;
         }
-        if (auto form = russian_.Generate(lemma, L"", L"pres." + agreement)) return *form;
+        if (auto form = generate(L"pres." + agreement)) return *form;
         return russian_.Generate(lemma, L"", L"fut." + agreement).value_or(lemma);
     }
     if (unit.pos == L"adj" && !unit.grammaticalCase.empty()) return lemma;
@@ -1132,7 +1175,8 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
             if (auto form = russian_.Generate(lemma, L"adj", HasTag(subject, L"pl") ? L"short.pl" : L"short.sg." + gender)) return *form;
         std::wstring predicateCase = unit.instrumental ? L"ins" : L"nom";
         std::wstring wanted = HasTag(subject, L"pl") ? L"pl." + predicateCase : L"sg." + predicateCase + L"." + gender;
-        return russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
+        std::wstring form = russian_.Generate(lemma, L"adj", wanted).value_or(lemma);
+        return HasTag(unit.features, L"sup") ? RussianSuperlative(lemma, wanted, form) : form;
     }
     return lemma;
 }
@@ -1148,6 +1192,17 @@ std::wstring Engine::RussianComparative(std::wstring_view adjective) const {
     if (std::wstring_view(L"кгхшжчщ").find(stem.back()) != std::wstring_view::npos || stem.ends_with(L"ст")) return {};
     std::replace(stem.begin(), stem.end(), L'ё', L'е');
     return stem + L"ее";
+}
+
+// The superlative of a Russian adjective in the form `wanted` (its gender, number and case), the
+// adjective's own form being `form`: the Russian rules' "superlativeform" adjective of one that has
+// its own (хороший: лучший, близкий: ближайший), else самый agreeing beside it (самый важный).
+std::wstring Engine::RussianSuperlative(std::wstring_view adjective, const std::wstring& wanted, const std::wstring& form) const {
+    if (form.empty() || adjective.find(L' ') != std::wstring_view::npos) return form;
+    if (auto own = Rule(L"superlativeform", FoldKey(adjective)))
+        if (auto agreeing = russian_.Generate(*own, L"", wanted)) return *agreeing;
+    auto most = russian_.Generate(L"самый", L"", wanted);
+    return most ? *most + L" " + form : form;
 }
 
 // A noun translated by an adjective and a noun ("университетский колледж"): the noun takes the

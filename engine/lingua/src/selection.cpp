@@ -413,6 +413,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                         if (agreeing != bestSenses.end()) sense = agreeing;
                     }
                 unit.lemma = std::wstring(sense->translation);
+                if (auto cued = CuedSense(s, w, best->lemma, best->pos)) unit.lemma = std::move(*cued);
                 if (unit.pos.starts_with(L"n") && source_ != Language::Russian) unit.pos = L"n";
             } else if (auto senses = Senses(key); !senses.empty()) {
                 unit.cls = L"open";
@@ -441,6 +442,30 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         units.push_back(std::move(unit));
         w += taken;
     }
+}
+
+// The sense of word w (read as `lemma`, part of speech `pos`) that another word of its sentence
+// calls for: the rules' "sensecue" lines name a part of speech, a sense and the words that choose
+// it wherever one of them stands in the sentence, as written or as a lemma ("press any key":
+// клавиша, "turn off the power": питание).
+std::optional<std::wstring> Engine::CuedSense(const Sentence& s, size_t w, const std::wstring& lemma, std::wstring_view pos) const {
+    auto rules = Rule(L"sensecue", lemma);
+    if (!rules) return std::nullopt;
+    auto present = [&](std::wstring_view cue) {
+        for (size_t k = 0; k < s.words.size(); ++k) {
+            if (k == w) continue;
+            if (s.folded[k] == cue) return true;
+            if (std::any_of(s.readings[k].begin(), s.readings[k].end(), [&](const Analysis& a) { return a.lemma == cue; })) return true;
+        }
+        return false;
+    };
+    for (auto record : Split(*rules, kRecord)) {
+        auto f = Split(record, kField);
+        if (f.size() < 3 || !PosMatches(pos, f[0])) continue;
+        auto cues = Split(f[2], L' ');
+        if (std::any_of(cues.begin(), cues.end(), present)) return std::wstring(f[1]);
+    }
+    return std::nullopt;
 }
 
 // Whether the Russian word at w, which may be a short neuter adjective or an adverb of the same

@@ -25,8 +25,8 @@ void Engine::Transfer(Sentence& s) const {
             PutFiniteVerbsAfterSubordinateSubjects(units), CloseVerbBrackets(units), MarkPoliteOrders(s),
             PutSubjectPronounsFirst(s), ReadPrepositionsBeforePersons(units), SayImpersonalVerbsWithoutSubject(units);
     if (source_ == Language::French)
-        ReadInvertedSubjects(s), ReadBeParticiples(units), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayTheWeather(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
-            SayComparisons(units);
+        ReadInvertedSubjects(s), ReadGerunds(units), ReadAdverbialPronouns(units), ReadBeParticiples(units), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayTheWeather(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
+            SayComparisons(units), ReadRelativePronouns(units), SayWishedActsInThePast(units);
     if (Rule(L"adjectiveorder", L"after")) PutAdjectivesBeforeNouns(units);
 
     // Pass 2: grammatical case of each noun, from prepositions and verbs before it; which verbs
@@ -167,6 +167,9 @@ void Engine::Transfer(Sentence& s) const {
             // object after it (хотел бы комнату).
             else verbSeen = true, pending.clear();
             if (HasTag(unit.features, L"neg")) unit.negated = true;  // "cannot"
+        } else if (unit.cls == L"be" && !unit.existential && target_ == Language::Russian && source_ == Language::French) {
+            // A noun after "be" is what the subject is, no object (L'homme qui parle est mon père).
+            verbSeen = false, pending.clear();
         } else if (isVerb(unit) || unit.cls == L"have") {
             verbSeen = !subjectAfterVerb(u), pending.clear();
             if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
@@ -269,6 +272,25 @@ void Engine::Transfer(Sentence& s) const {
             if (!(c == L"pron" || c == L"neg" || c == L"drop" || c == L"adjlike" || verb.pos == L"n" || verb.pos == L"adv")) break;
         }
     }
+    // French names a command by its infinitive: a label inside a sentence (le bouton Enregistrer,
+    // choisissez Imprimer), or a sentence of its own that no finite verb joins (Enregistrer le
+    // fichier, Annuler) is the one act to do (Сохранить, Отменить); so is one done to an object after
+    // a word that says it can or must be (impossible d'ouvrir le fichier: невозможно открыть).
+    if (source_ == Language::French && target_ == Language::Russian) {
+        bool finite = std::any_of(units.begin(), units.end(), [&](const Unit& x) {
+            return (isVerb(x) && !x.infinitive && !HasTag(x.features, L"gerund")) || x.cls == L"be" || x.cls == L"have" || x.cls == L"modal" ||
+                   x.cls == L"must";
+        });
+        for (size_t u = 0; u < units.size(); ++u) {
+            Unit& verb = units[u];
+            if (!isVerb(verb) || !verb.infinitive || verb.cls != L"open") continue;
+            bool label = u > 0 && !verb.source.empty() && IsUpper(verb.source[0]);
+            bool alone = !finite && (u == 0 || units[u - 1].clauseEnd);
+            bool afterPredicate = u > 0 && units[u - 1].cls == L"phrase" && units[u - 1].pos.empty() && !units[u - 1].clauseEnd &&
+                                  TakesAnObject(units, u);
+            if (label || alone || afterPredicate) verb.perfective = true;
+        }
+    }
     // "The bank opened a new branch", "we heard a noise": a simple past done to an object that a
     // determiner makes definite or counts is a finished act ("played football", a bare noun, is
     // an activity). French tells its pasts apart itself: the imparfait is a scene or a habit
@@ -277,7 +299,10 @@ void Engine::Transfer(Sentence& s) const {
         Unit& verb = units[u];
         if (!isVerb(verb) || verb.cls != L"open" || !HasTag(verb.features, L"past") || verb.infinitive || verb.passive) continue;
         bool auxiliary = u > 0 && (units[u - 1].cls == L"have" || units[u - 1].cls == L"be" || units[u - 1].cls == L"aux" || units[u - 1].cls == L"neg");
-        if (!auxiliary && TakesAnObject(units, u) && units[u + 1].pos != L"n") verb.perfective = true;
+        // "became ready", "became a doctor": a change to what the predicate after it says (стал).
+        bool change = Rule(L"instrumentalpredicate", FoldKey(verb.lemma)) && u + 1 < units.size() && !verb.clauseEnd &&
+                      (units[u + 1].pos == L"adj" || units[u + 1].cls == L"drop" || units[u + 1].cls == L"adjlike");
+        if (!auxiliary && ((TakesAnObject(units, u) && units[u + 1].pos != L"n") || change)) verb.perfective = true;
     }
     // A sentence that opens with a plain verb, before any subject, gives an order: that verb, and
     // the verbs joined to it, are imperatives ("Walk past the church and cross the square").
@@ -303,6 +328,7 @@ void Engine::Transfer(Sentence& s) const {
                     unit.perfective = true;
             }
         }
+    if (target_ == Language::Russian && source_ == Language::English) SaySuggestions(units), SayTheEnglishWeather(units);
     if (target_ == Language::Russian)
         for (auto& unit : units) {
             // A present, or a past that is no finished event (a scene, a habit), is said with the
@@ -311,9 +337,9 @@ void Engine::Transfer(Sentence& s) const {
             bool process = HasTag(unit.features, L"pres") ||
                            (HasTag(unit.features, L"past") && !HasTag(unit.features, L"pp") && !HasTag(unit.features, L"done"));
             if (!unit.perfective && unit.cls == L"open" && unit.pos == L"v" && !unit.infinitive && !unit.imperative && process)
-                if (auto imperfective = Rule(L"imperfective", FoldKey(unit.lemma))) unit.lemma = std::wstring(*imperfective);
+                if (auto imperfective = Rule(L"imperfective", FoldKey(unit.lemma))) unit.lemma = std::wstring(Split(*imperfective, kRecord)[0]);
             // A phrase's verb is its first word ("строить из").
-            bool phrase = unit.cls == L"phrase" && unit.pos == L"v";
+            bool phrase = (unit.cls == L"phrase" || unit.cls == L"open") && unit.pos == L"v";
             if (!unit.perfective || !(unit.cls == L"open" || phrase)) continue;
             size_t space = phrase ? unit.lemma.find(L' ') : std::wstring::npos;
             std::wstring rest = space == std::wstring::npos ? L"" : unit.lemma.substr(space);
@@ -341,6 +367,19 @@ void Engine::Transfer(Sentence& s) const {
             if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"adj") continue;
             bool noun = k + 1 < units.size() && !units[k].clauseEnd && units[k + 1].pos == L"n";
             if (!noun && units[k].grammaticalCase.empty()) units[k].instrumental = true;
+        }
+    // "became a doctor", "remains an engineer": a noun group after a verb of becoming or staying is
+    // in the instrumental too (стал врачом, остаётся инженером).
+    if (target_ == Language::Russian && source_ == Language::English)
+        for (size_t u = 0; u + 1 < units.size(); ++u) {
+            if (units[u].pos != L"v" || units[u].clauseEnd || !Rule(L"instrumentalpredicate", FoldKey(units[u].lemma))) continue;
+            size_t k = u + 1;
+            while (k < units.size() && !units[k - 1].clauseEnd &&
+                   (units[k].pos == L"adv" || units[k].pos == L"adj" || units[k].cls == L"drop" || units[k].cls == L"adjlike"))
+                ++k;
+            if (k < units.size() && !units[k - 1].clauseEnd && units[k].pos == L"n" &&
+                (units[k].grammaticalCase.empty() || units[k].grammaticalCase == L"acc"))
+                units[k].grammaticalCase = L"ins";
         }
     // "était calme", "will be simple": a predicative adjective after быть in the past, the future or
     // the infinitive is in the instrumental too (был тихим, будет простым, должен быть простым);
@@ -477,7 +516,9 @@ std::wstring Engine::PerfectivePartner(const std::wstring& verb) const {
     std::wstring base = verb, reflexive;
     if (base.ends_with(L"ся") || base.ends_with(L"сь")) reflexive = base.substr(base.size() - 2), base.resize(base.size() - 2);
     auto perfective = [&](const std::wstring& lemma) { return HasTag(russian_.LemmaTags(lemma + reflexive, L"vblex"), L"perf"); };
-    // The rules' pairs first: the generator calls some imperfectives perfective too (строить).
+    // The rules' pairs first: the generator calls some imperfectives perfective too (строить); a
+    // reflexive verb whose partner is no reflexive (становиться: стать) is paired as a whole.
+    if (auto pair = reflexive.empty() ? std::nullopt : Rule(L"perfective", FoldKey(verb))) return std::wstring(Split(*pair, kRecord)[0]);
     if (auto pair = Rule(L"perfective", FoldKey(base))) return std::wstring(Split(*pair, kRecord)[0]) + reflexive;
     if (perfective(base)) return verb;
     for (size_t cut = std::min<size_t>(8, base.size() - 1); cut >= 2; --cut) {
@@ -712,6 +753,11 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
         bool motion = clauseVerb && Rule(L"perfect", FoldKey(clauseVerb->sourceLemma));
         if (unit.cls == L"prep" && unit.lemma == L"в" && unit.features == L"acc" && !time && !motion)
             unit.features = L"prp";
+        // After a verb that puts something somewhere (the rules' "into" lines: copier, déplacer),
+        // dans and sur say where it goes: the accusative (copiez le fichier dans le dossier: в папку).
+        if (unit.cls == L"prep" && (unit.lemma == L"в" || unit.lemma == L"на") && !Rule(L"recipient", FoldKey(unit.source)) && clauseVerb &&
+            Rule(L"into", FoldKey(clauseVerb->sourceLemma)))
+            unit.features = L"acc";
         // "de" right after a verb of motion is where one comes from: из a place, с one that one is
         // on (с работы), от a person (sortir de la maison: из дома, venir de son frère: от брата).
         if (motion && unit.cls == L"prep" && unit.lemma.empty() && unit.features == L"gen" && u > 0) {
@@ -832,7 +878,40 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
             bool vowel = !french.empty() && std::wstring_view(L"aeiouyéèêhâîô").find(french[0]) != std::wstring_view::npos;
             auto senses = french.empty() ? std::vector<Sense>{} : Senses((vowel ? L"s'" : L"se ") + french);
             std::wstring own = verb.lemma + L"ся";
-            if (!senses.empty() && senses[0].pos.starts_with(L"v") && !senses[0].translation.empty()) {
+            bool ownSense = !senses.empty() && senses[0].pos.starts_with(L"v") && !senses[0].translation.empty();
+            // Many who do it to one another (ils se connaissent: знают друг друга): the rules'
+            // "reciprocal" words after the verb, said where the pronoun was.
+            auto reciprocal = Rule(L"reciprocal", french);
+            if (reciprocal && PluralSubject(units, u)) {
+                units[u].lemma = std::wstring(*reciprocal), units[u].cls = L"fixed", units[u].pos.clear(), units[u].features.clear();
+                MoveUnit(units, u, k);
+                u = k;
+                continue;
+            }
+            // With an object of its own, se says for whom or on whom (se lave les mains: моет руки,
+            // s'achète une voiture): the verb's own sense unless that is the reflexive one.
+            // (A subject after the verb, as a question puts it, and a time said with a bare noun
+            // group, le soir, are no objects.)
+            bool subjectBefore = false;
+            for (size_t b = u; b-- > 0 && !units[b].clauseEnd && !subjectBefore;)
+                subjectBefore = (units[b].cls == L"pron" && !HasTag(units[b].features, L"obj")) || units[b].pos == L"n";
+            size_t object = k + 1;
+            while (object < units.size() && (units[object].cls == L"drop" || units[object].cls == L"adjlike" || units[object].pos == L"adj" ||
+                                             units[object].cls == L"num") && !units[object - 1].clauseEnd)
+                ++object;
+            bool time = object < units.size() && units[object].pos == L"n" &&
+                        (Rule(L"time", FoldKey(units[object].sourceLemma)) || Rule(L"duration", FoldKey(units[object].sourceLemma)) ||
+                         Rule(L"timeofday", FoldKey(units[object].lemma)));
+            bool objectAfter = subjectBefore && !time && TakesAnObject(units, k) && units[k + 1].cls != L"pron";
+            bool ownReflexive = ownSense && (senses[0].translation.ends_with(L"ся") || senses[0].translation.ends_with(L"сь") ||
+                                             senses[0].translation.find(L"ся ") != std::wstring_view::npos);
+            if (objectAfter && (!ownSense || ownReflexive)) {
+                if (verb.passive) verb.passive = false;
+                if (k > u + 1 && units[u + 1].cls == L"be") verb.perfective = true;
+                units[u].lemma.clear(), units[u].cls = L"drop", units[u].pos.clear();
+                continue;
+            }
+            if (ownSense) {
                 std::wstring sense(senses[0].translation);
                 if (sense.find(L' ') == std::wstring::npos) verb.lemma = sense;
                 else verb.lemma = sense, verb.cls = L"phrase";
@@ -849,6 +928,18 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
         MoveUnit(units, u, k);
         u = k;
     }
+}
+
+// Whether the subject of the clause before `u` names many: a plural pronoun or noun, or a phrase
+// of the rules' "pluralsubject" lines (tout le monde: все).
+bool Engine::PluralSubject(const std::vector<Unit>& units, size_t u) const {
+    for (size_t b = u; b-- > 0 && !units[b].clauseEnd;) {
+        const Unit& x = units[b];
+        if (x.cls == L"pron" && !HasTag(x.features, L"obj")) return HasTag(x.features, L"pl");
+        if (x.pos == L"n") return HasTag(x.features, L"pl");
+        if (x.cls == L"phrase" && Rule(L"pluralsubject", FoldKey(x.lemma))) return true;
+    }
+    return false;
 }
 
 // French asks by putting the subject pronoun after its verb, joined by a hyphen ("Pouvez-vous",
@@ -882,6 +973,122 @@ void Engine::ReadInvertedSubjects(Sentence& s) const {
     }
 }
 
+// French names what was spoken of, or a place, by a pronoun before the verb: en (j'en ai besoin, il
+// y en a trois, j'en veux deux) and y (j'y pense, j'y vais). Russian leaves them unsaid, but after a
+// verb of motion (the rules' "perfect" lines) says where to or where from: the rules'
+// "adverbialpronoun" word after the verb (j'y vais: иду туда, j'en viens: иду оттуда). "il y a"
+// keeps its y; "en" before a participle (en mangeant) is no pronoun.
+void Engine::ReadAdverbialPronouns(std::vector<Unit>& units) const {
+    auto finite = [](const Unit& x) {
+        return (x.pos == L"v" && !HasTag(x.features, L"ing")) || x.cls == L"have" || x.cls == L"be" || x.cls == L"modal" || x.cls == L"must";
+    };
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& clitic = units[u];
+        auto rule = Rule(L"adverbialpronoun", FoldKey(clitic.source));
+        if (!rule || clitic.clauseEnd || clitic.cls == L"drop") continue;
+        // Its place: after the subject pronoun, ne, another clitic, or opening an order's clause.
+        bool placed = u == 0 || units[u - 1].clauseEnd || units[u - 1].cls == L"pron" || units[u - 1].cls == L"there" ||
+                      (units[u - 1].cls == L"drop" && HasTag(units[u - 1].features, L"neg"));
+        size_t v = u + 1;
+        while (v < units.size() && units[v].cls == L"pron" && HasTag(units[v].features, L"obj") && !units[v - 1].clauseEnd) ++v;
+        if (!placed || v >= units.size() || units[v - 1].clauseEnd || !finite(units[v])) continue;
+        // "il y a", "il n'y a pas": what there is.
+        if (clitic.cls == L"there" && units[v].cls == L"have") {
+            size_t s = u - (u > 0 ? 1 : 0);
+            if (s > 0 && units[s].cls == L"drop" && HasTag(units[s].features, L"neg")) --s;
+            if (units[s].cls == L"pron" && HasTag(units[s].features, L"p3") && HasTag(units[s].features, L"sg") && !HasTag(units[s].features, L"obj")) continue;
+        }
+        bool motion = units[v].pos == L"v" && Rule(L"perfect", FoldKey(units[v].sourceLemma));
+        if (motion && !rule->empty() && *rule != L"-") {
+            clitic.lemma = std::wstring(*rule), clitic.cls = L"fixed", clitic.pos = L"adv", clitic.features.clear();
+            MoveUnit(units, u, v);
+        } else {
+            clitic.lemma.clear(), clitic.cls = L"drop", clitic.pos.clear(), clitic.features.clear();
+        }
+    }
+}
+
+// A relative pronoun after a noun (le fichier qui manque, le livre que je lis, le fichier dont vous
+// avez besoin) is который in the noun's gender and number and in the case of its part in its
+// clause (the rules' "relative" lines: qui the subject, que the object, dont the genitive, or the
+// preposition and case the clause's verb governs de with: dont vous avez besoin: в котором). Its
+// clause is a clause of its own; as its subject it lends its verb the noun's person.
+void Engine::ReadRelativePronouns(std::vector<Unit>& units) const {
+    if (target_ != Language::Russian) return;
+    for (size_t u = 1; u < units.size(); ++u) {
+        Unit& relative = units[u];
+        if (relative.cls != L"fixed" || relative.clauseEnd) continue;
+        auto rule = Rule(L"relative", FoldKey(relative.source));
+        auto closed = Rule(L"closed", FoldKey(relative.source));
+        // A que another pass has read (ne ... que: только; plus ... que: чем) is no relative.
+        if (!rule || !closed || Split(Split(*closed, kRecord)[0], kField).size() < 2 || relative.lemma != Split(Split(*closed, kRecord)[0], kField)[1]) continue;
+        auto f = Split(*rule, kField);
+        if (f.size() < 2) continue;
+        // Its noun, past the adjectives and participles that follow it.
+        size_t n = u - 1;
+        while (n > 0 && (units[n].pos == L"adj" || (units[n].pos == L"v" && HasTag(units[n].features, L"pp"))) && !units[n - 1].clauseEnd) --n;
+        const Unit& noun = units[n];
+        if (noun.pos != L"n" || noun.lemma.empty() || noun.lemma.find(L' ') != std::wstring::npos) continue;
+        std::wstring grammaticalCase(f[1]), preposition;
+        if (grammaticalCase == L"gen")
+            for (size_t k = u + 1; k < units.size(); ++k) {
+                if (units[k].pos == L"v" || (units[k].cls == L"phrase" && units[k].pos == L"v") || units[k].cls == L"phrase")
+                    if (auto rules = Rule(L"govern", FoldKey(units[k].lemma)))
+                        for (auto record : Split(*rules, kRecord))
+                            if (auto g = Split(record, kField); g.size() >= 3 && g[0] == L"de") {
+                                preposition = g[1] == L"-" ? L"" : std::wstring(g[1]), grammaticalCase = std::wstring(g[2]);
+                                break;
+                            }
+                if (units[k].pos == L"v" || units[k].clauseEnd) break;
+            }
+        std::wstring tags = russian_.LemmaTags(noun.lemma, L"n");
+        std::wstring number = HasTag(noun.features, L"pl") ? L"pl" : L"sg";
+        std::wstring gender = HasTag(tags, L"f") ? L"f" : HasTag(tags, L"nt") ? L"nt" : L"m";
+        std::wstring wanted = number + L"." + grammaticalCase + (number == L"sg" ? L"." + gender : L"") + (HasTag(tags, L"aa") ? L".aa" : L".nn");
+        auto form = russian_.Generate(std::wstring(f[0]), L"", wanted);
+        if (!form) continue;
+        relative.lemma = (preposition.empty() ? L"" : preposition + L" ") + *form;
+        relative.features = L"clause";
+        if (grammaticalCase == L"nom") relative.features += L".rel.p3." + number + L"." + gender;
+    }
+}
+
+// "en appuyant", "en mangeant": the rules' "gerund" preposition before a present participle says
+// what goes on beside the clause's verb: the Russian adverbial participle (нажимая), no preposition.
+void Engine::ReadGerunds(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& preposition = units[u];
+        Unit& verb = units[u + 1];
+        if (preposition.cls != L"prep" || preposition.clauseEnd || !Rule(L"gerund", FoldKey(preposition.source))) continue;
+        if (verb.pos != L"v" || !HasTag(verb.features, L"ing")) continue;
+        preposition.lemma.clear(), preposition.cls = L"drop", preposition.pos.clear(), preposition.features.clear();
+        verb.features = L"gerund";
+    }
+}
+
+// What a conjunction of purpose or need asks for (pour que, il faut que: the subjonctif) Russian
+// says after чтобы in the past (чтобы вы могли, нужно, чтобы он пришёл): the first verb after a
+// word of the rules' "pastafter" lines, in its clause.
+void Engine::SayWishedActsInThePast(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        const Unit& conjunction = units[u];
+        if (conjunction.clauseEnd || conjunction.lemma.empty() || !(conjunction.cls == L"phrase" || conjunction.cls == L"fixed")) continue;
+        std::wstring last = conjunction.lemma.substr(conjunction.lemma.rfind(L' ') + 1);
+        if (!Rule(L"pastafter", FoldKey(last))) continue;
+        for (size_t k = u + 1; k < units.size(); ++k) {
+            Unit& verb = units[k];
+            bool finite = verb.pos == L"v" || verb.cls == L"be" || verb.cls == L"have" || verb.cls == L"modal";
+            if (finite && HasTag(verb.features, L"pres")) {
+                std::wstring features;
+                for (auto tag : Split(verb.features, L'.'))
+                    features += (features.empty() ? L"" : L".") + std::wstring(tag == L"pres" ? L"past" : tag);
+                verb.features = features;
+            }
+            if (finite || verb.clauseEnd) break;
+        }
+    }
+}
+
 // French says what there is with "il y a" (il y avait, il y aura, il n'y a pas de): Russian with
 // есть (был, будет; нет and the genitive), no subject of its own; before a span of units of time
 // counted ("il y a deux ans", "il y a quelques jours"), it says how long ago: the rules' "ago" word
@@ -889,7 +1096,10 @@ void Engine::ReadInvertedSubjects(Sentence& s) const {
 void Engine::SayWhatThereIs(std::vector<Unit>& units) const {
     for (size_t y = 1; y + 1 < units.size(); ++y) {
         Unit& there = units[y];
-        Unit& have = units[y + 1];
+        // "il y en a trois": the clitic en between them has no word.
+        size_t h = y + 1;
+        if (h + 1 < units.size() && units[h].cls == L"drop" && Rule(L"adverbialpronoun", FoldKey(units[h].source))) ++h;
+        Unit& have = units[h];
         if (there.cls != L"there" || there.clauseEnd || have.cls != L"have") continue;
         size_t s = y - 1;
         bool negated = false;
@@ -898,7 +1108,7 @@ void Engine::SayWhatThereIs(std::vector<Unit>& units) const {
         if (!(subject.cls == L"pron" && !HasTag(subject.features, L"obj") && HasTag(subject.features, L"p3") && HasTag(subject.features, L"sg")))
             continue;
         subject.lemma.clear(), subject.cls = L"drop", subject.pos.clear(), subject.features.clear();
-        size_t k = y + 2;
+        size_t k = h + 1;
         bool counted = false;
         while (k < units.size() && !units[k - 1].clauseEnd && (units[k].cls == L"num" || units[k].cls == L"adjlike" || units[k].cls == L"drop")) {
             counted = counted || units[k].cls == L"num" || units[k].cls == L"adjlike" || HasTag(units[k].features, L"one");
@@ -916,7 +1126,7 @@ void Engine::SayWhatThereIs(std::vector<Unit>& units) const {
         have.cls = have.pos = L"be";
         if (negated) {
             have.negated = true;
-            if (y + 2 < units.size() && units[y + 2].cls == L"neg") units[y + 2].lemma.clear();
+            if (h + 1 < units.size() && units[h + 1].cls == L"neg") units[h + 1].lemma.clear();
         }
     }
 }
@@ -935,6 +1145,60 @@ void Engine::ReadBeParticiples(std::vector<Unit>& units) const {
         if (units[h].cls != L"have" || units[h].clauseEnd || !Rule(L"beparticiple", FoldKey(units[u].source))) continue;
         Unit& been = units[u];
         been.cls = been.pos = L"be", been.lemma.clear(), been.features = L"past", been.grammaticalCase.clear();
+    }
+}
+
+// "Let's go", "let us discuss the plan": a suggestion to do something together is давайте and the
+// first person plural of the verb's perfective (давайте пойдём, давайте обсудим план), of the
+// imperfective's future where it has none (давайте будем работать).
+void Engine::SaySuggestions(std::vector<Unit>& units) const {
+    auto suggest = Rule(L"suggestion", L"let");
+    if (!suggest) return;
+    for (size_t u = 0; u + 2 < units.size(); ++u) {
+        Unit &let = units[u], &us = units[u + 1], &verb = units[u + 2];
+        if (let.pos != L"v" || FoldKey(let.sourceLemma.empty() ? let.source : let.sourceLemma) != L"let" || let.clauseEnd || us.clauseEnd)
+            continue;
+        if (us.cls != L"pron" || !HasTag(us.features, L"p1") || !HasTag(us.features, L"pl") || verb.pos != L"v") continue;
+        let.lemma = std::wstring(*suggest), let.cls = let.pos = L"fixed", let.features.clear(), let.imperative = false;
+        us.lemma.clear(), us.features = L"p1.pl", us.grammaticalCase.clear();
+        verb.imperative = verb.infinitive = false;
+        verb.features = L"fut";
+        verb.perfective = true;
+    }
+}
+
+// "It is raining", "it snowed", "it is cold": English says the weather with "it" as the subject;
+// Russian says what falls as the subject of its verb (идёт дождь, шёл снег: the rules'
+// "weatherverb" lines) and a state by the adverb alone (холодно, было темно: "weather" lines).
+void Engine::SayTheEnglishWeather(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        Unit& it = units[u];
+        if (it.cls != L"pron" || FoldKey(it.source) != L"it" || it.clauseEnd) continue;
+        size_t k = u + 1;
+        bool be = false;
+        while (k < units.size() && !units[k - 1].clauseEnd &&
+               (units[k].cls == L"be" || units[k].cls == L"will" || units[k].cls == L"neg" || units[k].cls == L"aux" || units[k].pos == L"adv" ||
+                (units[k].cls == L"fixed" && units[k].lemma == L"очень")))
+            be = be || units[k].cls == L"be", ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd) continue;
+        Unit& word = units[k];
+        std::wstring lemma = FoldKey(word.sourceLemma.empty() ? word.source : word.sourceLemma);
+        if (word.pos == L"v") {
+            auto rule = Rule(L"weatherverb", lemma);
+            if (!rule) continue;
+            auto f = Split(*rule, kField);
+            if (f.size() < 3) continue;
+            it.lemma.clear(), it.features = L"p3.sg." + std::wstring(f[2]);
+            word.lemma = std::wstring(f[0]), word.attribute = std::wstring(f[1]), word.cls = L"open", word.perfective = false;
+        } else if (be && word.pos == L"adj" && (k + 1 >= units.size() || word.clauseEnd || units[k + 1].pos != L"n")) {
+            auto rule = Rule(L"weather", lemma);
+            if (!rule) continue;
+            auto f = Split(*rule, kField);
+            if (f.size() < 2) continue;
+            it.lemma.clear(), it.features = L"p3.sg." + std::wstring(f[1]);
+            word.lemma = std::wstring(f[0]), word.cls = word.pos = L"fixed", word.features.clear(), word.grammaticalCase.clear();
+            word.instrumental = false;
+        }
     }
 }
 
@@ -1602,6 +1866,28 @@ void Engine::Govern(std::vector<Unit>& units) const {
             if (!object || (object != &next && object->grammaticalCase == L"gen")) continue;
             object->grammaticalCase = std::wstring((*rule)[2]);
             if ((*rule)[1] != L"-") head.governedPreposition = std::wstring((*rule)[1]);
+        }
+    }
+    // "connect the cable to the computer", "attach the file to the message": a preposition a verb's
+    // rule names after its object governs as the rule says (подключите кабель к компьютеру).
+    for (size_t u = 0; u + 2 < units.size(); ++u) {
+        const Unit& verb = units[u];
+        auto rules = verb.pos == L"v" && !verb.clauseEnd && TakesAnObject(units, u) ? Rule(L"govern", FoldKey(verb.lemma)) : std::nullopt;
+        if (!rules) continue;
+        size_t k = u + 1;
+        while (k < units.size() && !units[k - 1].clauseEnd &&
+               (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj" || units[k].cls == L"num" ||
+                units[k].cls == L"fixed" || units[k].pos == L"n" || (units[k].cls == L"pron" && k == u + 1)))
+            ++k;
+        if (k >= units.size() || units[k - 1].clauseEnd || !(units[k].cls == L"prep" || units[k].cls == L"to") || units[k - 1].cls == L"fixed") continue;
+        Unit* object = objectOf(k + 1);
+        if (!object) continue;
+        for (auto record : Split(*rules, kRecord)) {
+            auto f = Split(record, kField);
+            if (f.size() != 3 || f[0] != FoldKey(units[k].source) || f[0] == L"-") continue;
+            units[k].lemma = f[1] == L"-" ? L"" : std::wstring(f[1]);
+            object->grammaticalCase = std::wstring(f[2]);
+            break;
         }
     }
     // "sends a message to the user", "give it to me", "envoie un message à l'utilisateur": a person

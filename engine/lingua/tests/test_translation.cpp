@@ -158,7 +158,7 @@ TEST(TranslationTest, FrenchJoinedWordsAreTranslatedApart) {
         {L"Ma fille va à l'école.", "в школу", "вшколу"},
         {L"Pouvez-vous m'aider ?", "Вы можете", "Pouvez"},
         {L"Aimez-vous le café ?", "Вы", "ьтесь"},
-        {L"J'ai un rendez-vous demain.", "свидан", "возвра"},
+        {L"J'ai un rendez-vous demain.", "встреч", "возвра"},
         {L"Fermez la porte, s'il vous plaît.", "пожалуйста", "он"},
     };
     for (const auto& c : cases) ExpectTranslation(L"FR", c.source, c.part, c.absent);
@@ -317,6 +317,29 @@ TEST(TranslationTest, SingleActsTakeThePerfectiveVerb) {
     for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
 }
 
+// English says the weather with "it" (идёт дождь, было холодно), a suggestion with "let's" (давайте
+// and the first person plural), and a verb of becoming takes what one becomes in the instrumental.
+TEST(TranslationTest, WeatherSuggestionsAndBecoming) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"It is raining again.", "Идёт дождь", "Это"},
+        {L"It snowed all night.", "Шёл снег", "Это"},
+        {L"It was very cold yesterday.", "Было очень холодно", "Это"},
+        {L"It is dark in the room.", "Темно", "Это"},
+        {L"It is a good idea.", "Это", "Хорошо"},
+        {L"Let's go home.", "Давайте пойдём домой", "Позвольте"},
+        {L"Let's discuss the plan tomorrow.", "Давайте обсудим план", "нас"},
+        {L"He became a famous writer.", "стал знаменитым", "становился"},
+        {L"The weather became warm.", "Погода стала тёплой", "сталась"},
+        {L"She wants to become a teacher.", "учителем", "учителя"},
+        {L"This is my brother.", "Это мой брат", "Этот"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"ER", c.source, c.part, c.absent);
+}
+
 // A question about what exists opens with "есть ли", and "any" or "some" before its noun say what
 // Russian leaves unsaid; a language after a verb of speaking is an
 // adverb (по-немецки); what English capitalises inside a sentence ("I", a language) Russian
@@ -337,6 +360,11 @@ TEST(TranslationTest, ExistenceQuestionsLanguagesCapitalsAndComparatives) {
         {L"She speaks French well.", "по-французски", "Франц"},
         {L"I think that I know the answer.", "я знаю", "Я знаю"},
         {L"I would prefer a quieter room, thank you.", "более спокойную комнату", "вспомогательный"},
+        // A superlative is самый agreeing beside the adjective, or the adjective's own superlative.
+        {L"This is the most important question.", "самый важный вопрос", "наибол"},
+        {L"Where is the nearest station?", "ближайшая станция", "самая"},
+        {L"She chose the best solution.", "лучшее решение", "хорошее"},
+        {L"This is the biggest room in the hotel.", "самая большая комната", "Этот"},
         // A predicate's comparative is the Russian one word: -ее, or a stem of its own.
         {L"Steel is stronger than iron.", "сильнее", "более"},
         {L"This road is longer.", "длиннее", "более"},
@@ -665,6 +693,51 @@ TEST(TranslationTest, FrenchWeatherReflexivesAndPrepositionPhrases) {
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
 
+// French clitics en and y have no Russian word, but after a verb of motion say where to or from;
+// a relative pronoun after a noun is который in the noun's gender and number and in the case of
+// its part in its clause; the subjonctif after a conjunction of aim or need is чтобы and the past;
+// en before a present participle is the adverbial participle; se with a plural subject of a
+// verb of the "reciprocal" lines is друг друга, and se beside an object of the verb's own has no
+// word; "tout le monde" takes a plural verb.
+TEST(TranslationTest, FrenchPronounsRelativesAndSubjunctives) {
+    const TranslationCase cases[] = {
+        {L"FR", L"J'en ai besoin.", "нуждаюсь", " в "},
+        {L"FR", L"Il y en a trois.", "Три|три", " в "},
+        {L"FR", L"J'y vais demain.", "туда", nullptr},
+        {L"FR", L"Il y a un chat dans le jardin.", "Есть|есть", "туда"},
+        {L"FR", L"L'homme qui parle est mon père.", "который говорит", "кто"},
+        {L"FR", L"La lettre que j'ai reçue est longue.", "которое", "что"},
+        {L"FR", L"Les fichiers qui sont ouverts", "которые", "кто"},
+        {L"FR", L"Je cherche la femme qui travaille ici.", "которая работает", "работаю"},
+        {L"FR", L"Je n'ai que deux minutes.", "только", "котор"},
+        {L"FR", L"Je vous envoie le fichier pour que vous puissiez le vérifier.", "чтобы вы могли", "можете"},
+        {L"FR", L"Il faut que vous partiez.", "чтобы вы", nullptr},
+        {L"FR", L"Bien qu'il soit malade, il travaille.", "Хотя", "Хорошо"},
+        {L"FR", L"En appuyant sur le bouton, vous ouvrez la fenêtre.", "Нажимая", "В нажим"},
+        {L"FR", L"Ils se connaissent depuis longtemps.", "знают друг друга", "знаются"},
+        {L"FR", L"Tout le monde sait la vérité.", "Все знают", "знает"},
+        {L"FR", L"Je me lave les mains.", "мою руки|чищу руки", "моюсь"},
+        {L"FR", L"Copiez le fichier dans le dossier.", "в папку", "в папке"},
+        {L"FR", L"Cliquez sur le bouton Enregistrer.", "Сохранить", "Сохранять"},
+        {L"FR", L"Tout le monde est content.", "Все довольны", "доволен"},
+        {L"FR", L"Il est parti car il était fatigué.", "потому что", nullptr},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// The words of computers, networks and messages in today's sense.
+TEST(TranslationTest, FrenchTechnicalWords) {
+    const TranslationCase cases[] = {
+        {L"FR", L"La connexion a échoué.", "Соединение", "connexion"},
+        {L"FR", L"Veuillez redémarrer l'ordinateur.", "Пожалуйста", "Хотите"},
+        {L"FR", L"Le mot de passe est incorrect.", "неверный|неверен", "incorrect"},
+        {L"FR", L"Lancez le programme.", "Запустите", "туш"},
+        {L"FR", L"Cliquez sur le lien.", "ссылке", "связ"},
+        {L"FR", L"Impossible d'ouvrir le fichier.", "Невозможно", "Невозможный"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
 // A French passive done once (a été construit, sera vendue, doit être signé) is быть and the
 // perfective's short participle; one in the present or done again and again the reflexive verb;
 // who does it (par) is in the instrumental, as is an adjective after a verb of becoming.
@@ -852,6 +925,16 @@ TEST(TranslationTest, SensesAreChosenByUse) {
         {L"ER", L"He works in an office.", "офисе", "служб"},
         {L"ER", L"Turn off the engine.", "Выключите двигатель"},
         {L"ER", L"The company has many employees.", "компании", "общества"},
+        // A sense another word of the sentence calls for: keys pressed, the power a device runs
+        // on, a table of figures, what one types in, a program one runs; elsewhere the word's own.
+        {L"ER", L"Press any key to continue.", "Нажмите клавишу", "ключ"},
+        {L"ER", L"I cannot find my keys.", "ключи", "клавиш"},
+        {L"ER", L"Turn off the power before you open the cover.", "питание", "сил"},
+        {L"ER", L"Insert a table with three columns.", "таблицу", "Вставьте стол"},
+        {L"ER", L"Put the book on the table.", "столе", "таблиц"},
+        {L"ER", L"Enter your password.", "Введите", "Входите"},
+        {L"ER", L"He entered the room.", "вх|вош", "вв"},
+        {L"ER", L"Run the program again.", "Запустите", "Бег"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
