@@ -1663,12 +1663,16 @@ int Inverse(const std::vector<std::wstring>& a) {
         else if (!a[i].starts_with(L"rules=")) sources.push_back(a[i]);
     // A phrase of a "wordbyword" word and one other is said word by word: what the source gives for
     // it is a paraphrase (не любить: bar, не работать: stand idle).
-    std::set<std::wstring> wordByWord;
-    for (const auto& f : rules.lines)
+    // A "nophrase" line's words are said one by one too: the source's word for them is a rare
+    // one-word paraphrase (десять лет: tenner, смотреть на: regard).
+    std::set<std::wstring> wordByWord, noPhrase;
+    for (const auto& f : rules.lines) {
         if (f[0] == L"wordbyword") wordByWord.insert(FoldKey(f[1]));
+        if (f[0] == L"nophrase") noPhrase.insert(FoldKey(f[1]));
+    }
     auto paraphrase = [&](const std::wstring& key) {
         auto words = Split(key, L' ');
-        return words.size() == 2 && wordByWord.count(std::wstring(words[0]));
+        return (words.size() == 2 && wordByWord.count(std::wstring(words[0]))) || noPhrase.count(key);
     };
     for (size_t i = 0; i < sources.size(); ++i) {
         std::wstring text;

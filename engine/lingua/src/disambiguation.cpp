@@ -64,6 +64,8 @@ std::wstring Engine::WantedPos(const Sentence& s, size_t w) const {
         const auto& c = prev->cls;
         if (c == L"drop" && HasTag(prev->features, L"neg")) wanted = L"v";  // "ne marche pas"
         else if (c == L"drop" || c == L"prep" || c == L"adjlike") wanted = L"n";
+        // After a French numeral comes what it counts (deux cents employés).
+        else if (c == L"num" && source_ == Language::French) wanted = L"n";
         // French says a few adjectives before the noun: after a determiner and one of them comes the
         // noun ("les nouvelles maisons").
         else if (source_ == Language::French && prev->pos == L"adj" && units.size() >= 2 &&

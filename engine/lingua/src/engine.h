@@ -128,6 +128,7 @@ private:
     bool VerbAfterNounSubject(const Sentence& s, size_t word) const;
     const Analysis& PreferredNounReading(const Sentence& s, size_t word, const Analysis& best) const;
     bool SaidAsParticiple(const Readings& readings, const std::vector<Sense>& adjectiveSenses) const;
+    bool AmountNear(const Sentence& s, size_t word) const;
     std::optional<std::wstring> CuedSense(const Sentence& s, size_t word, const std::wstring& lemma, std::wstring_view pos) const;
     void SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& reported) const;  // selection.cpp
     bool ReadName(const Sentence& s, size_t word, const std::vector<Unit>& units, Unit& unit) const;
@@ -142,6 +143,7 @@ private:
     void ChoosePrepositions(std::vector<Unit>& units) const;
     void PlaceObjectPronouns(std::vector<Unit>& units) const;
     bool IsPreposition(const Unit& unit) const;
+    bool IsSourcePreposition(const Unit& unit) const;
     void MarkNounGenitives(std::vector<Unit>& units) const;
     void SayNounGenitives(std::vector<Unit>& units) const;
     std::wstring BeforeWord(const std::wstring& small, const std::wstring& word) const;
@@ -173,13 +175,17 @@ private:
     void SayOwnersHave(std::vector<Unit>& units) const;
     void SayWhatExists(Sentence& s) const;
     void MarkInfinitives(std::vector<Unit>& units) const;
-    void SayWhoNeeds(std::vector<Unit>& units) const;
+    void SayDativeSubjects(std::vector<Unit>& units) const;
+    bool SaysSubstanceAtLarge(const std::vector<Unit>& units, size_t noun) const;
     void SayWhen(std::vector<Unit>& units) const;
     void SayWhereMotionGoes(std::vector<Unit>& units) const;
     void SayPluralOnlyNounsAsOne(std::vector<Unit>& units) const;
     void SayObligationsAsVerbs(std::vector<Unit>& units) const;
     void SayBareInstrumentals(std::vector<Unit>& units) const;
     void SayGenitivesOfComparison(std::vector<Unit>& units) const;
+    void SayPrepositionsVerbsTake(std::vector<Unit>& units) const;
+    void SayRecipients(std::vector<Unit>& units) const;
+    size_t GroupStartInCase(const std::vector<Unit>& units, size_t noun, std::wstring_view grammaticalCase) const;
     std::wstring ComparedAdjective(const std::wstring& key) const;
     bool SaysWhatNeuterIs(const Sentence& s, size_t w) const;
     bool TakesAnObject(const std::vector<Unit>& units, size_t verb) const;

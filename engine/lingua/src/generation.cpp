@@ -198,7 +198,7 @@ void Engine::Generate(Sentence& s) const {
             if (c == L"phrase" && unit.pos.empty() && Rule(L"pluralsubject", FoldKey(unit.lemma))) clause.subject = L"p3.pl";
         }
     }
-    if (target_ != Language::Russian) SayOwnersHave(units), SayWhatExists(s), SayWhoNeeds(units);
+    if (target_ != Language::Russian) SayOwnersHave(units), SayWhatExists(s), SayDativeSubjects(units);
     // "в девять часов": a preposition, a numeral and the noun of hours say a time of the clock (the
     // rules' "clocktime" by the source preposition: the noun's lemma, the target's preposition and
     // word for it: at nine o'clock).
@@ -378,6 +378,11 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         // A stem's own e takes an ending's (leise: leisen, unsere).
         word += word.back() == L'e' && end[0] == L'e' ? end.substr(1) : end;
     };
+    // The names of days and months are written with a capital and say the one meant without an
+    // article (on Tuesday, until Friday, in May): the rules' "calendarname" lines.
+    for (auto& unit : units)
+        if (unit.pos == L"n" && !unit.out.empty())
+            if (auto name = Rule(L"calendarname", FoldKey(unit.out))) unit.out = std::wstring(*name), unit.bare = true;
     for (size_t u = 0; u < units.size(); ++u) {
         if (units[u].pos != L"n" || units[u].out.empty() || units[u].cls == L"unknown" || units[u].bare || HasTag(units[u].features, L"name") ||
             HasTag(units[u].features, L"np"))
@@ -398,7 +403,7 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         bool counted = false;
         if (k > 0) {
             Unit& before = units[k - 1];
-            if (before.pos == L"n" && !declines && !units[u].ofNoun) continue;
+            if (before.pos == L"n" && !declines && !units[u].ofNoun && units[k].prepositionBefore.empty()) continue;
             counted = before.cls == L"num" || before.pos == L"num";
             if (before.cls != L"pron" && Rule(L"determiner", FoldKey(before.out))) determiner = &before;
         }
@@ -409,12 +414,20 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
         for (size_t a = k; a < u; ++a) described = described || units[a].pos == L"adj";
         bool introduced = described && !determiner && !counted && k > 0 && units[k - 1].pos == L"v" && !HasTag(units[u].features, L"pl") &&
                           units[u].countNumber.empty() && (HasTag(units[u].features, L"acc") || units[u].grammaticalCase == L"acc");
-        // What someone has is newly named, described or not (Our neighbours have a dog).
+        // What someone has is newly named, described or not (Our neighbours have a dog), and so is
+        // what someone becomes (стал врачом: became a doctor; the Russian rules'
+        // "instrumentalpredicate" verbs with the noun in the instrumental).
         size_t verb = k;
         while (verb > 0 && units[verb - 1].out.empty()) --verb;
-        if (verb > 0 && units[verb - 1].existential && units[verb - 1].pos == L"v" && !determiner && !counted &&
-            !HasTag(units[u].features, L"pl") && units[u].countNumber.empty())
+        bool single = !determiner && !counted && !HasTag(units[u].features, L"pl") && units[u].countNumber.empty();
+        if (verb > 0 && units[verb - 1].existential && units[verb - 1].pos == L"v" && single) introduced = true;
+        if (verb > 0 && units[verb - 1].pos == L"v" && single && HasTag(units[u].features, L"ins") &&
+            Rule(L"instrumentalpredicate", FoldKey(units[verb - 1].sourceLemma)))
             introduced = true;
+        // An adjective that picks one out (the last, the next, the same, the nearest: the rules'
+        // "definiteadjective") makes the group the one meant.
+        for (size_t a = k; a < u && introduced; ++a)
+            if (units[a].pos == L"adj" && Rule(L"definiteadjective", FoldKey(units[a].out))) introduced = false;
         // What is said not to be had or to exist takes the rules' word for none (keine, de).
         auto none = units[u].denied && !determiner ? Rule(L"article", L"none") : std::nullopt;
         // After a word of quantity the language says its noun with a word of its own, no article
@@ -426,7 +439,7 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
                 units[k].out = BeforeWord(std::wstring(*none), units[k].out);
                 continue;
             }
-            if (counted || determiner) continue;
+            if (counted || determiner || SaysSubstanceAtLarge(units, u)) continue;
             std::wstring article = articleFor(units[u], units[k].out);
             if (introduced)
                 if (auto indefinite = Rule(L"article", Feminine(units[u].lemma) ? L"indefinite.f" : L"indefinite"))
@@ -486,6 +499,38 @@ void Engine::AddArticles(std::vector<Unit>& units) const {
             units[k].out = std::wstring(article ? *article : *Rule(L"article", L"noun")) + L" " + units[k].out;
         }
     }
+}
+
+// A noun of a substance or of what is not counted (the rules' "uncountable": water, milk,
+// information, software) says it at large without an article (Water boils, He drinks milk, We need
+// information), but a part of something (the water of the lake), a thing a preposition after it
+// places before the verb (the water in the tank is cold) and what was at hand in a past event
+// (the coffee went cold) are the ones meant.
+bool Engine::SaysSubstanceAtLarge(const std::vector<Unit>& units, size_t noun) const {
+    const Unit& unit = units[noun];
+    if (HasTag(unit.features, L"pl") || !Rule(L"uncountable", FoldKey(unit.lemma))) return false;
+    size_t next = noun + 1;
+    while (next < units.size() && !units[next - 1].clauseEnd && units[next].out.empty()) ++next;
+    bool clauseGoesOn = next < units.size() && !units[next - 1].clauseEnd;
+    if (clauseGoesOn && units[next].ofNoun) return false;
+    bool beforeVerb = true;
+    for (size_t k = noun; k-- > 0 && !units[k].clauseEnd;)
+        if (units[k].pos == L"v" || units[k].cls == L"modal") beforeVerb = false;
+    if (!beforeVerb) return true;
+    if (clauseGoesOn && IsSourcePreposition(units[next])) return false;
+    // The copula's past forms ("was", "were": the rules' "copula" lines for "past.am" ...).
+    auto pastCopula = [&](const Unit& x) {
+        if (x.cls != L"fixed") return false;
+        for (const wchar_t* present : {L"past.am", L"past.is", L"past.are"})
+            if (auto was = Rule(L"copula", present); was && FoldKey(*was) == FoldKey(x.lemma)) return true;
+        return false;
+    };
+    for (size_t k = noun + 1; k < units.size(); ++k) {
+        if (units[k].pos == L"v") return !HasTag(units[k].features, L"past");
+        if (pastCopula(units[k])) return false;
+        if (units[k].clauseEnd) break;
+    }
+    return true;
 }
 
 // A Russian present clause says what something is without a verb: "Он врач", "Погода хорошая",
@@ -776,28 +821,96 @@ void Engine::SayWhatExists(Sentence& s) const {
     }
 }
 
-// Russian says who needs or may do something in the dative before an impersonal word ("Нам нужно
-// больше информации", "Мне надо идти"); a target that says it with a subject (the rules'
-// "impersonal" words, with the verb said before a noun: need) makes the pronoun its subject (the
-// rules' "dativesubject" form). Before an infinitive the word stays a modal (I must go); before
-// anything else it is the verb (We need more information), the third person singular's with -s.
-void Engine::SayWhoNeeds(std::vector<Unit>& units) const {
+// Russian says who needs, may, feels or is something in the dative before an impersonal word, and
+// whom something pleases before the verb that says so; a target that says it with a subject makes
+// the pronoun its subject (the rules' "dativesubject" form):
+// - before a word of need or possibility ("Нам нужно больше информации", "Мне надо идти": the
+//   rules' "impersonalneed" words), a modal before an infinitive (I must go), else the verb (We need
+//   more information), the third person singular's with -s;
+// - before a verb of pleasing ("Мне нравится эта книга": the rules' "dativeverb" lines), that verb
+//   in the pronoun's person and the verb's tense (I like this book, She liked the film);
+// - before a word of a state ("Мне холодно", "Мне было жаль": the rules' "dativestate" lines), the
+//   target's copula in the pronoun's person and the clause's tense with the state's word (I am cold,
+//   I was sorry);
+// - before a number of years ("Ему десять лет": the rules' "dativeage" noun and word), the copula
+//   before the number and the word after the noun (he is ten years old).
+void Engine::SayDativeSubjects(std::vector<Unit>& units) const {
+    // "be" in a person (p1.sg...) and a tense: the present's copula, "was" or "were" for the past
+    // (by the present's form: the "copula" line's "past.am" ...), "will be".
+    auto be = [&](const std::wstring& person, bool past, bool future) -> std::wstring {
+        if (future) return L"will be";
+        auto present = Rule(L"copula", person);
+        if (!present) return L"";
+        if (!past) return std::wstring(*present);
+        auto was = Rule(L"copula", L"past." + FoldKey(*present));
+        return was ? std::wstring(*was) : std::wstring(*present);
+    };
     for (size_t u = 0; u + 1 < units.size(); ++u) {
         auto subject = Rule(L"dativesubject", FoldKey(units[u].source));
-        if (!subject || units[u].out.empty()) continue;
+        if (!subject || units[u].out.empty() || units[u].clauseEnd) continue;
         size_t k = u + 1;
         while (k < units.size() && units[k].out.empty()) ++k;
-        if (k >= units.size() || units[u].clauseEnd) continue;
-        auto verb = Rule(L"impersonalneed", FoldKey(units[k].source));
-        if (!verb) continue;
+        if (k >= units.size()) continue;
         auto f = Split(*subject, kField);
-        units[u].out = std::wstring(f[0]);
-        bool third = f.size() > 1 && f[1] == L"p3.sg";
+        std::wstring person = f.size() > 1 ? std::wstring(f[1]) : L"p3.sg";
+        bool third = person == L"p3.sg";
+        // The pronoun is the clause's subject now (a question asks with it: Do you like it?).
+        auto saySubject = [&] { units[u].out = std::wstring(f[0]), units[u].cls = units[u].pos = L"pron", units[u].features = person; };
+        // A form of быть between says the tense (Мне было холодно) and has no word of its own then.
+        bool past = false, future = false;
+        size_t tense = k;
+        if (auto said = FoldKey(units[k].source); (said == L"было" || said == L"будет") && k + 1 < units.size() && !units[k].clauseEnd)
+            past = said == L"было", future = said == L"будет", ++k;
+        const std::wstring said = FoldKey(units[k].source);
+        // The state's word, past adverbs of degree before it (Мне очень холодно: I am very cold).
+        size_t word = k;
+        while (word + 1 < units.size() && units[word].pos == L"adv" && !units[word].clauseEnd && !Rule(L"dativestate", FoldKey(units[word].source)))
+            ++word;
+        if (auto state = Rule(L"dativestate", FoldKey(units[word].source))) {
+            bool infinitive = word + 1 < units.size() && !units[word].clauseEnd && units[word + 1].pos == L"v" && HasTag(units[word + 1].features, L"inf");
+            std::wstring copula = be(person, past, future);
+            if (infinitive || copula.empty()) continue;
+            saySubject();
+            if (tense != k) units[tense].out.clear();
+            units[word].out = std::wstring(*state), units[word].pos = L"adj";
+            units[k].out = copula + L" " + units[k].out;
+            continue;
+        }
+        if (tense == k && units[k].pos == L"v")
+            if (auto liking = Rule(L"dativeverb", FoldKey(units[k].sourceLemma))) {
+                Unit verb = units[k];
+                verb.lemma = std::wstring(*liking);
+                verb.features = HasTag(units[k].features, L"past") ? L"past" : HasTag(units[k].features, L"fut") ? L"fut"
+                                : third                                   ? L"pres.p3.sg"
+                                                                          : L"pres";
+                saySubject();
+                units[k].out = InflectEnglish(verb);
+                continue;
+            }
+        if (tense == k && units[k].cls == L"num") {
+            size_t noun = k + 1;
+            while (noun < units.size() && !units[noun - 1].clauseEnd && units[noun].cls == L"num") ++noun;
+            if (noun >= units.size() || units[noun - 1].clauseEnd || units[noun].pos != L"n") continue;
+            auto age = Rule(L"dativeage", FoldKey(units[noun].lemma));
+            std::wstring copula = be(person, false, false);
+            if (!age || copula.empty()) continue;
+            saySubject();
+            units[k].out = copula + L" " + units[k].out;
+            units[noun].out += L" " + std::wstring(*age);
+            continue;
+        }
+        if (tense != k) continue;
+        auto verb = Rule(L"impersonalneed", said);
+        if (!verb) continue;
         bool infinitive = false;
         for (size_t v = k + 1; v < units.size() && !infinitive; ++v) {
             infinitive = units[v].pos == L"v" && HasTag(units[v].features, L"inf");
             if (units[v].clauseEnd) break;
         }
+        // Before an infinitive the pronoun is the modal's subject (Must I go?); before a noun the
+        // word that needs stays the short adjective the clause's copula is not supplied for.
+        if (infinitive) saySubject();
+        else units[u].out = std::wstring(f[0]);
         auto forms = Split(*verb, kField);
         if (!infinitive && forms.size() > 1 && forms[1] != L"-") {
             units[k].out = std::wstring(forms[1]) + (third ? L"s" : L"");

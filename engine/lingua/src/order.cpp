@@ -43,6 +43,12 @@ bool Engine::IsPreposition(const Unit& unit) const {
     return std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos == L"prep"; });
 }
 
+// Whether the source word of a unit is a preposition: by its analysis, or for Russian by the
+// cases the Russian rules' "prepositioncase" lines give it (в, на, к).
+bool Engine::IsSourcePreposition(const Unit& unit) const {
+    return IsPreposition(unit) || (source_ == Language::Russian && !unit.source.empty() && Rule(L"prepositioncase", FoldKey(unit.source)));
+}
+
 // A language that drops the vowel of its small words before a vowel (the rules' "elide" words: je,
 // que, ne, de, le) writes them as one with the next word: j'ai, qu'elle.
 void Engine::ElideBeforeVowels(std::vector<Unit>& units) const {
@@ -544,6 +550,7 @@ void Engine::AskQuestions(Sentence& s) const {
         }
         // The subject: before the verb, or right after it.
         size_t subject = end + 1;
+        size_t groupFloor = first;  // where the subject's group may start
         for (size_t k = first; k < verb && subject > end; ++k)
             if (isSubject(units[k])) subject = k;
         if (subject > end && verb + 1 <= end) {
@@ -551,15 +558,28 @@ void Engine::AskQuestions(Sentence& s) const {
             while (k <= end && (units[k].out.empty() || units[k].pos == L"adj" || units[k].cls == L"adjlike" || units[k].cls == L"num" ||
                                 (units[k].cls == L"fixed" && Rule(L"determiner", FoldKey(units[k].out)))))
                 ++k;
-            if (k <= end && isSubject(units[k]) && first < verb) {
+            // A Russian question word before the verb leaves its subject after it (Сколько стоит
+            // билет?, Что читает мальчик?): a noun whose form may be the nominative is it.
+            auto mayBeSubject = [&](const Unit& x) {
+                if (isSubject(x)) return true;
+                if (source_ != Language::Russian || x.pos != L"n" || x.cls != L"open") return false;
+                auto readings = Analyse(FoldKey(x.source));
+                return std::any_of(readings.begin(), readings.end(), [&](const Analysis& a) { return a.pos == L"n" && HasTag(a.features, L"nom"); });
+            };
+            // A question word that is a subject itself (the rules' "questionsubject": кто) asks who
+            // did it (Кто открыл окно?: Who opened the window?).
+            bool askedWhoDid = false;
+            for (size_t q = first; q < verb; ++q) askedWhoDid = askedWhoDid || Rule(L"questionsubject", FoldKey(units[q].source));
+            if (k <= end && (askedWhoDid ? isSubject(units[k]) : mayBeSubject(units[k])) && first < verb) {
                 // The verb after its subject ("how much does this shirt cost").
                 MoveUnit(units, verb, k);
+                groupFloor = verb;  // not the question word before it (What does the boy read?)
                 subject = k - 1;
                 verb = k;
             }
         }
         if (subject > end) continue;
-        size_t group = units[subject].cls == L"pron" ? subject : groupStart(subject, first);
+        size_t group = units[subject].cls == L"pron" ? subject : groupStart(subject, groupFloor);
         Unit& finite = units[verb];
         std::wstring head = firstWord(finite.out);
         std::wstring auxiliary;

@@ -23,10 +23,16 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
     const auto& tokens = s.tokens;
     size_t from = s.from, to = s.to;
     const auto& units = s.units;
+    // French sets ? ! : ; off by a space; other languages write them right after the word.
+    auto frenchSpace = [&](size_t i) {
+        return source_ == Language::French && target_ != Language::French && tokens[i].kind == Token::Space && i + 1 < to &&
+               tokens[i + 1].kind == Token::Punct && !tokens[i + 1].text.empty() &&
+               std::wstring_view(L"?!:;").find(tokens[i + 1].text[0]) != std::wstring_view::npos;
+    };
     std::vector<bool> dropSpace(to - from, false);
     for (const auto& unit : units)
         if (unit.out.empty() && unit.first > from && tokens[unit.first - 1].kind == Token::Space &&
-            (unit.last + 1 >= to || tokens[unit.last + 1].kind == Token::Punct))
+            (unit.last + 1 >= to || tokens[unit.last + 1].kind == Token::Punct || frenchSpace(unit.last + 1)))
             dropSpace[unit.first - 1 - from] = true;
     size_t u = 0;
     bool skipSpace = false, first = true, carryCapital = false;
@@ -69,7 +75,9 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
             // Words the source wrote together ("J'ai", "l'école") are apart in a language without
             // elision.
             if (glued && IsLetter(unit.out[0])) sink.Text(L" ");
-            bool all = unit.source.size() > 1 && std::all_of(unit.source.begin(), unit.source.end(), [](wchar_t ch) { return !IsLetter(ch) || IsUpper(ch); });
+            // (Two letters at least: "J'" is a capital, not a word in capitals.)
+            bool all = std::count_if(unit.source.begin(), unit.source.end(), [](wchar_t ch) { return IsLetter(ch); }) > 1 &&
+                       std::all_of(unit.source.begin(), unit.source.end(), [](wchar_t ch) { return !IsLetter(ch) || IsUpper(ch); });
             // Inside a sentence English capitalises more than a name ("I", "German", "May"): a
             // name's translation has its own capital; German capitalises every noun.
             // Inside a sentence a word already written with a capital (a name after an elided word:
@@ -84,6 +92,7 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
             glued = IsLetter(unit.out.back());
             continue;
         }
+        if (frenchSpace(i)) continue;
         if (t.kind == Token::Space && (skipSpace || dropSpace[i - from])) {
             skipSpace = false;
             continue;

@@ -42,6 +42,11 @@ constexpr int kParticipleOrAdjective = 12;
 // context asks for gains (10), since the subject and the clause without a verb say it.
 constexpr int kShortPredicate = 12;
 
+// What a verb of price's reading gains beside an amount (стоит сто рублей: costs, not stands):
+// more than the place of a commoner lemma's reading of the same form before it, less than the
+// reading the context asks for (10).
+constexpr int kPriceBesideAmount = 4;
+
 bool HasShortParticiple(const Readings& readings) {
     return std::any_of(readings.begin(), readings.end(), [](const Analysis& r) {
         return r.pos == L"v" && HasTag(r.features, L"pp") && HasTag(r.features, L"short");
@@ -369,8 +374,12 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 if (HasTag(a.features, L"imp") && !orderPossible) score += 5;
                 // A Russian reflexive form read as its transitive verb's passive (сохраняется:
                 // is saved) only where the reflexive verb has no sense of its own (открывается:
-                // opens, начинается: begins).
-                if (source_ == Language::Russian && HasTag(a.features, L"pass") && !Senses(a.lemma + L"ся").empty()) score += 3;
+                // opens, начинается: begins), or where its own senses are not what it says of the
+                // things programs and offices handle (the rules' "reflexivepassive" verbs:
+                // сохраняется, not lasts; отображается, not is mirrored).
+                if (source_ == Language::Russian && HasTag(a.features, L"pass") && !Senses(a.lemma + L"ся").empty() &&
+                    !Rule(L"reflexivepassive", FoldKey(a.lemma)))
+                    score += 3;
                 if (a.pos == L"adj" && HasTag(a.features, L"short") && HasShortParticiple(readings[w]))
                     score += SaidAsParticiple(readings[w], senses) ? kParticipleOrAdjective : -kParticipleOrAdjective;
                 // A form that may be an order or a statement (Russian выключите: an order, or "you
@@ -385,6 +394,8 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 // having seen the adverb, asks for.
                 if (source_ == Language::Russian && a.pos == L"adv" && a.lemma == key && a.features.empty()) score -= kOwnAdverb;
                 if (neuterPredicate && HasTag(a.features, L"short")) score -= kShortPredicate;
+                if (source_ == Language::Russian && a.pos == L"v" && Rule(L"priceverb", FoldKey(a.lemma)) && AmountNear(s, w))
+                    score -= kPriceBesideAmount;
                 if (score < bestScore) {
                     bestScore = score;
                     best = &a;
@@ -442,6 +453,21 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
         units.push_back(std::move(unit));
         w += taken;
     }
+}
+
+// Whether an amount stands within two words of the word at w: a number, a numeral, or one of the
+// rules' "amount" words or lemmas (сколько, дорого, рубль).
+bool Engine::AmountNear(const Sentence& s, size_t w) const {
+    size_t from = w >= 2 ? w - 2 : 0, to = std::min(s.words.size(), w + 3);
+    for (size_t k = from; k < to; ++k) {
+        if (k == w) continue;
+        if (Rule(L"amount", s.folded[k])) return true;
+        if (auto closed = Rule(L"closed", s.folded[k]); closed && closed->starts_with(L"num")) return true;
+        if (!s.readings[k].empty() && Rule(L"amount", FoldKey(s.readings[k][0].lemma))) return true;
+    }
+    size_t end = to < s.words.size() ? s.words[to] : s.to;
+    return std::any_of(s.tokens.begin() + std::ptrdiff_t(s.words[from]), s.tokens.begin() + std::ptrdiff_t(end),
+                       [](const Token& t) { return t.kind == Token::Number; });
 }
 
 // The sense of word w (read as `lemma`, part of speech `pos`) that another word of its sentence

@@ -405,7 +405,7 @@ void Engine::Transfer(Sentence& s) const {
     if (target_ == Language::Russian && source_ == Language::French) SayWhatThingsDo(units);
     if (source_ == Language::Russian)
         SayWhereMotionGoes(units), SayPluralOnlyNounsAsOne(units), SayObligationsAsVerbs(units), SayBareInstrumentals(units),
-            SayGenitivesOfComparison(units);
+            SayGenitivesOfComparison(units), SayPrepositionsVerbsTake(units), SayRecipients(units);
     Govern(units);
     // "speak German": a language after a verb of speaking is an adverb, по-немецки from the name's
     // sense "немецкий язык".
@@ -743,6 +743,20 @@ void Engine::JoinVerbGroups(std::vector<Unit>& units) const {
     auto objectPronoun = [](const Unit& x) { return x.cls == L"pron" && HasTag(x.features, L"obj"); };
     for (auto& unit : units)
         if (isVerb(unit) && (unit.cls == L"open" || unit.cls == L"phrase") && unit.features.empty()) unit.infinitive = true;
+    // "Ouvrez le menu et choisissez Imprimer": a form in -ez joined by et or ou to an order, with no
+    // subject of its own, is an order too.
+    for (size_t u = 2; u < units.size(); ++u) {
+        Unit& verb = units[u];
+        const Unit& conjunction = units[u - 1];
+        bool joined = conjunction.cls == L"fixed" && Rule(L"commajoin", FoldKey(conjunction.lemma)) && !conjunction.clauseEnd;
+        if (!joined || !isVerb(verb) || !HasTag(verb.features, L"pres") || !FoldKey(verb.source).ends_with(L"ez")) continue;
+        bool order = false;
+        for (size_t k = u - 1; k-- > 0;) {
+            if (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj")) break;
+            if (isVerb(units[k]) && HasTag(units[k].features, L"imp")) order = true;
+        }
+        if (order) verb.features = L"imp";
+    }
     // "à" is where one goes after a verb of motion (those that make their perfect with être: aller
     // à l'école, в школу), else where one is (habiter au deuxième étage: на втором этаже).
     const Unit* clauseVerb = nullptr;
@@ -1029,6 +1043,9 @@ void Engine::ReadRelativePronouns(std::vector<Unit>& units) const {
         while (n > 0 && (units[n].pos == L"adj" || (units[n].pos == L"v" && HasTag(units[n].features, L"pp"))) && !units[n - 1].clauseEnd) --n;
         const Unit& noun = units[n];
         if (noun.pos != L"n" || noun.lemma.empty() || noun.lemma.find(L' ') != std::wstring::npos) continue;
+        // After a noun of what is thought or said (the rules' "contentnoun": l'impression que, l'idée
+        // que) que opens what it says: что.
+        if (f[1] == L"acc" && Rule(L"contentnoun", FoldKey(noun.sourceLemma.empty() ? noun.source : noun.sourceLemma))) continue;
         std::wstring grammaticalCase(f[1]), preposition;
         if (grammaticalCase == L"gen")
             for (size_t k = u + 1; k < units.size(); ++k) {
@@ -1990,6 +2007,12 @@ void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
         // The thing had: a noun group right after "have" ("no" before it denies it: I have no time).
         Unit* none = nullptr;
         bool quantity = false;  // "much time": много времени, the genitive
+        // French denies after the verb, its de before the thing (je n'ai pas de temps, pas le temps).
+        Unit* after = nullptr;
+        if (k + 1 < units.size() && units[k].cls == L"neg" && !units[k].clauseEnd) {
+            after = &units[k++];
+            if (units[k].cls == L"prep" && units[k].lemma.empty() && !units[k].clauseEnd) units[k].cls = L"drop", units[k].features.clear(), ++k;
+        }
         while (k < units.size() && (units[k].cls == L"drop" || units[k].cls == L"adjlike" || units[k].pos == L"adj" || units[k].cls == L"num" ||
                                     units[k].cls == L"qnt" || HasTag(units[k].features, L"none")) && !units[k].clauseEnd) {
             if (HasTag(units[k].features, L"none")) none = &units[k];
@@ -2001,7 +2024,9 @@ void Engine::SayWhoHasWhat(std::vector<Unit>& units) const {
         size_t owner = h - 1;
         Unit* negation = nullptr;
         if (units[owner].cls == L"neg" && owner > 0) negation = &units[owner], --owner;
+        else if (after) negation = after;
         else if (none) negation = none;
+        if (after && units[owner].cls == L"drop" && HasTag(units[owner].features, L"neg") && owner > 0) --owner;  // ne
         if (negation && negation != none && units[owner].cls == L"aux" && owner > 0) --owner;  // "do not have", "did not have"
         if (units[owner].cls == L"will" && owner > 0) --owner;  // "they will have": будет
         Unit& who = units[owner];
@@ -2176,15 +2201,7 @@ void Engine::SayBareInstrumentals(std::vector<Unit>& units) const {
     for (size_t u = 0; u < units.size(); ++u) {
         const Unit& noun = units[u];
         if (noun.pos != L"n" || noun.cls != L"open" || !HasTag(noun.features, L"ins")) continue;
-        // The group's first word: past the adjectives, determiners and numerals that agree with the
-        // noun (моим братом, обеими сторонами; not a predicate's short adjective: доволен).
-        auto agrees = [&](const Unit& word) {
-            if (word.source.empty() || word.pos == L"n" || word.pos == L"v") return false;
-            auto readings = Analyse(FoldKey(word.source));
-            return std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos != L"n" && HasTag(a.features, L"ins"); });
-        };
-        size_t first = u;
-        while (first > 0 && !units[first - 1].clauseEnd && agrees(units[first - 1])) --first;
+        size_t first = GroupStartInCase(units, u, L"ins");
         // A preposition before it, or a phrase that is one (рядом с: beside), governs the case.
         if (first > 0 && !units[first - 1].clauseEnd) {
             const Unit& before = units[first - 1];
@@ -2209,6 +2226,56 @@ void Engine::SayBareInstrumentals(std::vector<Unit>& units) const {
     }
 }
 
+// The first word of the Russian noun group whose noun is at `noun`: past the adjectives,
+// determiners and numerals before it that have a form of the case (моим братом, обеими сторонами,
+// нашему клиенту; not a predicate's short adjective: доволен).
+size_t Engine::GroupStartInCase(const std::vector<Unit>& units, size_t noun, std::wstring_view grammaticalCase) const {
+    auto agrees = [&](const Unit& word) {
+        if (word.source.empty() || word.pos == L"n" || word.pos == L"v") return false;
+        auto readings = Analyse(FoldKey(word.source));
+        return std::any_of(readings.begin(), readings.end(), [&](const Analysis& a) { return a.pos != L"n" && HasTag(a.features, grammaticalCase); });
+    };
+    size_t first = noun;
+    while (first > 0 && !units[first - 1].clauseEnd && agrees(units[first - 1])) --first;
+    return first;
+}
+
+// A Russian noun group in the dative with no preposition after a verb is whom something goes to
+// (отправляет сообщение пользователю: sends a message to the user; перешлите письмо коллеге): the
+// rules' "recipientpreposition" word before it; not after a verb that governs the dative itself (помочь
+// брату, позвонить маме: the Russian rules' "govern" lines) nor one whose object is whom it pleases.
+void Engine::SayRecipients(std::vector<Unit>& units) const {
+    auto to = Rule(L"recipientpreposition", L"dat");
+    if (!to) return;
+    for (size_t u = 1; u < units.size(); ++u) {
+        const Unit& noun = units[u];
+        if (noun.pos != L"n" || noun.cls != L"open" || noun.source.empty()) continue;
+        // A form that is a dative and no case a verb's object takes (пользователю, коллеге; not
+        // кофе, истории, электроэнергии).
+        bool dative = false, object = false;
+        for (const auto& a : Analyse(FoldKey(noun.source)))
+            if (a.pos == L"n" && a.lemma == noun.sourceLemma) {
+                dative = dative || HasTag(a.features, L"dat");
+                object = object || HasTag(a.features, L"nom") || HasTag(a.features, L"acc") || HasTag(a.features, L"gen");
+            }
+        if (!dative || object) continue;
+        size_t first = GroupStartInCase(units, u, L"dat");
+        if (first == 0 || units[first - 1].clauseEnd) continue;
+        const Unit& before = units[first - 1];
+        if (IsSourcePreposition(before) || (before.cls == L"phrase" && before.pos.empty())) continue;
+        for (size_t k = first; k-- > 0 && !units[k].clauseEnd;) {
+            const Unit& verb = units[k];
+            if (verb.pos != L"v") continue;
+            std::wstring lemma = FoldKey(verb.sourceLemma);
+            bool ownDative = false;
+            if (auto governs = Rule(L"govern", lemma))
+                for (auto record : Split(*governs, kRecord)) ownDative = ownDative || Split(record, kField).back() == L"dat";
+            if (!ownDative && !Rule(L"dativeverb", lemma)) units[first].prepositionBefore = std::wstring(*to);
+            break;
+        }
+    }
+}
+
 // Russian says what a comparative compares with in the genitive (прочнее железа): the target's
 // "than" before the group (the rules' "than" line for the genitive: stronger than iron).
 void Engine::SayGenitivesOfComparison(std::vector<Unit>& units) const {
@@ -2222,6 +2289,30 @@ void Engine::SayGenitivesOfComparison(std::vector<Unit>& units) const {
             ++k;
         if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"n" || !HasTag(units[k].features, L"gen")) continue;
         units[u + 1].prepositionBefore = std::wstring(*than);
+    }
+}
+
+// Russian and the target introduce a verb's object their own ways: нажать на кнопку is press the
+// button, смотреть на море look at the sea, ждать автобус wait for the bus, спасибо за помощь
+// thank you for the help. The rules' "verbpreposition" lines, by the Russian verb's lemma (or the
+// word itself) and the preposition right after it ("-": an object with none), give the target's
+// word ("-": none).
+void Engine::SayPrepositionsVerbsTake(std::vector<Unit>& units) const {
+    for (size_t u = 0; u + 1 < units.size(); ++u) {
+        const Unit& verb = units[u];
+        if (verb.clauseEnd || verb.source.empty() || !(verb.pos == L"v" || verb.cls == L"fixed")) continue;
+        std::wstring head = FoldKey(verb.sourceLemma.empty() ? verb.source : verb.sourceLemma);
+        Unit& next = units[u + 1];
+        if (IsSourcePreposition(next)) {
+            auto said = Rule(L"verbpreposition", head + L"." + FoldKey(next.source));
+            if (!said) continue;
+            if (*said == L"-") next.cls = next.pos = L"drop", next.lemma.clear();
+            else next.lemma = std::wstring(*said);
+        } else if (next.pos == L"n" || next.pos == L"adj" || next.cls == L"adjlike" || next.cls == L"num" ||
+                   (next.cls == L"fixed" && !next.source.empty() && Rule(L"ownerpronoun", FoldKey(next.source)))) {
+            // An object without a preposition: a noun group or a person's pronoun (жду тебя).
+            if (auto said = Rule(L"verbpreposition", head + L".-"); said && *said != L"-") next.prepositionBefore = std::wstring(*said);
+        }
     }
 }
 

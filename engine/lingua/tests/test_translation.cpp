@@ -721,6 +721,12 @@ TEST(TranslationTest, FrenchPronounsRelativesAndSubjunctives) {
         {L"FR", L"Cliquez sur le bouton Enregistrer.", "Сохранить", "Сохранять"},
         {L"FR", L"Tout le monde est content.", "Все довольны", "доволен"},
         {L"FR", L"Il est parti car il était fatigué.", "потому что", nullptr},
+        {L"FR", L"J'ai l'impression que le programme est lent.", "впечатление, что", "котор"},
+        // avoir denied: what one has none of (у меня нет времени), "J'" a capital, not capitals.
+        {L"FR", L"Je n'ai pas le temps.", "У меня нет времени", "У МЕНЯ"},
+        {L"FR", L"Il n'a pas de voiture.", "У него нет машины", nullptr},
+        // French sets a question mark off by a space; Russian does not.
+        {L"FR", L"Où est la gare la plus proche ?", "вокзал?", "вокзал ?"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -734,6 +740,11 @@ TEST(TranslationTest, FrenchTechnicalWords) {
         {L"FR", L"Lancez le programme.", "Запустите", "туш"},
         {L"FR", L"Cliquez sur le lien.", "ссылке", "связ"},
         {L"FR", L"Impossible d'ouvrir le fichier.", "Невозможно", "Невозможный"},
+        {L"FR", L"Insérez une ligne dans le tableau.", "строку в таблицу", "доск"},
+        {L"FR", L"Il faut remplacer la pièce défectueuse.", "деталь", "акт"},
+        {L"FR", L"Il y a un petit café près de notre maison.", "кафе", "кофе"},
+        {L"FR", L"Je bois un café le matin.", "кофе", "кафе"},
+        {L"FR", L"L'entreprise compte deux cents employés.", "двести сотрудников", "cents"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
@@ -1746,6 +1757,61 @@ TEST(TranslationTest, EnglishSubjectsOfImpersonalNeeds) {
         {L"RE", L"Нам нужно больше денег.", "We need more ", "the money"},
         {L"RE", L"Ему нужна помощь.", "He needs"},
         {L"RE", L"Вам можно войти.", "You may"},
+        // Whom something pleases is the subject of "like", in its person and the verb's tense; a
+        // state's word is the copula's predicate; a number of years an age.
+        {L"RE", L"Мне нравится эта книга.", "I like this book", "Me"},
+        {L"RE", L"Ей понравился фильм.", "She liked", "Her"},
+        {L"RE", L"Ему нравится музыка.", "He likes music", "Him"},
+        {L"RE", L"Мне холодно.", "I am cold", "coldly"},
+        {L"RE", L"Нам было скучно.", "We were bored", "Us"},
+        {L"RE", L"Мне очень жаль.", "I am very sorry", "Me"},
+        {L"RE", L"Вам нравится этот город?", "Do you like this town|Do you like this city"},
+        {L"RE", L"Ему десять лет.", "He is ten years old", "Him"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// Russian introduces some verbs' objects by a preposition English has not, or by none where
+// English has one (нажмите на кнопку: press the button; жду автобус: wait for the bus).
+TEST(TranslationTest, EnglishVerbsIntroduceTheirObjectsTheirOwnWay) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Нажмите на кнопку.", "Press the button", " on "},
+        {L"RE", L"Он ответил на вопрос.", "answered the question", " on "},
+        {L"RE", L"Я жду автобус.", "wait for the bus"},
+        {L"RE", L"Мы ждали тебя.", "waited for you"},
+        {L"RE", L"Спасибо за помощь.", "for the help|for help", "behind"},
+        {L"RE", L"Это зависит от погоды.", "depends on the weather", "from"},
+        {L"RE", L"Он смотрел на море.", "at the sea"},
+        // A dative noun group after a verb is whom something goes to, unless the verb governs it.
+        {L"RE", L"Перешлите письмо коллеге.", "to the colleague|to a colleague"},
+        {L"RE", L"Я дал книгу нашему соседу.", "to our neighbour"},
+        {L"RE", L"Он помог брату.", "helped the brother|helped his brother", "to the"},
+    };
+    for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
+}
+
+// The words of programs, devices and the office take their everyday sense, and what is done to a
+// thing a program handles is the passive; substances said at large take no article.
+TEST(TranslationTest, EnglishOfficeWordsPassivesAndSubstances) {
+    const TranslationCase cases[] = {
+        {L"RE", L"Введите пароль.", "Enter the password"},
+        {L"RE", L"Удалите старые файлы.", "Delete the old files"},
+        {L"RE", L"Измените настройки.", "settings"},
+        {L"RE", L"Нажмите клавишу ввода.", "key"},
+        {L"RE", L"Документ сохраняется в папке.", "The document is saved"},
+        {L"RE", L"Данные хранятся на сервере.", "are stored|are kept", "waiter"},
+        {L"RE", L"Ошибка отображается на экране.", "is displayed"},
+        {L"RE", L"Сколько стоит билет?", "How much does the ticket cost?"},
+        {L"RE", L"Что читает мальчик?", "What does the boy read?"},
+        {L"RE", L"Билет стоит сто рублей.", "costs", "stands"},
+        {L"RE", L"Дом стоит на холме.", "stands", "costs"},
+        {L"RE", L"Отмените последнее действие.", "the last action", "a last"},
+        {L"RE", L"Он стал врачом.", "became a doctor", "the doctor"},
+        {L"RE", L"Пришлите отчёт до пятницы.", "Friday", "the Friday"},
+        {L"RE", L"Вода кипит.", "Water boils"},
+        {L"RE", L"Дети пьют молоко.", "drink milk"},
+        {L"RE", L"Вода в баке холодная.", "The water in the tank"},
+        {L"RE", L"Кофе остыл.", "The coffee"},
     };
     for (const auto& c : cases) ExpectTranslation(c.prefix, c.source, c.part, c.absent);
 }
