@@ -112,6 +112,10 @@ private:
 
     void TranslateSentence(const std::vector<Token>& tokens, size_t from, size_t to, Sink& sink,
                            std::set<std::wstring>& reported) const;
+    // The most tokens (words, spaces, marks: some two hundred words) translated as one sentence,
+    // and where a longer run's piece of tokens [from, to) ends.
+    static constexpr size_t kLongestSentence = 400;
+    static size_t PieceEnd(const std::vector<Token>& tokens, size_t from, size_t to);
     // The passes, one file each.
     void ExpandContractions(std::vector<Token>& tokens) const;                        // analysis.cpp
     void AnalyseWords(Sentence& s) const;                                             // analysis.cpp

@@ -2448,6 +2448,20 @@ TEST(TranslationTest, LongRunsAndManyUnknownWordsPassThrough) {
         EXPECT_EQ(out.unknown, words) << ToUtf8(prefix);
         EXPECT_EQ(out.text, line + line) << ToUtf8(prefix);
     }
+
+    // A run of known words with no sentence's end is translated in pieces, every word once: a
+    // list cut after its commas, a run without them after a space.
+    for (const wchar_t* separator : {L", ", L" "}) {
+        std::wstring list;
+        for (int i = 0; i < 3000; ++i) list += std::wstring(L"house") + separator;
+        Collect out;
+        Loaded(L"ER").Translate(list, out);
+        size_t houses = 0;
+        for (size_t at = out.text.find(L"дом"); at != std::wstring::npos; at = out.text.find(L"дом", at + 1)) ++houses;
+        EXPECT_EQ(houses, 3000u) << ToUtf8(separator);
+        EXPECT_EQ(std::count(out.text.begin(), out.text.end(), L','), std::count(list.begin(), list.end(), L','));
+        EXPECT_EQ(out.text.find(L"house"), std::wstring::npos);
+    }
 }
 
 TEST(TranslationTest, EnabledSubjectChoosesTheSense) {
