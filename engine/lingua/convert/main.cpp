@@ -327,7 +327,9 @@ int RussianMorph(const std::wstring& out, const std::wstring& att, const std::ws
                 pairs += (pairs.empty() ? L"" : L" ") + std::to_wstring(it->second) + L":" + std::to_wstring(i);
             }
         }
-        writer.Add("lemma", FoldKey(lemma), std::to_wstring(it->second) + kField + lemma);
+        // The lemma as written only where folding changed it (ё, capitals): most lemmas are their key.
+        std::wstring folded = FoldKey(lemma);
+        writer.Add("lemma", folded, std::to_wstring(it->second) + kField + (folded == lemma ? L"" : lemma));
     }
     if (!frequencyText.empty()) {
         for (const auto& [key, n] : LemmaCounts(lemmas, corpus, true))

@@ -755,9 +755,9 @@ static constexpr RuleKind kRuleKinds[] = {
     {L"time", 4, 4},        {L"timeword", 3, 3},    {L"timepreposition", 2, 2},
     {L"conditionalverb", 3, 3}, {L"ownpossessive", 3, 3}, {L"wordbyword", 2, 2}, {L"havepreposition", 4, 4}, {L"ownerpronoun", 4, 4}, {L"havetense", 3, 3}, {L"existential", 4, 5}, {L"placepreposition", 3, 3}, {L"quantityword", 3, 3}, {L"passivebe", 3, 3}, {L"infinitiveword", 3, 3}, {L"dativesubject", 4, 4}, {L"impersonalneed", 4, 4}, {L"adverbending", 3, 3}, {L"clocktime", 5, 5}, {L"question", 3, 3}, {L"auxiliary", 2, 2},
     {L"verbpreposition", 3, 3}, {L"dativeverb", 3, 3}, {L"dativestate", 3, 3}, {L"dativeage", 3, 3}, {L"reflexivepassive", 2, 2}, {L"uncountable", 2, 2}, {L"recipientpreposition", 3, 3}, {L"definiteadjective", 2, 2}, {L"calendarname", 3, 3}, {L"priceverb", 2, 2}, {L"questionsubject", 2, 2}, {L"amount", 2, 2},
-    {L"adverbialpronoun", 3, 3}, {L"relative", 3, 3}, {L"pluralsubject", 2, 2}, {L"reciprocal", 3, 3}, {L"pastafter", 2, 2}, {L"gerund", 2, 2}, {L"into", 2, 2},
     {L"adverbialpronoun", 3, 3}, {L"relative", 3, 3}, {L"pluralsubject", 2, 2}, {L"reciprocal", 3, 3}, {L"pastafter", 2, 2}, {L"gerund", 2, 2}, {L"into", 2, 2}, {L"contentnoun", 2, 2},
     {L"sensecue", 5, 5}, {L"superlativeform", 3, 3}, {L"weatherverb", 5, 5}, {L"suggestion", 3, 3}, {L"perfectiveinfinitive", 2, 2},
+    {L"particle", 2, 2}, {L"demonstrative", 4, 4}, {L"genitive", 3, 3}, {L"weaknoun", 2, 2},
 };
 static constexpr const wchar_t* kClosedClasses[] = {L"drop", L"pron", L"adjlike", L"fixed", L"prep", L"to", L"be", L"will",
                                              L"aux", L"have", L"neg", L"modal", L"must", L"cond", L"there", L"num", L"qnt", L"own"};

@@ -82,6 +82,15 @@ private:
     std::map<std::string, std::map<std::wstring, std::wstring>> tables_;
 };
 
+// The engine's hashes of texts (FNV-1a, its high bits folded down) live in open-addressed slots:
+// SlotsFor(n) slots for n keys (two thirds full: a missing key is known missing after five slots
+// on average, in one or two cache lines, and the slots take one and a half times the keys, where a
+// power of two would take two to four times), a key's probe starting at FirstSlot and going on
+// to the next slot, the last followed by the first.
+uint32_t HashText(std::wstring_view text);
+size_t SlotsFor(size_t keys);
+size_t FirstSlot(uint32_t hash, size_t slots);
+
 // CRC-32C (the Castagnoli polynomial, as the x86 instruction computes it) of the bytes. `before`:
 // the CRC of the bytes that come first, so that a file can be checked a piece at a time
 // (Crc32c(b, nb, Crc32c(a, na)) is the CRC of a followed by b).

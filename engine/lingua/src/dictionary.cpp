@@ -37,35 +37,30 @@ bool Dictionary::StartsPhrase(std::wstring_view word) const {
             if (size_t join = key.find_first_of(L"'\u2019-"); join != std::wstring_view::npos && join > 0 && join < key.find(L' '))
                 starts.push_back(key.substr(0, key[join] == L'-' ? join : join + 1));
         }
-        phraseStarts_.Build(starts);
+        phraseStarts_.Build(std::move(starts));
     });
     return phraseStarts_.Contains(word);
 }
 
-uint32_t WordSet::Hash(std::wstring_view word) {
-    uint32_t h = 2166136261u;
-    for (wchar_t c : word) h = (h ^ uint32_t(c)) * 16777619u;
-    return h ^ (h >> 15);
-}
-
-void WordSet::Build(const std::vector<std::wstring_view>& words) {
-    size_t size = 16;
-    while (size < 2 * words.size()) size <<= 1;
+void WordSet::Build(std::vector<std::wstring_view> words) {
+    // A word starts many phrases: the set is sized by the distinct words.
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    const size_t size = SlotsFor(words.size());
     slots_.assign(size, Slot{});
     for (auto word : words) {
-        uint32_t h = Hash(word);
-        size_t i = h & (size - 1);
-        for (; slots_[i].text; i = (i + 1) & (size - 1))
-            if (slots_[i].hash == h && std::wstring_view(slots_[i].text, slots_[i].length) == word) break;
+        uint32_t h = HashText(word);
+        size_t i = FirstSlot(h, size);
+        while (slots_[i].text) i = i + 1 == size ? 0 : i + 1;
         slots_[i] = {word.data(), uint32_t(word.size()), h};
     }
 }
 
 bool WordSet::Contains(std::wstring_view word) const {
     if (slots_.empty()) return false;
-    uint32_t h = Hash(word);
-    size_t mask = slots_.size() - 1;
-    for (size_t i = h & mask; slots_[i].text; i = (i + 1) & mask)
+    uint32_t h = HashText(word);
+    const size_t size = slots_.size();
+    for (size_t i = FirstSlot(h, size); slots_[i].text; i = i + 1 == size ? 0 : i + 1)
         if (slots_[i].hash == h && std::wstring_view(slots_[i].text, slots_[i].length) == word) return true;
     return false;
 }

@@ -112,7 +112,24 @@ void Engine::Translate(std::wstring_view text, Sink& sink) const {
         if (tokens[i].sentenceEnd || i + 1 == tokens.size()) {
             TranslateSentence(tokens, start, i + 1, sink, reported);
             start = i + 1;
+        } else if (i + 1 - start >= kLongestSentence) {
+            size_t end = PieceEnd(tokens, start, i + 1);
+            TranslateSentence(tokens, start, end, sink, reported);
+            start = end;
         }
+}
+
+// A run of text with no sentence's end in it (a list, a table's cells, a log) is translated in
+// pieces: the passes compare a sentence's words with each other, and a hundred thousand words
+// as one sentence would take hours. A piece ends after the last comma, semicolon or colon of its
+// second half, else after its last space, else where it must.
+size_t Engine::PieceEnd(const std::vector<Token>& tokens, size_t from, size_t to) {
+    for (size_t k = to; k > from + (to - from) / 2; --k)
+        if (const Token& t = tokens[k - 1]; t.kind == Token::Punct && (t.text == L"," || t.text == L";" || t.text == L":"))
+            return k;
+    for (size_t k = to; k > from + (to - from) / 2; --k)
+        if (tokens[k - 1].kind == Token::Space) return k;
+    return to;
 }
 
 // A sentence goes through the passes in order, each reading what the ones before it left.

@@ -77,6 +77,7 @@ private:
         bool existential = false;  // "there is": the verb "be" that says something exists
         bool passive = false;      // a participle after "be" ("is saved"): the reflexive verb in be's tense
         bool perfect = false;      // an auxiliary whose participle closes the clause ("hat ... verkauft")
+        bool state = false;        // a passive participle that says a state (ist geöffnet: открыт, war geschlossen: был закрыт)
         bool clauseEnd = false;    // the last unit before punctuation or the sentence's end
         bool bare = false;         // a noun said without its article ("en congé", "am Montag")
         bool denied = false;       // a noun group said not to be had or to exist: the rules' "article none" (keine Zeit, pas de temps)
@@ -112,6 +113,10 @@ private:
 
     void TranslateSentence(const std::vector<Token>& tokens, size_t from, size_t to, Sink& sink,
                            std::set<std::wstring>& reported) const;
+    // The most tokens (words, spaces, marks: some two hundred words) translated as one sentence,
+    // and where a longer run's piece of tokens [from, to) ends.
+    static constexpr size_t kLongestSentence = 400;
+    static size_t PieceEnd(const std::vector<Token>& tokens, size_t from, size_t to);
     // The passes, one file each.
     void ExpandContractions(std::vector<Token>& tokens) const;                        // analysis.cpp
     void AnalyseWords(Sentence& s) const;                                             // analysis.cpp
@@ -190,6 +195,14 @@ private:
     static std::wstring ShortPassiveParticiple(const std::wstring& perfective);
     void PutSubjectPronounsFirst(Sentence& s) const;
     void PutFiniteVerbsAfterSubordinateSubjects(std::vector<Unit>& units) const;
+    void ReadGermanRelativeClauses(std::vector<Unit>& units) const;
+    void ReadDemonstrativePronouns(std::vector<Unit>& units) const;
+    void ReadGenitiveAttributes(std::vector<Unit>& units) const;
+    bool WeakNoun(const std::wstring& lemma) const;
+    bool PerfectWithSein(const Unit& participle) const;
+    void LeaveOutModalParticles(std::vector<Unit>& units) const;
+    void LeaveOutReflexivePronouns(std::vector<Unit>& units) const;
+    void SayImpersonalStates(std::vector<Unit>& units) const;
     void ReadPrepositionsBeforePersons(std::vector<Unit>& units) const;
     void SayImpersonalVerbsWithoutSubject(std::vector<Unit>& units) const;
     bool GermanFinite(const Unit& x) const;

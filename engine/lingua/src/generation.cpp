@@ -80,9 +80,14 @@ void Engine::Generate(Sentence& s) const {
                units[k].grammaticalCase != L"nom";
     };
     if (target_ != Language::Russian) MarkNounGenitives(units), MarkConditionals(s);
+    // A relative clause has a subject and tense of its own; the clause it interrupts goes on with
+    // its own after it (Женщина, которую я видел, работает).
+    Clause outside;
+    size_t relativeEnd = units.size();
     for (size_t u = 0; u < units.size(); ++u) {
         auto& unit = units[u];
         const auto& c = unit.cls;
+        if (u == relativeEnd + 1) clause = outside, relativeEnd = units.size();
         if (ownPossessive(u, clause.subject)) unit.cls = unit.pos = L"adjlike", unit.lemma = L"свой";
         if (unit.existential) {
             // есть / был, была, было, были / будет, agreeing with what exists.
@@ -103,6 +108,17 @@ void Engine::Generate(Sentence& s) const {
                 unit.out = future ? L"будет" : L"есть";
             // "Is there a cafe here?": the verb asked about opens the question with ли (есть ли).
             if (u + 1 < units.size() && units[u + 1].cls == L"there" && !unit.out.empty()) unit.out += L" ли";
+        } else if (c == L"relative") {
+            // который: its noun's gender, number and animacy, the case of its part in its clause.
+            std::wstring number = Number(unit.features);
+            std::wstring wanted = number + L"." + (unit.grammaticalCase.empty() ? L"nom" : unit.grammaticalCase);
+            if (number == L"sg") wanted += L"." + Gender(unit.features);
+            wanted += HasTag(unit.features, L"aa") ? L".aa" : L".nn";
+            unit.out = russian_.Generate(unit.lemma, L"", wanted).value_or(unit.lemma);
+            outside = clause;
+            for (relativeEnd = u; relativeEnd + 1 < units.size() && !units[relativeEnd].clauseEnd;) ++relativeEnd;
+            clause = Clause{};
+            if (unit.grammaticalCase.empty() || unit.grammaticalCase == L"nom") clause.subject = unit.features;
         } else if (c == L"own") {
             unit.out = OwnPossessive(units, u);
         } else if (c == L"cond") {
@@ -1199,6 +1215,7 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         const std::wstring& subject = clause.subject;
         std::wstring agreement = HasTag(subject, L"pl") ? L"pl" : L"sg." + Gender(subject);
         if (unit.infinitive) be = L"быть";
+        else if (unit.state && !clause.past && !clause.future) be.clear();  // a state now: открыт
         else if (clause.future) be = russian_.Generate(L"быть", L"", L"fut.p3." + Number(subject)).value_or(L"");
         else be = russian_.Generate(L"быть", L"vbser", L"past." + agreement).value_or(L"");
         participle += HasTag(subject, L"pl") ? L"ы" : HasTag(subject, L"f") ? L"а" : HasTag(subject, L"nt") ? L"о" : L"";
@@ -1284,7 +1301,7 @@ std::wstring Engine::Inflect(const Unit& unit, const Clause& clause) const {
         // it (становится зелёным); one the rules' "shortpredicate" lines name says a state in its
         // short form (я уверен, вы правы, она готова).
         std::wstring gender = HasTag(subject, L"f") ? L"f" : HasTag(subject, L"nt") ? L"nt" : L"m";
-        if (!unit.instrumental && Rule(L"shortpredicate", FoldKey(lemma)))
+        if (!unit.instrumental && (Rule(L"shortpredicate", FoldKey(lemma)) || HasTag(unit.features, L"short")))
             if (auto form = russian_.Generate(lemma, L"adj", HasTag(subject, L"pl") ? L"short.pl" : L"short.sg." + gender)) return *form;
         std::wstring predicateCase = unit.instrumental ? L"ins" : L"nom";
         std::wstring wanted = HasTag(subject, L"pl") ? L"pl." + predicateCase : L"sg." + predicateCase + L"." + gender;

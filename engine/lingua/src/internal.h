@@ -92,16 +92,15 @@ struct Sense {
 // A set of words held in a data file's mapped keys, found by their hash.
 class WordSet {
 public:
-    void Build(const std::vector<std::wstring_view>& words);
+    void Build(std::vector<std::wstring_view> words);
     bool Contains(std::wstring_view word) const;
 
 private:
-    static uint32_t Hash(std::wstring_view word);
     struct Slot {
         const wchar_t* text = nullptr;  // null: an empty slot
         uint32_t length = 0, hash = 0;
     };
-    std::vector<Slot> slots_;  // open addressing, at most half full
+    std::vector<Slot> slots_;  // open addressing (see datafile.h)
 };
 
 // A compiled dictionary (the general one or a subject one). Keys are folded lemmas; a phrase is

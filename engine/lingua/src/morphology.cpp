@@ -28,6 +28,9 @@ void AddUnique(std::vector<Analysis>& out, Analysis a) {
     out.push_back(std::move(a));
 }
 
+// A lemma's entry holds the lemma as written only where that is not its folded key.
+std::wstring_view WrittenLemma(std::wstring_view written, std::wstring_view key) { return written.empty() ? key : written; }
+
 // A decimal number in a table value (a paradigm or cell index).
 uint32_t ParseNumber(std::wstring_view digits) {
     uint32_t n = 0;
@@ -245,7 +248,7 @@ void RussianMorphology::ForEachEntry(std::wstring_view lemma, Visit visit) const
         start = end + 1;
         if (SplitFirst(rec, kField, f, 2) < 2) continue;
         uint32_t id = ParseNumber(f[0]);
-        if (id < paradigms_.Size() && visit(Entry{f[1], paradigms_.Value(id)})) return;
+        if (id < paradigms_.Size() && visit(Entry{WrittenLemma(f[1], lemma), paradigms_.Value(id)})) return;
     }
 }
 
@@ -301,7 +304,7 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
                         size_t cellEnd = std::min(para.find(kRecord, cellStart + 1), para.size());
                         std::wstring_view cf[2];
                         if (SplitFirst(para.substr(cellStart + 1, cellEnd - cellStart - 1), kField, cf, 2) >= 2 && FoldsTo(cf[0], ending))
-                            AddUnique(out, {std::wstring(e[1]), std::wstring(head[0]), std::wstring(cf[1])});
+                            AddUnique(out, {std::wstring(WrittenLemma(e[1], lemmas_.Key(i))), std::wstring(head[0]), std::wstring(cf[1])});
                         cellStart = cellEnd;
                     }
                 }
@@ -337,7 +340,7 @@ std::vector<Analysis> RussianMorphology::Analyse(std::wstring_view word) const {
                     std::wstring_view head[1], cf[2];
                     SplitFirst(para.substr(0, std::min(para.find(kRecord), para.size())), kField, head, 1);
                     if (SplitFirst(*cellRecord, kField, cf, 2) < 2) continue;
-                    AddUnique(out, {std::wstring(e[1]), std::wstring(head[0]), std::wstring(cf[1])});
+                    AddUnique(out, {std::wstring(WrittenLemma(e[1], lemma)), std::wstring(head[0]), std::wstring(cf[1])});
                 }
             }
         }

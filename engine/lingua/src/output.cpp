@@ -30,10 +30,18 @@ void Engine::Write(const Sentence& s, Sink& sink) const {
                std::wstring_view(L"?!:;").find(tokens[i + 1].text[0]) != std::wstring_view::npos;
     };
     std::vector<bool> dropSpace(to - from, false);
-    for (const auto& unit : units)
-        if (unit.out.empty() && unit.first > from && tokens[unit.first - 1].kind == Token::Space &&
-            (unit.last + 1 >= to || tokens[unit.last + 1].kind == Token::Punct || frenchSpace(unit.last + 1)))
-            dropSpace[unit.first - 1 - from] = true;
+    // The space before a unit without a word that only units without words follow up to
+    // punctuation (or a French space before it) or the end ("мог найти ." of "konnte nicht
+    // gefunden werden").
+    std::vector<const Unit*> unitAt(to - from, nullptr);
+    for (const auto& unit : units) unitAt[unit.first - from] = &unit;
+    for (const auto& unit : units) {
+        if (!unit.out.empty() || unit.first <= from || tokens[unit.first - 1].kind != Token::Space) continue;
+        size_t next = unit.last + 1;
+        while (next + 1 < to && tokens[next].kind == Token::Space && unitAt[next + 1 - from] && unitAt[next + 1 - from]->out.empty())
+            next = unitAt[next + 1 - from]->last + 1;
+        if (next >= to || tokens[next].kind == Token::Punct || frenchSpace(next)) dropSpace[unit.first - 1 - from] = true;
+    }
     size_t u = 0;
     bool skipSpace = false, first = true, carryCapital = false;
     bool glued = false;  // the last thing written is a unit's word, with nothing after it yet

@@ -243,6 +243,13 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                                                          }()));
                 auto forNumber = [](std::wstring_view record) { return HasTag(Split(record, kField).back(), L"num"); };
                 auto quantity = [](std::wstring_view record) { return record.substr(0, record.find(kField)) == L"qnt"; };
+                auto ofDegree = [](std::wstring_view record) { return HasTag(Split(record, kField).back(), L"degree"); };
+                // Whether the next word is an adjective or adverb this word says the degree of: one
+                // that ends no noun group.
+                auto degreeOfNext = [&] {
+                    return w + 1 < words.size() && !posTags[w + 1].empty() && !EndsNounGroup(s, w + 1) &&
+                           (posTags[w + 1] == L"adj" || posTags[w + 1] == L"adv") && !Rule(L"closed", s.folded[w + 1]);
+                };
                 // A word that is a preposition before a noun group and a conjunction before a clause
                 // ("before dinner": до обеда; "before you eat": прежде чем вы поедите) has a record
                 // marked "clause", taken when a subject and its verb follow.
@@ -268,10 +275,18 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 } else if (std::any_of(records.begin(), records.end(), quantity)) {
                     // "more light", "more than", "much water": a quantity, of the noun after it;
                     // "more expensive", "much better": the degree of the adjective or adverb after it.
-                    bool degree = w + 1 < words.size() && !posTags[w + 1].empty() && !EndsNounGroup(s, w + 1) &&
-                                  (posTags[w + 1] == L"adj" || posTags[w + 1] == L"adv") && !Rule(L"closed", s.folded[w + 1]);
                     for (auto record : records)
-                        if (quantity(record) != degree) {
+                        if (quantity(record) != degreeOfNext()) {
+                            chosen = record;
+                            break;
+                        }
+                } else if (std::any_of(records.begin(), records.end(), ofDegree)) {
+                    // A preposition that says a degree before an adjective or adverb (zu kurz: слишком),
+                    // not before a verb's infinitive (zu speichern).
+                    bool degree = degreeOfNext() && std::none_of(readings[w + 1].begin(), readings[w + 1].end(),
+                                                                 [](const Analysis& a) { return a.pos == L"v"; });
+                    for (auto record : records)
+                        if (ofDegree(record) == degree) {
                             chosen = record;
                             break;
                         }
@@ -287,6 +302,7 @@ void Engine::SelectUnits(Sentence& s, Sink& sink, std::set<std::wstring>& report
                 unit.lemma = f.size() > 1 && f[1] != L"-" ? std::wstring(f[1]) : L"";
                 unit.features = f.size() > 2 ? std::wstring(f[2]) : L"";
                 if (forNumber(chosen)) unit.features = unit.features.substr(0, unit.features.rfind(L".num"));
+                if (ofDegree(chosen)) unit.features = WithoutTag(unit.features, L"degree");
                 unit.pos = unit.cls;
             }
         // Any form of a Russian determiner ("нашу", "этой") is its lemma's, when that is a fixed

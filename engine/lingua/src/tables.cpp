@@ -11,6 +11,19 @@
 #include "datalayout.h"
 
 namespace lingua {
+
+uint32_t HashText(std::wstring_view text) {
+    uint32_t h = 2166136261u;
+    for (wchar_t c : text) h = (h ^ uint32_t(c)) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+// The hash is mixed first: its top bits are also a table slot's check bits and must not pick the
+// place.
+size_t FirstSlot(uint32_t hash, size_t slots) { return size_t((uint64_t(hash * 0x9E3779B1u) * slots) >> 32); }
+
+size_t SlotsFor(size_t keys) { return keys * 3 / 2 + 1; }
+
 namespace {
 
 using namespace layout;
@@ -21,12 +34,6 @@ int CompareKeys(std::wstring_view a, std::wstring_view b) {
     for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
-uint32_t HashKey(std::wstring_view key) {
-    uint32_t h = 2166136261u;
-    for (wchar_t c : key) h = (h ^ uint32_t(c)) * 16777619u;
-    return h ^ (h >> 15);
 }
 
 // A table this small is searched as fast as it is hashed.
@@ -40,7 +47,7 @@ constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 struct TableIndex {
     std::atomic<bool> ready{false};
     std::mutex building;
-    std::vector<uint32_t> slots;  // open addressing, at most half full
+    std::vector<uint32_t> slots;  // open addressing, at most two thirds full
     size_t longestKey = 0;
 };
 
@@ -50,14 +57,13 @@ const std::vector<uint32_t>& Slots(const Table& table, TableIndex& index) {
     if (index.ready.load(std::memory_order_acquire)) return index.slots;
     std::lock_guard<std::mutex> lock(index.building);
     if (!index.ready.load(std::memory_order_relaxed)) {
-        size_t size = 1;
-        while (size < 2 * size_t(table.Size())) size <<= 1;
+        const size_t size = SlotsFor(table.Size());
         index.slots.assign(size, 0);
         for (uint32_t i = 0; i < table.Size(); ++i) {
             index.longestKey = std::max(index.longestKey, table.Key(i).size());
-            uint32_t h = HashKey(table.Key(i));
-            size_t slot = h & (size - 1);
-            while (index.slots[slot]) slot = (slot + 1) & (size - 1);
+            uint32_t h = HashText(table.Key(i));
+            size_t slot = FirstSlot(h, size);
+            while (index.slots[slot]) slot = slot + 1 == size ? 0 : slot + 1;
             index.slots[slot] = (h & ~kIndexMask) | (i + 1);
         }
         index.ready.store(true, std::memory_order_release);
@@ -112,9 +118,9 @@ std::optional<std::wstring_view> Table::Find(std::wstring_view key) const {
     }
     const auto& slots = Slots(*this, *index_);
     if (key.size() > index_->longestKey) return std::nullopt;  // a long text is not hashed in vain
-    uint32_t h = HashKey(key);
-    size_t mask = slots.size() - 1;
-    for (size_t slot = h & mask; slots[slot]; slot = (slot + 1) & mask) {
+    uint32_t h = HashText(key);
+    const size_t size = slots.size();
+    for (size_t slot = FirstSlot(h, size); slots[slot]; slot = slot + 1 == size ? 0 : slot + 1) {
         uint32_t s = slots[slot];
         if ((s & ~kIndexMask) != (h & ~kIndexMask)) continue;
         uint32_t i = (s & kIndexMask) - 1;

@@ -20,10 +20,11 @@ void Engine::Transfer(Sentence& s) const {
                                          [](const Token& t) { return t.kind == Token::Punct; });
     }
     if (source_ == Language::German)
-        ReadPronounNumberFromVerbs(units), ReadNounNumberFromDeterminers(units), ReadDirectionsFromDeterminers(units),
-            SayPlainAdjectivesBesideVerbsAsAdverbs(units), ReadPostpositions(units),
-            PutFiniteVerbsAfterSubordinateSubjects(units), CloseVerbBrackets(units), MarkPoliteOrders(s),
-            PutSubjectPronounsFirst(s), ReadPrepositionsBeforePersons(units), SayImpersonalVerbsWithoutSubject(units);
+        LeaveOutModalParticles(units), LeaveOutReflexivePronouns(units), ReadGermanRelativeClauses(units), ReadDemonstrativePronouns(units), ReadNounNumberFromDeterminers(units), ReadGenitiveAttributes(units),
+            ReadDirectionsFromDeterminers(units), SayPlainAdjectivesBesideVerbsAsAdverbs(units), ReadPostpositions(units),
+            PutFiniteVerbsAfterSubordinateSubjects(units), ReadPronounNumberFromVerbs(units), CloseVerbBrackets(units), MarkPoliteOrders(s),
+            PutSubjectPronounsFirst(s), ReadPrepositionsBeforePersons(units), SayImpersonalVerbsWithoutSubject(units),
+            SayImpersonalStates(units);
     if (source_ == Language::French)
         ReadInvertedSubjects(s), ReadGerunds(units), ReadAdverbialPronouns(units), ReadBeParticiples(units), NegateVerbsBeforeTheirNegation(units), SayWhatThereIs(units), JoinVerbGroups(units), SayTheWeather(units), PutAdverbsBeforeVerbs(units), DropPartitiveArticles(units),
             SayComparisons(units), ReadRelativePronouns(units), SayWishedActsInThePast(units);
@@ -122,7 +123,11 @@ void Engine::Transfer(Sentence& s) const {
                          return false;
                      }();
         if (agent) unit.lemma.clear(), pending = L"ins";
-        else if (unit.cls == L"prep") {
+        else if (unit.cls == L"relative") {
+            // A relative pronoun after a preposition takes the case it governs (с которым).
+            if (!pending.empty()) unit.grammaticalCase = pending;
+            pending.clear();
+        } else if (unit.cls == L"prep") {
             pending = unit.features;
             // "for five years", "for an hour": how long, in the accusative with no preposition (пять
             // лет, час): a noun of the rules' "duration" lines counted or after a "durationarticle".
@@ -181,6 +186,10 @@ void Engine::Transfer(Sentence& s) const {
             if (negativeWord && !(u > 0 && units[u - 1].cls == L"neg")) unit.negated = true;
         } else if (unit.nounAttribute) {
             unit.grammaticalCase = L"gen";
+        } else if (unit.pos == L"n" && unit.ofNoun && target_ == Language::Russian) {
+            // "die Farbe des Autos": a noun group that owns the noun before it is in the genitive.
+            unit.grammaticalCase = L"gen";
+            pending.clear();
         } else if (unit.pos == L"n" && u > 0 && units[u - 1].pos == L"n" && !units[u - 1].clauseEnd && source_ != Language::Russian &&
                    Rule(L"measure", FoldKey(units[u - 1].sourceLemma))) {
             // "eine Tasse Tee", "zwei Flaschen Milch": what a noun of measure (the rules' "measure"
@@ -402,7 +411,7 @@ void Engine::Transfer(Sentence& s) const {
             size_t k = u + 1;
             while (k < units.size() && (units[k].pos == L"adv" || units[k].cls == L"neg") && !units[k - 1].clauseEnd) ++k;
             if (k >= units.size() || units[k - 1].clauseEnd || units[k].pos != L"adj" || !units[k].grammaticalCase.empty() ||
-                HasTag(units[k].features, L"comp") || Rule(L"shortpredicate", FoldKey(units[k].lemma)))
+                HasTag(units[k].features, L"comp") || HasTag(units[k].features, L"short") || Rule(L"shortpredicate", FoldKey(units[k].lemma)))
                 continue;
             bool noun = k + 1 < units.size() && !units[k].clauseEnd && units[k + 1].pos == L"n";
             if (!noun) units[k].instrumental = true;
@@ -1500,15 +1509,24 @@ void Engine::MarkPoliteOrders(Sentence& s) const {
     size_t start = 0;
     for (size_t end = 0; end < units.size(); ++end) {
         if (!units[end].clauseEnd) continue;
-        size_t verb = start;
-        // A word of politeness may come first ("Bitte").
-        if (verb < end && units[verb].cls == L"fixed" && units[verb + 1].pos == L"v") ++verb;
+        size_t first = start;
         start = end + 1;
-        if (verb + 1 > end || units[verb].pos != L"v" || HasTag(units[verb].features, L"past")) continue;
-        Unit& pronoun = units[verb + 1];
-        if (!(pronoun.cls == L"pron" && pronoun.source == L"Sie") || AsksAQuestion(s, end)) continue;
-        units[verb].imperative = true;
-        pronoun.lemma.clear();
+        if (AsksAQuestion(s, end)) continue;
+        // A word of politeness may come first ("Bitte"); a conjunction may join another order
+        // ("Öffnen Sie das Menü und wählen Sie ...").
+        for (size_t verb = first; verb < end; ++verb) {
+            bool opens = verb == first || (verb == first + 1 && units[first].cls == L"fixed") ||
+                         (units[verb - 1].cls == L"fixed" && Rule(L"commajoin", FoldKey(units[verb - 1].lemma)));
+            if (!opens || units[verb].pos != L"v" || HasTag(units[verb].features, L"past")) continue;
+            Unit& pronoun = units[verb + 1];
+            if (!(pronoun.cls == L"pron" && pronoun.source == L"Sie")) continue;
+            units[verb].imperative = true;
+            pronoun.lemma.clear();
+            // An instruction asks for one act (Klicken Sie auf OK: нажмите); one not to do something
+            // keeps the imperfective (не забывайте).
+            units[verb].perfective = std::none_of(units.begin() + std::ptrdiff_t(first), units.begin() + std::ptrdiff_t(end + 1),
+                                                  [](const Unit& x) { return x.cls == L"neg"; });
+        }
     }
 }
 
@@ -1519,17 +1537,57 @@ void Engine::MarkPoliteOrders(Sentence& s) const {
 void Engine::ReadNounNumberFromDeterminers(std::vector<Unit>& units) const {
     for (size_t u = 1; u < units.size(); ++u) {
         Unit& noun = units[u];
-        if (noun.pos != L"n" || noun.cls != L"open" || HasTag(noun.features, L"pl") || noun.sourceLemma.empty()) continue;
+        if (noun.pos != L"n" || noun.cls != L"open" || noun.sourceLemma.empty()) continue;
         size_t k = u;
         while (k > 0 && !units[k - 1].clauseEnd &&
                (units[k - 1].pos == L"adj" || units[k - 1].cls == L"drop" || units[k - 1].cls == L"adjlike" ||
                 (units[k - 1].cls == L"fixed" && FoldKey(units[k - 1].source) != L"sehr")))
             --k;
-        if (k == u || !FoldKey(units[k].source).ends_with(L"e")) continue;
+        if (k == u) continue;
+        std::wstring determiner = FoldKey(units[k].source);
+        // A weak noun's -en after a determiner of the singular (dem, des, einem; den, einen but after
+        // a preposition, where they may be a plural's dative) is the singular's.
+        if (HasTag(noun.features, L"pl") && (determiner.ends_with(L"em") || determiner.ends_with(L"es") ||
+                                             (determiner.ends_with(L"en") && !(k > 0 && units[k - 1].cls == L"prep"))) &&
+            WeakNoun(noun.sourceLemma)) {
+            noun.features = WithoutTag(noun.features, L"pl");
+            continue;
+        }
+        if (HasTag(noun.features, L"pl") || !determiner.ends_with(L"e")) continue;
         auto senses = Senses(noun.sourceLemma);
         auto first = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos.starts_with(L"n"); });
         if (first == senses.end() || !(HasTag(first->pos, L"m") || HasTag(first->pos, L"nt"))) continue;
         noun.features = noun.features.empty() ? L"pl" : noun.features + L".pl";
+    }
+}
+
+// Whether a German noun is a weak masculine one (der Kunde, den Kunden; der Mensch, dem Menschen):
+// masculine, and named by the rules' "weaknoun" lines whole or by its ending.
+bool Engine::WeakNoun(const std::wstring& lemma) const {
+    std::wstring word = FoldKey(lemma);
+    bool listed = false;
+    for (size_t n = 1; n <= word.size() && !listed; ++n) listed = Rule(L"weaknoun", word.substr(word.size() - n)).has_value();
+    if (!listed) return false;
+    auto senses = Senses(word);
+    auto first = std::find_if(senses.begin(), senses.end(), [](const Sense& x) { return x.pos.starts_with(L"n"); });
+    return first != senses.end() && HasTag(first->pos, L"m");
+}
+
+// German says whose a thing is, or what it is part of, by a noun group in the genitive after it,
+// opened by a determiner the rules' "genitive" lines name (die Farbe des Autos, das Ende der Woche,
+// die Größe einer Datei): Russian says that group in the genitive (цвет машины), singular where the
+// determiner says so (des Computers: компьютера, not the plural its -s may be).
+void Engine::ReadGenitiveAttributes(std::vector<Unit>& units) const {
+    for (size_t u = 1; u + 1 < units.size(); ++u) {
+        const Unit& determiner = units[u];
+        auto rule = determiner.first == determiner.last ? Rule(L"genitive", FoldKey(determiner.source)) : std::nullopt;
+        if (!rule || units[u - 1].clauseEnd || units[u - 1].pos != L"n" || determiner.clauseEnd) continue;
+        size_t k = u + 1;
+        while (k + 1 < units.size() && !units[k].clauseEnd && (units[k].pos == L"adj" || units[k].cls == L"adjlike" || units[k].cls == L"num")) ++k;
+        Unit& noun = units[k];
+        if (noun.pos != L"n" || noun.cls != L"open") continue;
+        noun.ofNoun = true;
+        if (*rule == L"sg") noun.features = WithoutTag(noun.features, L"pl");
     }
 }
 
@@ -1651,7 +1709,8 @@ void Engine::PutSubjectPronounsFirst(Sentence& s) const {
         for (size_t k = first; k < verb && !subject; ++k) {
             if (units[k].cls == L"prep") governed = true;
             subject = (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj")) ||
-                      ((units[k].pos == L"n" || units[k].cls == L"unknown") && !governed);
+                      ((units[k].pos == L"n" || units[k].cls == L"unknown") && !governed) ||
+                      (units[k].cls == L"relative" && units[k].grammaticalCase == L"nom");
         }
         bool asks = AsksAQuestion(s, end);
         if (subject || units[verb].infinitive || (verb == first && !asks && !subordinateBefore) || (verb > first && asks)) continue;
@@ -1688,6 +1747,32 @@ void Engine::SayImpersonalVerbsWithoutSubject(std::vector<Unit>& units) const {
     }
 }
 
+// German says how things are with "es" or "das" and the copula (Es ist wichtig, ...; Das ist
+// richtig; Es war kalt); Russian says the adjective's short neuter form (важно, это правильно, было
+// холодно), and nothing for "es" (only a "demonstrative" word keeps its own).
+void Engine::SayImpersonalStates(std::vector<Unit>& units) const {
+    // An adjective after sein that is a verb's participle says a state too, in the short form
+    // (Die Tür ist geschlossen: дверь закрыта, Das Fenster war geöffnet: окно было открыто).
+    for (size_t u = 1; u < units.size(); ++u) {
+        Unit& adjective = units[u];
+        if (adjective.pos != L"adj" || !adjective.clauseEnd || units[u - 1].cls != L"be" || HasTag(adjective.features, L"comp")) continue;
+        auto readings = Analyse(FoldKey(adjective.source));
+        if (std::any_of(readings.begin(), readings.end(), [](const Analysis& a) { return a.pos == L"v" && HasTag(a.features, L"past"); }))
+            adjective.features = adjective.features.empty() ? L"short" : adjective.features + L".short";
+    }
+    for (size_t u = 0; u + 2 < units.size(); ++u) {
+        Unit& pronoun = units[u];
+        if (pronoun.cls != L"pron" || HasTag(pronoun.features, L"obj") || !HasTag(pronoun.features, L"nt") || pronoun.clauseEnd ||
+            units[u + 1].cls != L"be" || units[u + 1].clauseEnd)
+            continue;
+        size_t k = u + 2;
+        while (k + 1 < units.size() && !units[k].clauseEnd && (units[k].pos == L"adv" || units[k].cls == L"fixed")) ++k;
+        if (units[k].pos != L"adj" || !units[k].clauseEnd || HasTag(units[k].features, L"comp")) continue;
+        units[k].features = units[k].features.empty() ? L"short" : units[k].features + L".short";
+        if (!Rule(L"demonstrative", FoldKey(pronoun.source))) pronoun.lemma.clear();
+    }
+}
+
 // A preposition that says another word before a person (bei: при высокой температуре, but у
 // родителей, у меня) has a closed-class record marked "person": taken when the noun group after it
 // is a pronoun or its noun is animate in Russian.
@@ -1717,6 +1802,110 @@ void Engine::ReadPrepositionsBeforePersons(std::vector<Unit>& units) const {
     }
 }
 
+// German says a verb done to oneself with an object pronoun of the subject's person (wir treffen
+// uns, ich freue mich, setzen Sie sich); Russian says it with the verb alone (встречаемся, радуюсь):
+// an object pronoun of the person and number of the clause's subject pronoun has no word ("sich",
+// the third person's, has none already).
+void Engine::LeaveOutReflexivePronouns(std::vector<Unit>& units) const {
+    auto personAndNumber = [](const std::wstring& features) {
+        for (const wchar_t* person : {L"p1", L"p2"})
+            if (HasTag(features, person)) return std::wstring(person) + (HasTag(features, L"pl") ? L".pl" : L".sg");
+        return std::wstring();
+    };
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& object = units[u];
+        if (object.cls != L"pron" || !HasTag(object.features, L"obj") || HasTag(object.features, L"dat")) continue;
+        std::wstring own = personAndNumber(object.features);
+        if (own.empty()) continue;
+        size_t first = u, last = u;
+        while (first > 0 && !units[first - 1].clauseEnd) --first;
+        while (last + 1 < units.size() && !units[last].clauseEnd) ++last;
+        for (size_t k = first; k <= last; ++k)
+            if (k != u && units[k].cls == L"pron" && !HasTag(units[k].features, L"obj") && personAndNumber(units[k].features) == own) {
+                object.lemma.clear(), object.cls = L"drop", object.pos.clear();
+                break;
+            }
+    }
+}
+
+// German colours a clause with modal particles (Komm mal her, Das weißt du ja, Was ist denn
+// los?) that Russian leaves unsaid; opening its clause such a word keeps its own sense (Ja, ...:
+// да). The particles are the rules' "particle" words.
+void Engine::LeaveOutModalParticles(std::vector<Unit>& units) const {
+    for (size_t u = 1; u < units.size(); ++u) {
+        Unit& x = units[u];
+        if (units[u - 1].clauseEnd || x.first != x.last || !Rule(L"particle", FoldKey(x.source))) continue;
+        x.lemma.clear(), x.cls = L"drop", x.pos.clear(), x.features.clear();
+    }
+}
+
+// German says a thing spoken of with das or dies alone (Das ist gut, Das funktioniert nicht, Ich
+// weiß das): before a finite verb, or closing its clause, such a word opens no noun group and is
+// the rules' "demonstrative" pronoun (это).
+void Engine::ReadDemonstrativePronouns(std::vector<Unit>& units) const {
+    for (size_t u = 0; u < units.size(); ++u) {
+        Unit& x = units[u];
+        auto rule = x.first == x.last && x.cls != L"relative" ? Rule(L"demonstrative", FoldKey(x.source)) : std::nullopt;
+        if (!rule || (u > 0 && !units[u - 1].clauseEnd && units[u - 1].cls == L"prep")) continue;
+        bool beforeVerb = !x.clauseEnd && u + 1 < units.size() && GermanFinite(units[u + 1]);
+        if (!beforeVerb && !(x.clauseEnd && u > 0 && !units[u - 1].clauseEnd)) continue;
+        auto f = Split(*rule, kField);
+        x.cls = L"pron", x.pos.clear(), x.lemma = std::wstring(f[0]), x.features = f.size() > 1 ? std::wstring(f[1]) : L"";
+        if (!beforeVerb) x.features += L".obj";  // Ich weiß das: the object
+    }
+}
+
+// Whether a participle after sein makes the perfect (ist gekommen, ist angekommen): its verb, or
+// the verb behind its separable particle, has a "perfect" line of sein; after sein any other says
+// a state.
+bool Engine::PerfectWithSein(const Unit& participle) const {
+    std::wstring lemma = FoldKey(participle.sourceLemma.empty() ? participle.source : participle.sourceLemma);
+    if (Rule(L"perfect", lemma)) return true;
+    for (size_t n = 2; n + 3 < lemma.size() && n <= 7; ++n)
+        if (Rule(L"separable", lemma.substr(0, n)) && Rule(L"perfect", lemma.substr(n))) return true;
+    return false;
+}
+
+// German opens a relative clause with der, die, das (den, dem, denen) after the comma that follows
+// its noun, or after a preposition there, and closes it with the finite verb ("Die Datei, die Sie
+// geöffnet haben, ...", "Das Programm, mit dem ich arbeite"). Russian says the rules' "relative"
+// word (который) in the noun's gender and number, and in the case the pronoun has in its clause:
+// the rules' case, or the subject's unless the clause has one of its own (a subject pronoun, or a
+// group opened by der or ein), or the case a preposition before it governs (которую вы открыли, с
+// которой я работаю). The noun is the last one before the comma, past the verbs that close its
+// clause ("Ich habe das Buch gelesen, das du mir gegeben hast").
+void Engine::ReadGermanRelativeClauses(std::vector<Unit>& units) const {
+    for (size_t u = 1; u + 1 < units.size(); ++u) {
+        Unit& pronoun = units[u];
+        if (pronoun.first != pronoun.last) continue;
+        auto rule = Rule(L"relative", FoldKey(pronoun.source));
+        if (!rule) continue;
+        bool afterPreposition = units[u - 1].cls == L"prep" && u >= 2 && units[u - 2].clauseEnd;
+        if (!units[u - 1].clauseEnd && !afterPreposition) continue;
+        size_t end = u;
+        while (end + 1 < units.size() && !units[end].clauseEnd) ++end;
+        // A clause of an infinitive with zu ("um die Datei zu speichern") has no relative pronoun.
+        bool infinitive = HasTag(units[end].features, L"inf") || Rule(L"infinitivemark", FoldKey(units[end - 1].source));
+        if (end == u || !GermanFinite(units[end]) || infinitive) continue;
+        size_t noun = afterPreposition ? u - 2 : u - 1;
+        while (noun > 0 && (units[noun].pos == L"v" || Rule(L"separable", FoldKey(units[noun].source))) && !units[noun - 1].clauseEnd) --noun;
+        if (units[noun].pos != L"n") continue;
+        auto f = Split(*rule, kField);
+        std::wstring grammaticalCase(f.size() > 1 ? f[1] : L"nom");
+        if (grammaticalCase == L"subject") {
+            bool ownSubject = false;
+            for (size_t k = u + 1; k <= end && !ownSubject; ++k)
+                ownSubject = (units[k].cls == L"pron" && !HasTag(units[k].features, L"obj")) ||
+                             (k == u + 1 && (FoldKey(units[k].source) == L"der" || FoldKey(units[k].source) == L"ein"));
+            grammaticalCase = ownSubject ? L"acc" : L"nom";
+        }
+        pronoun.cls = L"relative", pronoun.pos.clear(), pronoun.lemma = std::wstring(f[0]);
+        pronoun.grammaticalCase = afterPreposition ? L"" : grammaticalCase;
+        pronoun.features = NounSubject(units[noun]);
+        if (HasTag(russian_.LemmaTags(units[noun].lemma, L"n"), L"aa")) pronoun.features += L".aa";
+    }
+}
+
 // A German clause a subordinating conjunction opens ("dass er das Buch gelesen hat", "wenn das
 // Gerät bereit ist", "bevor Sie das Gehäuse öffnen") closes with its finite verb; Russian says it
 // after the subject, as a main clause has it (что он прочитал книгу, когда устройство готово). The
@@ -1729,7 +1918,15 @@ void Engine::PutFiniteVerbsAfterSubordinateSubjects(std::vector<Unit>& units) co
         if (!units[end].clauseEnd) continue;
         size_t conjunction = start;
         start = end + 1;
-        if (!Rule(L"subordinating", FoldKey(units[conjunction].source)) || end < conjunction + 2 || !GermanFinite(units[end])) continue;
+        // A relative pronoun opens its clause as a conjunction does, past its preposition; one that
+        // is the subject is followed by the verb (der dort steht: который стоит там).
+        if (units[conjunction].cls == L"prep" && conjunction < end && units[conjunction + 1].cls == L"relative") ++conjunction;
+        bool relative = units[conjunction].cls == L"relative";
+        if (relative && units[conjunction].grammaticalCase == L"nom") {
+            if (end > conjunction + 1 && GermanFinite(units[end])) MoveUnit(units, end, conjunction + 1);
+            continue;
+        }
+        if (!(relative || Rule(L"subordinating", FoldKey(units[conjunction].source))) || end < conjunction + 2 || !GermanFinite(units[end])) continue;
         // The verbs that close the clause, and none before them.
         size_t cluster = end;
         while (cluster > conjunction + 1 && units[cluster - 1].pos == L"v") --cluster;
@@ -1785,6 +1982,7 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
         // it: "anzurufen"); a word of purpose opening that clause ("um ... zu starten") is the
         // rules' "purpose": чтобы.
         size_t moveAfter = end;  // where Russian puts the verb that closes the clause: right after this unit
+        bool zuInfinitive = false;
         bool markedInside = last.pos == L"v" && HasTag(last.features, L"inf");
         if (end > start && last.pos == L"v" && (markedInside || Rule(L"infinitivemark", FoldKey(units[end - 1].source)))) {
             if (!markedInside) {
@@ -1795,7 +1993,11 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             if (auto purpose = Rule(L"purpose", FoldKey(units[start].source))) {
                 units[start].lemma = std::wstring(*purpose), units[start].cls = units[start].pos = L"fixed", units[start].features.clear();
                 moveAfter = start;
+            } else if (start > 0 && finite == end) {
+                // "..., die Tür zu schließen": the infinitive opens its clause (закрыть дверь).
+                moveAfter = start - 1;
             }
+            zuInfinitive = true;
         }
         // A participle: a form the analyser reads as the past, or a weak one without ge- (verkauft,
         // gespeichert, studiert: as the present's third person looks).
@@ -1808,7 +2010,13 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             // "muss unterschrieben werden": what is to be done once (должен быть подписан).
             passive.perfective = !SaysAHabit(units);
             last.lemma.clear(), last.cls = L"drop", last.pos.clear();
-            if (finite > start && end - 1 > finite + 1) MoveUnit(units, end - 1, finite + 1);
+            // "konnte nicht gefunden werden": не before the modal.
+            for (size_t k = finite + 1; k < end - 1; ++k)
+                if (units[k].cls == L"neg") {
+                    units[finite].negated = true, units[k].lemma.clear();
+                    break;
+                }
+            if (end - 1 > finite + 1) MoveUnit(units, end - 1, finite + 1);
             start = end + 1;
             continue;
         }
@@ -1837,6 +2045,9 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
                     verb.lemma = std::wstring(sense->translation);
                     last.lemma.clear(), last.cls = L"drop", last.pos.clear();
                 }
+            } else if (participle(last) && verb.cls == L"be" && !PerfectWithSein(last)) {
+                // "ist geöffnet", "war geschlossen": a state, the short participle (открыт, был закрыт).
+                last.passive = last.state = last.perfective = true, last.infinitive = false, last.features.clear();
             } else if (last.pos == L"v" && (verb.cls == L"have" || verb.cls == L"be")) {
                 verb.perfect = true;
                 last.features = L"past";
@@ -1856,19 +2067,23 @@ void Engine::CloseVerbBrackets(std::vector<Unit>& units) const {
             for (size_t k = finite + 1; k <= end; ++k) {
                 bool negativeWord = HasTag(units[k].features, L"negword");
                 if (units[k].cls != L"neg" && !negativeWord) continue;
-                Unit* negated = verb.pos == L"v" || verb.cls == L"modal" ? &verb
-                                : verb.perfect && last.pos == L"v"        ? &last
-                                                                          : nullptr;
+                Unit* negated = verb.pos == L"v" || verb.cls == L"modal"         ? &verb
+                                : (verb.perfect || last.state) && last.pos == L"v" ? &last
+                                                                                   : nullptr;
                 if (negated) negated->negated = true;
                 if (negated && !negativeWord) units[k].lemma.clear();
                 break;
             }
-            // A statement's participle or infinitive goes beside its auxiliary or modal, as Russian
-            // has it ("hat gestern sein Auto verkauft": вчера продал свою машину); a question that
-            // opens with the verb keeps its order.
-            if (last.pos == L"v" && (verb.perfect || last.infinitive) && finite > start && moveAfter == end) moveAfter = finite;
+            // The participle or infinitive goes beside its auxiliary or modal, as Russian has it ("hat
+            // gestern sein Auto verkauft": вчера продал свою машину; "Möchten Sie die Änderungen
+            // speichern?": Вы хотите сохранить изменения?).
+            if (last.pos == L"v" && (verb.perfect || last.infinitive || last.state) && moveAfter == end) moveAfter = finite;
         }
         if (moveAfter + 1 < end) MoveUnit(units, end, moveAfter + 1);
+        // An infinitive with zu done to an object, once, is the perfective (um die Maschine zu
+        // starten: чтобы запустить; vergessen, die Tür zu schließen: закрыть).
+        if (zuInfinitive && moveAfter + 1 <= end && units[moveAfter + 1].infinitive && TakesAnObject(units, moveAfter + 1) && !SaysAHabit(units))
+            units[moveAfter + 1].perfective = true;
         start = end + 1;
     }
 }

@@ -82,29 +82,34 @@ TEST(DataFileChecksumTest, IsCrc32cWithAndWithoutTheInstruction) {
 }
 
 // A table of many keys is found through its hash: every key, and no text longer than the longest.
+// The sizes: the smallest table that is hashed, and larger ones whose slots are no power of two
+// (a probe runs past the last slot to the first).
 TEST(DataFileHashTest, FindsEveryKeyOfALargeTableAndNothingLonger) {
-    const std::wstring path = TempPath(L"hashed.dat");
-    DataWriter writer;
-    std::vector<std::wstring> keys;
-    for (int i = 0; i < 500; ++i) keys.push_back(L"w" + std::wstring(size_t(i % 7), L'я') + std::to_wstring(i));
-    for (const auto& key : keys) writer.Add("word", key, L"value " + key);
-    std::wstring error;
-    ASSERT_TRUE(writer.Write(path, "TEST", &error)) << ToUtf8(error);
-    {
-        DataFile file;
-        ASSERT_TRUE(file.Load(path, "TEST", &error)) << ToUtf8(error);
-        Table words = file.Get("word");
-        size_t longest = 0;
-        for (const auto& key : keys) {
-            EXPECT_EQ(words.Find(key).value_or(L"?"), L"value " + key);
-            EXPECT_FALSE(words.Find(key + L"x").has_value()) << ToUtf8(key);
-            longest = std::max(longest, key.size());
+    for (int count : {32, 97, 500, 4099}) {
+        SCOPED_TRACE(count);
+        const std::wstring path = TempPath(L"hashed.dat");
+        DataWriter writer;
+        std::vector<std::wstring> keys;
+        for (int i = 0; i < count; ++i) keys.push_back(L"w" + std::wstring(size_t(i % 7), L'я') + std::to_wstring(i));
+        for (const auto& key : keys) writer.Add("word", key, L"value " + key);
+        std::wstring error;
+        ASSERT_TRUE(writer.Write(path, "TEST", &error)) << ToUtf8(error);
+        {
+            DataFile file;
+            ASSERT_TRUE(file.Load(path, "TEST", &error)) << ToUtf8(error);
+            Table words = file.Get("word");
+            size_t longest = 0;
+            for (const auto& key : keys) {
+                EXPECT_EQ(words.Find(key).value_or(L"?"), L"value " + key);
+                EXPECT_FALSE(words.Find(key + L"x").has_value()) << ToUtf8(key);
+                longest = std::max(longest, key.size());
+            }
+            EXPECT_EQ(words.LongestKey(), longest);
+            EXPECT_FALSE(words.Find(std::wstring(100000, L'w')).has_value());
+            EXPECT_FALSE(words.Find(L"").has_value());
         }
-        EXPECT_EQ(words.LongestKey(), longest);
-        EXPECT_FALSE(words.Find(std::wstring(100000, L'w')).has_value());
-        EXPECT_FALSE(words.Find(L"").has_value());
+        DeleteFileW(path.c_str());
     }
-    DeleteFileW(path.c_str());
 }
 
 TEST_F(DataFileTest, RefusesDamagedOrForeignFiles) {

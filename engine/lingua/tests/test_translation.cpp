@@ -1094,6 +1094,58 @@ TEST(TranslationTest, GermanVerbBracketsAreClosed) {
     }
 }
 
+// A German relative clause (der, die, das after its noun's comma, or after a preposition there) is
+// который in the noun's gender and number and the case of its part in the clause, with the verb
+// after its subject; the clause it interrupts goes on in its own person.
+TEST(TranslationTest, GermanRelativeClausesSayKotoryj) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Der Mann, der dort steht, ist mein Lehrer.", "Мужчина, который стоит там", "стоит там,  "},
+        {L"Die Frau, die ich gestern gesehen habe, arbeitet in der Bank.", "которую я увидел|которую я видел", "работаю"},
+        {L"Das Programm, mit dem ich arbeite, ist sehr langsam.", "с которой я работаю", " с я "},
+        {L"Der Kunde, dem wir die Rechnung geschickt haben, hat nicht bezahlt.", "которому мы отправили", "имеем"},
+        {L"Die Datei, die der Benutzer geöffnet hat, ist beschädigt.", "который пользователь открыл", "имеет"},
+        {L"Klicken Sie auf die Schaltfläche, um die Datei zu speichern.", "чтобы сохранить файл", "которой"},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
+// German noun groups and predicates Russian says otherwise: a group opened by des, der, eines after
+// a noun is its genitive; a weak noun's -en after a determiner of the singular is the singular; a
+// participle after sein of a verb that makes its perfect with haben says a state (the short form);
+// das alone is это; es with the copula and an adjective is the short neuter alone; modal particles
+// and a reflexive pronoun of the subject's person have no word; zu before an adjective is слишком,
+// and an infinitive with zu opens its clause.
+TEST(TranslationTest, GermanGenitivesStatesParticlesAndInfinitives) {
+    const struct {
+        const wchar_t* source;
+        const char* part;
+        const char* absent;
+    } cases[] = {
+        {L"Der Preis des Computers ist hoch.", "Цена компьютера", "компьютеры"},
+        {L"Das Ende der Woche war schön.", "Конец недели", "неделя"},
+        {L"Wir haben den Kunden angerufen.", "клиента", "клиентов"},
+        {L"Ich habe mit dem Jungen gesprochen.", "с мальчиком", "мальчиками"},
+        {L"Die Tür ist geschlossen.", "Дверь закрыта", "закрытая"},
+        {L"Das Fenster war geöffnet.", "было открыто", "открытым"},
+        {L"Ist das Museum am Montag geöffnet?", "Музей открыт", "открыл"},
+        {L"Er ist gestern angekommen.", "прибыл", "прибыт"},
+        {L"Das funktioniert nicht.", "Это не работает", nullptr},
+        {L"Ich weiß das.", "Я знаю это", "знает"},
+        {L"Es war kalt.", "Было холодно", "холодным"},
+        {L"Das weißt du ja.", "Это ты", " да"},
+        {L"Wir treffen uns morgen.", "Мы встрет", " нас"},
+        {L"Das Kennwort ist zu kurz.", "слишком короткий", " к "},
+        {L"Ich gehe zu meinem Bruder.", "к моему брату", "слишком"},
+        {L"Ich habe vergessen, die Tür zu schließen.", "закрыть дверь", "дверь закрывать"},
+        {L"Öffnen Sie das Menü und wählen Sie Einstellungen.", "и выберите", " вы "},
+    };
+    for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
+}
+
 // A German verb with its particle or prefix is read as that verb: a participle with ge- inside
 // ("angerufen"), an infinitive with zu inside ("anzurufen"), a strong form after a prefix that stays
 // ("enthält", "verstand"), a form whose verb the dictionary knows only with the particle that
@@ -1289,8 +1341,8 @@ TEST(TranslationTest, GermanPrepositionsOfPlaceTellDirectionByTheirCase) {
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part, c.absent);
 }
 
-// Russian puts a German participle or infinitive beside its auxiliary or modal: a statement reads
-// subject, verb, object; a question that opens with its verb keeps its order.
+// Russian puts a German participle or infinitive beside its auxiliary or modal: subject, verb,
+// object, in a question that opens with its verb too.
 TEST(TranslationTest, GermanClosingVerbsStandBesideTheirAuxiliary) {
     const struct {
         const wchar_t* source;
@@ -1300,7 +1352,9 @@ TEST(TranslationTest, GermanClosingVerbsStandBesideTheirAuxiliary) {
         {L"Mein Bruder hat gestern sein Auto verkauft.", "брат продал"},
         {L"Ich kann meine Schlüssel nicht finden.", "не могу найти"},
         {L"Er arbeitet, um Geld zu verdienen.", "чтобы зарабатывать деньги"},
-        {L"Hast du das Buch gelesen?", "Ты книгу прочитал?"},
+        {L"Hast du das Buch gelesen?", "Ты прочитал книгу?"},
+        {L"Möchten Sie die Änderungen speichern?", "сохранить изменения?"},
+        {L"Die Datei konnte nicht gefunden werden.", "не мог"},
     };
     for (const auto& c : cases) ExpectTranslation(L"GR", c.source, c.part);
 }
@@ -2424,6 +2478,20 @@ TEST(TranslationTest, LongRunsAndManyUnknownWordsPassThrough) {
         Loaded(prefix).Translate(line + line, out);  // each twice: reported once
         EXPECT_EQ(out.unknown, words) << ToUtf8(prefix);
         EXPECT_EQ(out.text, line + line) << ToUtf8(prefix);
+    }
+
+    // A run of known words with no sentence's end is translated in pieces, every word once: a
+    // list cut after its commas, a run without them after a space.
+    for (const wchar_t* separator : {L", ", L" "}) {
+        std::wstring list;
+        for (int i = 0; i < 3000; ++i) list += std::wstring(L"house") + separator;
+        Collect out;
+        Loaded(L"ER").Translate(list, out);
+        size_t houses = 0;
+        for (size_t at = out.text.find(L"дом"); at != std::wstring::npos; at = out.text.find(L"дом", at + 1)) ++houses;
+        EXPECT_EQ(houses, 3000u) << ToUtf8(separator);
+        EXPECT_EQ(std::count(out.text.begin(), out.text.end(), L','), std::count(list.begin(), list.end(), L','));
+        EXPECT_EQ(out.text.find(L"house"), std::wstring::npos);
     }
 }
 
